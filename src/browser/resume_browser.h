@@ -1,0 +1,38 @@
+// The whole-resume browser: "asc$.dat" shown fifteen lines a page on five fixed pages in a
+// full-screen frame, with a movable text cursor; F10 goes back to the main menu.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "pc/dos_files.h"
+#include "shell/console.h"
+
+namespace browser {
+
+class ResumeBrowser {
+ public:
+  static constexpr int kLines = 64;
+  static constexpr size_t kLineLength = 255;
+
+  ResumeBrowser(pc::DosFiles& files, shell::Console& console);
+
+  void BrowseResume();
+
+  // Entries 1 to 64 (index 0 unused); empty outside a browse.
+  const std::array<std::string, kLines + 1>& ResumeLines() const { return lines_; }
+
+ private:
+  void ShowResumePage();
+  void DrawBrowserFrame();
+
+  pc::DosFiles& files_;
+  shell::Console& console_;
+  std::array<std::string, kLines + 1> lines_;
+  int16_t page_ = 1;
+  int16_t cursor_row_ = 3;
+  int16_t cursor_column_ = 3;
+};
+
+}  // namespace browser

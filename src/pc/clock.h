@@ -1,0 +1,40 @@
+// Time for the emulated PC: the real monotonic clock in the program, a virtual one in tests,
+// so that pacing and pauses can be checked without waiting.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual int64_t NowNanos() const = 0;
+  virtual void SleepNanos(int64_t nanos) = 0;
+};
+
+class RealClock final : public Clock {
+ public:
+  int64_t NowNanos() const override;
+  void SleepNanos(int64_t nanos) override;
+};
+
+// Sleeping advances the virtual time at once.
+class VirtualClock final : public Clock {
+ public:
+  int64_t NowNanos() const override { return now_; }
+  void SleepNanos(int64_t nanos) override {
+    if (nanos > 0) {
+      now_ += nanos;
+      slept_ += nanos;
+    }
+  }
+  void Advance(int64_t nanos) { now_ += nanos; }
+  int64_t TotalSlept() const { return slept_; }
+
+ private:
+  int64_t now_ = 1'000'000'000;
+  int64_t slept_ = 0;
+};
+
+}  // namespace pc

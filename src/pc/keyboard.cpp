@@ -1,0 +1,21 @@
+#include "pc/keyboard.h"
+
+namespace pc {
+
+bool BiosKeyboard::KeyWaiting() {
+  if (buffer_.Empty()) source_.PollKeys(buffer_);
+  if (buffer_.Empty()) {
+    video_.PresentNow();
+    source_.WaitForKeys(buffer_);
+    video_.Reanchor();
+  }
+  return !buffer_.Empty();
+}
+
+uint16_t BiosKeyboard::ReadKey() {
+  while (!KeyWaiting()) {
+  }
+  return buffer_.Pop();
+}
+
+}  // namespace pc

@@ -1,0 +1,41 @@
+// The program as a whole: created once at start-up over the emulated PC, it runs the start-up
+// sequence and then the main menu until "Exit Program".
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "browser/resume_browser.h"
+#include "pc/emulated_pc.h"
+#include "sections/section_screens.h"
+#include "shell/console.h"
+#include "shell/menu_selector.h"
+#include "window/window.h"
+
+namespace shell {
+
+class CareerReader {
+ public:
+  explicit CareerReader(pc::EmulatedPc& pc);
+
+  // Returns the exit status of "Exit Program"; a run-time error leaves as pc::RunTimeError.
+  int Run();
+
+  const ColourSettings& Colours() const { return colours_; }
+  Console& TheConsole() { return console_; }
+  window::WindowStack& Windows() { return windows_; }
+
+ private:
+  void StartUp();
+
+  pc::EmulatedPc& pc_;
+  Console console_;
+  std::array<std::string, 9> config_fields_;  // entries 1 to 8
+  ColourSettings colours_;
+  window::WindowStack windows_;
+  MenuSelector menus_;
+  sections::SectionScreens sections_;
+  browser::ResumeBrowser browser_;
+};
+
+}  // namespace shell

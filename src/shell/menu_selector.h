@@ -1,0 +1,44 @@
+// The light-bar menu: a framed pop-up whose highlight bar moves over its items until Enter
+// chooses one or Esc cancels. One selection value is shared by every menu of the program.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "shell/console.h"
+#include "window/window.h"
+
+namespace shell {
+
+struct MenuSpec {
+  std::array<std::string_view, 11> Items{};  // entries 1 to Count are shown
+  int16_t Count = 0;
+  std::string_view Caption;
+  int16_t Top = 0;
+  int16_t Left = 0;
+  int16_t Width = 0;
+  int16_t Attr = 0;
+  int16_t HighlightAttr = 0;
+  int16_t FrameStyle = 0;
+  int16_t Shadow = 0;
+  int16_t Explode = 0;
+  int16_t InitialItem = 0;
+};
+
+class MenuSelector {
+ public:
+  MenuSelector(window::WindowStack& windows, Console& console)
+      : windows_(windows), console_(console) {}
+
+  // The chosen item, 1 to Count, or 0 for Esc; the same value is left in MenuChoice.
+  int16_t MenuSelect(const MenuSpec& spec);
+
+  int16_t MenuChoice = 0;
+
+ private:
+  window::WindowStack& windows_;
+  Console& console_;
+};
+
+}  // namespace shell

@@ -1,0 +1,74 @@
+// The text-screen window library: six retrace-synchronised video primitives, framed boxes, the
+// stack of saved screen rectangles that lets pop-up windows open and close, and the caption and
+// text-line operations on the current window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "pc/video_adapter.h"
+#include "shell/console.h"
+
+namespace window {
+
+// 16 x background + foreground, plus 112 for a foreground above 15 (blinking).
+int16_t ColorAttr(int16_t foreground, int16_t background);
+
+void QPRINT(pc::VideoAdapter& video, int16_t row, int16_t column, std::string_view text,
+            int16_t attr);
+void QPRINTC(pc::VideoAdapter& video, int16_t row, int16_t left, int16_t right,
+             std::string_view text, int16_t attr);
+void QFILL(pc::VideoAdapter& video, int16_t row, int16_t column, int16_t rows, int16_t columns,
+           int16_t character, int16_t attr);
+void QATTR(pc::VideoAdapter& video, int16_t row, int16_t column, int16_t rows, int16_t columns,
+           int16_t attr);
+// The buffer begins at the buffer position; rows x columns cells must fit in it.
+void QSAVE(pc::VideoAdapter& video, int16_t row, int16_t column, int16_t rows, int16_t columns,
+           std::span<uint16_t> buffer);
+void QREST(pc::VideoAdapter& video, int16_t row, int16_t column, int16_t rows, int16_t columns,
+           std::span<const uint16_t> buffer);
+
+void DrawFrame(pc::VideoAdapter& video, int16_t top, int16_t left, int16_t height, int16_t width,
+               int16_t attr, int16_t style);
+
+struct WindowRecord {
+  int16_t Top = 0;
+  int16_t Left = 0;
+  int16_t Height = 0;
+  int16_t Width = 0;
+  int16_t Attr = 0;
+  int16_t FrameStyle = 0;
+  int16_t Shadow = 0;
+};
+
+class WindowStack {
+ public:
+  static constexpr int kLevels = 31;
+  static constexpr int kSaveBufferCells = 8001;
+
+  WindowStack(pc::VideoAdapter& video, shell::Console& console);
+
+  void OpenWindow(int16_t top, int16_t left, int16_t height, int16_t width, int16_t attr,
+                  int16_t frame_style, int16_t shadow, int16_t explode);
+  void CloseWindow();
+
+  // The record at level WindowDepth; meaningful while a window is open.
+  const WindowRecord& Current() const;
+  int16_t WindowDepth() const { return depth_; }
+  int16_t SaveOffset(int level) const;
+
+  void WindowCaption(int16_t position, std::string_view text);
+  void CenterLine(int16_t row, std::string_view text);
+
+ private:
+  pc::VideoAdapter& video_;
+  shell::Console& console_;
+  std::array<WindowRecord, kLevels> records_{};
+  std::array<int16_t, kLevels> save_offsets_{};
+  std::array<uint16_t, kSaveBufferCells> save_buffer_{};
+  int16_t depth_ = 0;
+};
+
+}  // namespace window
