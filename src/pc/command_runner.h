@@ -13,6 +13,17 @@ class CommandOutput {
   virtual void Write(std::string_view bytes) = 0;
 };
 
+// Hands the real terminal to an interactive child and takes it back; the terminal backend
+// implements it.
+class TerminalHandover {
+ public:
+  virtual ~TerminalHandover() = default;
+  // Leaves the program's modes with the terminal cursor where the console cursor is.
+  virtual void ReleaseTerminal(int row, int column) = 0;
+  // Takes the terminal back and repaints all of it.
+  virtual void ReclaimTerminal() = 0;
+};
+
 class CommandRunner {
  public:
   virtual ~CommandRunner() = default;

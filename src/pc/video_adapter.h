@@ -80,6 +80,9 @@ class VideoAdapter {
   // Emulated time catches up with the real clock, after any wait of the program.
   void Reanchor();
 
+  // True once the program has written video memory: before that nothing is ever presented.
+  bool Drawn() const { return written_; }
+
   int64_t EmulatedNanos() const { return emulated_nanos_; }
   uint64_t PortReads() const { return port_reads_; }
   uint64_t FramesPresented() const { return frames_presented_; }
