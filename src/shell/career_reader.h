@@ -5,9 +5,7 @@
 #include <array>
 #include <string>
 
-#include "browser/resume_browser.h"
 #include "pc/emulated_pc.h"
-#include "sections/section_screens.h"
 #include "shell/console.h"
 #include "shell/menu_selector.h"
 #include "window/window.h"
@@ -34,8 +32,6 @@ class CareerReader {
   ColourSettings colours_;
   window::WindowStack windows_;
   MenuSelector menus_;
-  sections::SectionScreens sections_;
-  browser::ResumeBrowser browser_;
 };
 
 }  // namespace shell
