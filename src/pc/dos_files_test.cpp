@@ -1,0 +1,92 @@
+#include "pc/dos_files.h"
+
+#include <gtest/gtest.h>
+
+#include "pc/run_time_error.h"
+
+namespace pc {
+namespace {
+
+int OpenError(DosFiles& files, std::string_view name) {
+  try {
+    files.Open(name);
+  } catch (const RunTimeError& error) {
+    return error.Number();
+  }
+  return 0;
+}
+
+TEST(DosFiles, NamesMatchIgnoringCaseExactNameFirst) {
+  VirtualFileSystem directory;
+  directory.Create("RESUME$.obj", "upper");
+  directory.Create("resume$.OBJ", "lower");
+  directory.Create("resume$.per", "x");
+  DosFiles files(directory);
+  EXPECT_EQ(files.FindOnDisk("resume$.per"), "resume$.per");
+  EXPECT_EQ(files.FindOnDisk("RESUME$.PER"), "resume$.per");
+  // Several entries equal the name ignoring case: the first in byte order wins.
+  EXPECT_EQ(files.FindOnDisk("Resume$.Obj"), "RESUME$.obj");
+  EXPECT_EQ(files.FindOnDisk("resume$.OBJ"), "resume$.OBJ");
+  EXPECT_EQ(files.FindOnDisk("resume$.ref"), "");
+  EXPECT_EQ(files.Open("RESUME$.PER").Name(), "resume$.per");
+}
+
+TEST(DosFiles, MissingFileIs53AndUnreadableFileIs75) {
+  VirtualFileSystem directory;
+  directory.Create("locked", "x");
+  directory.MakeUnreadable("locked");
+  DosFiles files(directory);
+  EXPECT_EQ(OpenError(files, "absent"), kFileNotFound);
+  EXPECT_EQ(OpenError(files, "LOCKED"), kPathFileAccessError);
+  EXPECT_EQ(files.OpenCount(), 0);
+}
+
+TEST(DosFiles, CloseAllClosesEveryOpenFile) {
+  VirtualFileSystem directory;
+  for (const char* name : {"a", "b", "c", "d"}) directory.Create(name, "x");
+  DosFiles files(directory);
+  for (const char* name : {"a", "b", "c", "d"}) files.Open(name);
+  EXPECT_EQ(files.OpenCount(), 4);
+  files.CloseAll();
+  EXPECT_EQ(files.OpenCount(), 0);
+}
+
+TEST(DosFiles, ReadLineTakesDosAndUnixLineEndsAlike) {
+  struct Case {
+    std::string contents;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo\n", {"one", "two"}},
+      {"one\n\nthree\n", {"one", "", "three"}},          // Unix blank lines are kept
+      {"one\r\n\n\ntwo", {"one", "two"}},                  // line feeds after a return are skipped
+      {"one\r\n\r\nthree\r\n\x1arest", {"one", "", "three"}},  // DOS blank line; end mark
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    VirtualFileSystem directory;
+    directory.Create("asc$.dat", c.contents);
+    DosFiles files(directory);
+    DataFile& file = files.Open("asc$.dat");
+    std::vector<std::string> lines;
+    std::string line;
+    while (file.ReadLine(line, 255)) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.contents);
+  }
+}
+
+TEST(DosFiles, ReadLineKeepsTheFirstCharactersOfAnOverlongLine) {
+  VirtualFileSystem directory;
+  directory.Create("asc$.dat", std::string(300, 'a') + "\r\nnext\r\n");
+  DosFiles files(directory);
+  DataFile& file = files.Open("asc$.dat");
+  std::string line;
+  ASSERT_TRUE(file.ReadLine(line, 255));
+  EXPECT_EQ(line, std::string(255, 'a'));
+  ASSERT_TRUE(file.ReadLine(line, 255));
+  EXPECT_EQ(line, "next");
+}
+
+}  // namespace
+}  // namespace pc
