@@ -120,6 +120,11 @@ void Console::WaitForAnyKey() {
   ReadKeyWithoutWaiting();
 }
 
+void WriteFatalErrorReport(Console& console, const pc::RunTimeError& error) {
+  console.SetColor(7, 0);
+  console.WriteLine(error.what());
+}
+
 void PaintBackground(Console& console) {
   static constexpr std::string_view kPattern =
       "   .\x04.       .\x04.       .\x04.       .\x04.      .\x04.       .\x04.       .\x04."

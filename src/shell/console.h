@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "pc/emulated_pc.h"
+#include "pc/run_time_error.h"
 
 namespace shell {
 
@@ -85,6 +86,9 @@ class Console {
   // Writing into column 80 leaves the cursor there; the next character starts the next row.
   bool wrap_pending_ = false;
 };
+
+// Writes the report line of a run-time error in light grey on black at the console cursor.
+void WriteFatalErrorReport(Console& console, const pc::RunTimeError& error);
 
 // Repaints the magenta backdrop with its pattern; the cursor ends at row 24, column 1.
 void PaintBackground(Console& console);

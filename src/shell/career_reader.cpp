@@ -1,0 +1,28 @@
+#include "shell/career_reader.h"
+
+#include "browser/info_screens.h"
+#include "shell/colour_settings.h"
+
+namespace shell {
+
+CareerReader::CareerReader(pc::EmulatedPc& pc)
+    : pc_(pc), console_(pc), windows_(pc.video, console_), menus_(windows_, console_) {}
+
+void CareerReader::StartUp() {
+  ReadConfigFields(pc_.files.Open(kConfigFileName), config_fields_);
+  colours_ = ColoursFrom(config_fields_);
+  // Nothing has been drawn yet: the terminal still shows what it showed before the program.
+  console_.Pause(1);
+  PaintBackground(console_);
+  console_.SwitchOffKeyLegend();
+  console_.SetColor(colours_.TextForeground, colours_.TextBackground);
+  // The window-stack storage was created, zero-filled, with the program.
+  browser::ShowStartupNotice(windows_, console_);
+}
+
+int CareerReader::Run() {
+  StartUp();
+  return 0;
+}
+
+}  // namespace shell

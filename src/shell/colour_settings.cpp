@@ -1,0 +1,56 @@
+#include "shell/colour_settings.h"
+
+#include <cmath>
+
+#include "sections/field_reader.h"
+
+namespace shell {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+void ReadConfigFields(pc::DataFile& file, ConfigFields& fields) {
+  std::string ignored;
+  for (size_t number = 1; !sections::EndOfData(file); ++number) {
+    sections::ReadField(file, number < fields.size() ? fields[number] : ignored);
+  }
+}
+
+// Decimal notation as a BASIC number has it: sign, digits, fraction, exponent (E or D). The
+// conversion stops at the first character that cannot continue the number.
+int16_t FieldNumber(std::string_view field) {
+  size_t at = 0;
+  while (at < field.size() && (field[at] == ' ' || field[at] == '\t')) ++at;
+  double sign = 1;
+  if (at < field.size() && (field[at] == '+' || field[at] == '-')) sign = field[at++] == '-' ? -1 : 1;
+  double value = 0;
+  while (at < field.size() && IsDigit(field[at])) value = value * 10 + (field[at++] - '0');
+  if (at < field.size() && field[at] == '.') {
+    double scale = 0.1;
+    for (++at; at < field.size() && IsDigit(field[at]); ++at, scale /= 10) value += (field[at] - '0') * scale;
+  }
+  if (at + 1 < field.size() && (field[at] == 'E' || field[at] == 'e' || field[at] == 'D' || field[at] == 'd')) {
+    size_t digits = at + 1;
+    int exponent_sign = 1;
+    if (field[digits] == '+' || field[digits] == '-') exponent_sign = field[digits++] == '-' ? -1 : 1;
+    int exponent = 0;
+    for (; digits < field.size() && IsDigit(field[digits]); ++digits) {
+      if (exponent < 1000) exponent = exponent * 10 + (field[digits] - '0');
+    }
+    value *= std::pow(10.0, exponent_sign * exponent);
+  }
+  // Rounded half to even, as BASIC rounds; a value beyond 16 bits is out of every colour range
+  // anyway, so it is held at the limit and rejected by the colour check.
+  const double rounded = std::nearbyint(sign * value);
+  if (!(rounded > -32768)) return -32768;
+  if (rounded > 32767) return 32767;
+  return static_cast<int16_t>(rounded);
+}
+
+ColourSettings ColoursFrom(const ConfigFields& fields) {
+  return {FieldNumber(fields[3]), FieldNumber(fields[4])};
+}
+
+}  // namespace shell
