@@ -9,8 +9,8 @@ namespace {
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 }  // namespace
@@ -101,8 +101,8 @@ void DosFiles::CloseAll() {
 }
 
 int DosFiles::OpenCount() const {
-  return static_cast<int>(std::count_if(table_.begin(), table_.end(),
-                                        [](const DataFile& file) { return file.source_ != nullptr; }));
+  return static_cast<int>(std::count_if(
+      table_.begin(), table_.end(), [](const DataFile& file) { return file.source_ != nullptr; }));
 }
 
 }  // namespace pc

@@ -59,8 +59,8 @@ TEST(DosFiles, ReadLineTakesDosAndUnixLineEndsAlike) {
   const Case cases[] = {
       {"one\r\ntwo\r\n", {"one", "two"}},
       {"one\ntwo\n", {"one", "two"}},
-      {"one\n\nthree\n", {"one", "", "three"}},          // Unix blank lines are kept
-      {"one\r\n\n\ntwo", {"one", "two"}},                  // line feeds after a return are skipped
+      {"one\n\nthree\n", {"one", "", "three"}},  // Unix blank lines are kept
+      {"one\r\n\n\ntwo", {"one", "two"}},        // line feeds after a return are skipped
       {"one\r\n\r\nthree\r\n\x1arest", {"one", "", "three"}},  // DOS blank line; end mark
       {"", {}},
   };

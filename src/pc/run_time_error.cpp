@@ -4,15 +4,24 @@ namespace pc {
 
 std::string_view ErrorDescription(int16_t number) {
   switch (number) {
-    case kIllegalFunctionCall: return "illegal function call";
-    case kOutOfMemory: return "out of memory";
-    case kSubscriptOutOfRange: return "subscript out of range";
-    case kFileNotFound: return "file not found";
-    case kInputPastEnd: return "input past end of file";
-    case kTooManyFiles: return "too many files";
-    case kPermissionDenied: return "permission denied";
-    case kPathFileAccessError: return "path/file access error";
-    default: return "unprintable error";
+    case kIllegalFunctionCall:
+      return "illegal function call";
+    case kOutOfMemory:
+      return "out of memory";
+    case kSubscriptOutOfRange:
+      return "subscript out of range";
+    case kFileNotFound:
+      return "file not found";
+    case kInputPastEnd:
+      return "input past end of file";
+    case kTooManyFiles:
+      return "too many files";
+    case kPermissionDenied:
+      return "permission denied";
+    case kPathFileAccessError:
+      return "path/file access error";
+    default:
+      return "unprintable error";
   }
 }
 

@@ -40,7 +40,9 @@ const BeamTiming& VideoAdapter::Beam() const {
   return mode_ == kMonochromeTextMode ? kMonochromeBeam : kColourBeam;
 }
 
-int64_t VideoAdapter::FrameNanos() const { return Beam().line_nanos * Beam().lines_per_frame; }
+int64_t VideoAdapter::FrameNanos() const {
+  return Beam().line_nanos * Beam().lines_per_frame;
+}
 
 int64_t VideoAdapter::NextBlankStartAfter(int64_t time) const {
   const int64_t frame = FrameNanos();
@@ -98,8 +100,9 @@ void VideoAdapter::SetCell(int row, int column, uint8_t character, uint8_t attri
 
 void VideoAdapter::SetCursorPosition(int row, int column) {
   cursor_.row = static_cast<uint8_t>(row < 1 ? 0 : row > kScreenRows ? kScreenRows - 1 : row - 1);
-  cursor_.column =
-      static_cast<uint8_t>(column < 1 ? 0 : column > kScreenColumns ? kScreenColumns - 1 : column - 1);
+  cursor_.column = static_cast<uint8_t>(column < 1                ? 0
+                                        : column > kScreenColumns ? kScreenColumns - 1
+                                                                  : column - 1);
 }
 
 void VideoAdapter::PresentNow() {

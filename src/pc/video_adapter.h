@@ -21,8 +21,8 @@ inline constexpr uint8_t kMonochromeTextMode = 7;
 struct BeamTiming {
   int64_t line_nanos;
   int lines_per_frame;
-  int first_blank_line;    // the vertical blank runs from here to the frame's last line
-  int64_t retrace_nanos;   // bit 0 is 1 during the last part of every line
+  int first_blank_line;   // the vertical blank runs from here to the frame's last line
+  int64_t retrace_nanos;  // bit 0 is 1 during the last part of every line
 };
 
 inline constexpr BeamTiming kColourBeam{63'700, 262, 200, 19'000};
@@ -72,7 +72,10 @@ class VideoAdapter {
   void SetCursorVisible(bool visible) { cursor_.visible = visible; }
   CursorState Cursor() const { return cursor_; }
 
-  void Beep() { ++pending_beeps_; ++total_beeps_; }
+  void Beep() {
+    ++pending_beeps_;
+    ++total_beeps_;
+  }
   int TotalBeeps() const { return total_beeps_; }
 
   // Brings the display up to date; does nothing until the program first writes video memory.

@@ -16,7 +16,9 @@ constexpr int kLineFeed = '\n';
   throw pc::RunTimeError(pc::kInputPastEnd, file.Name(), file.Line());
 }
 
-bool IsLineEndStart(int byte) { return byte == kCarriageReturn || byte == kLineFeed; }
+bool IsLineEndStart(int byte) {
+  return byte == kCarriageReturn || byte == kLineFeed;
+}
 
 // The rest of a line end whose first byte has been consumed: a carriage return takes any line
 // feeds after it; a line feed takes one carriage return or line feed, then any line feeds.
@@ -72,6 +74,8 @@ void ReadField(pc::DataFile& file, std::string& field) {
   }
 }
 
-bool EndOfData(pc::DataFile& file) { return file.AtEndOfData(); }
+bool EndOfData(pc::DataFile& file) {
+  return file.AtEndOfData();
+}
 
 }  // namespace sections

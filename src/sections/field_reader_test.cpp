@@ -62,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"commas_on_one_line", "a,b,c\r\n", {"a", "b", "c"}},
         FieldCase{"quoted_with_commas", "\"a\",\"b, c\"\r\n", {"a", "b, c"}},
         FieldCase{"end_mark_after_last_line", "a\r\nb\r\n\x1a", {"a", "b"}},
-        FieldCase{"end_mark_ends_the_data", "a\r\nb\r\n\x1a" "c\r\n", {"a", "b"}},
+        FieldCase{"end_mark_ends_the_data",
+                  "a\r\nb\r\n\x1a"
+                  "c\r\n",
+                  {"a", "b"}},
         FieldCase{"end_mark_inside_a_record", "a\r\nb\x1a\r\n", {"a"}, 62},
         FieldCase{"blank_line_after_last_field", "a\r\n\r\n", {"a", ""}},
         FieldCase{"comma_splits_unquoted_city", "Anytown, NY\r\n", {"Anytown", "NY"}},
@@ -84,9 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         // An overlong field keeps its first 255 characters; the rest of it is dropped, so the
         // fields after it stay in place.
         FieldCase{"overlong_unquoted_field", k300 + ",next\r\n", {std::string(255, 'x'), "next"}},
-        FieldCase{"overlong_quoted_field", "\"" + k300 + "\",next\r\n",
-                  {std::string(255, 'x'), "next"}},
-        FieldCase{"exactly_255_then_comma", std::string(255, 'y') + ",z\r\n",
+        FieldCase{
+            "overlong_quoted_field", "\"" + k300 + "\",next\r\n", {std::string(255, 'x'), "next"}},
+        FieldCase{"exactly_255_then_comma",
+                  std::string(255, 'y') + ",z\r\n",
                   {std::string(255, 'y'), "z"}},
         FieldCase{"empty_file", "", {}}),
     [](const ::testing::TestParamInfo<FieldCase>& param_info) { return param_info.param.name; });

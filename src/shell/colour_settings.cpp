@@ -7,7 +7,9 @@
 namespace shell {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -24,17 +26,21 @@ int16_t FieldNumber(std::string_view field) {
   size_t at = 0;
   while (at < field.size() && (field[at] == ' ' || field[at] == '\t')) ++at;
   double sign = 1;
-  if (at < field.size() && (field[at] == '+' || field[at] == '-')) sign = field[at++] == '-' ? -1 : 1;
+  if (at < field.size() && (field[at] == '+' || field[at] == '-'))
+    sign = field[at++] == '-' ? -1 : 1;
   double value = 0;
   while (at < field.size() && IsDigit(field[at])) value = value * 10 + (field[at++] - '0');
   if (at < field.size() && field[at] == '.') {
     double scale = 0.1;
-    for (++at; at < field.size() && IsDigit(field[at]); ++at, scale /= 10) value += (field[at] - '0') * scale;
+    for (++at; at < field.size() && IsDigit(field[at]); ++at, scale /= 10)
+      value += (field[at] - '0') * scale;
   }
-  if (at + 1 < field.size() && (field[at] == 'E' || field[at] == 'e' || field[at] == 'D' || field[at] == 'd')) {
+  if (at + 1 < field.size() &&
+      (field[at] == 'E' || field[at] == 'e' || field[at] == 'D' || field[at] == 'd')) {
     size_t digits = at + 1;
     int exponent_sign = 1;
-    if (field[digits] == '+' || field[digits] == '-') exponent_sign = field[digits++] == '-' ? -1 : 1;
+    if (field[digits] == '+' || field[digits] == '-')
+      exponent_sign = field[digits++] == '-' ? -1 : 1;
     int exponent = 0;
     for (; digits < field.size() && IsDigit(field[digits]); ++digits) {
       if (exponent < 1000) exponent = exponent * 10 + (field[digits] - '0');

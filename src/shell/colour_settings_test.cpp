@@ -20,7 +20,7 @@ TEST(ColourSettings, ReadsTheThirdAndFourthFields) {
       {"0\r\n0\r\n15\r\n", 15, 0},  // a missing fourth field counts as 0
       {"0\r\n0\r\nabc\r\n3\r\n", 0, 3},
       {"0\r\n0\r\n12ab\r\n9\r\n", 12, 9},
-      {"0,0,\" 2.5\",3.5\r\n", 2, 4},   // rounded half to even
+      {"0,0,\" 2.5\",3.5\r\n", 2, 4},  // rounded half to even
       {"0,0,-0.4,1E1\r\n", 0, 10},
       {"0,0,1,2,3,4,5,6,7,8,9,10\r\n", 1, 2},  // fields after the eighth are ignored
       {"", 0, 0},

@@ -22,13 +22,14 @@ TEST_F(ConsoleTest, BackdropPatternStandsOnEveryFourthRowWithCursorOnRow24) {
   PaintBackground(console);
   const std::string pattern =
       "   .♦.       .♦.       .♦.       .♦.      .♦.       .♦.       .♦.       .♦.";
-  EXPECT_SCREEN(Picture({"", pattern, "", "", "", pattern, "", "", "", pattern, "", "", "",
-                         pattern, "", "", "", pattern, "", "", "", pattern}),
+  EXPECT_SCREEN(Picture({"", pattern, "",      "", "", pattern, "",      "", "", pattern, "",
+                         "", "",      pattern, "", "", "",      pattern, "", "", "",      pattern}),
                 ScreenText(machine.pc.video));
   EXPECT_EQ(console.CursorRow(), 24);
   EXPECT_EQ(console.CursorColumn(), 1);
   for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) ASSERT_EQ(machine.pc.video.AttrAt(row, column), 0x5F);
+    for (int column = 1; column <= 80; ++column)
+      ASSERT_EQ(machine.pc.video.AttrAt(row, column), 0x5F);
   }
 }
 
@@ -90,7 +91,8 @@ TEST_F(ConsoleTest, ColourPairBecomesTheAttribute) {
 }
 
 TEST_F(ConsoleTest, ColourOutOfRangeIsIllegalFunctionCall) {
-  for (auto [foreground, background] : {std::pair<int16_t, int16_t>{32, 0}, {-1, 0}, {0, 16}, {0, -1}}) {
+  for (auto [foreground, background] :
+       {std::pair<int16_t, int16_t>{32, 0}, {-1, 0}, {0, 16}, {0, -1}}) {
     try {
       console.SetColor(foreground, background);
       ADD_FAILURE() << foreground << " on " << background << " was accepted";

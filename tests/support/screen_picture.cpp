@@ -55,7 +55,8 @@ std::string Picture(std::initializer_list<std::string_view> rows) {
   int count = 0;
   for (std::string_view row : rows) {
     text += row;
-    for (size_t length = Utf8Length(row); length < pc::kScreenColumns; ++length) text.push_back(' ');
+    for (size_t length = Utf8Length(row); length < pc::kScreenColumns; ++length)
+      text.push_back(' ');
     text.push_back('\n');
     ++count;
   }

@@ -53,8 +53,8 @@ class RecordingDisplay final : public pc::Display {
     int16_t beeps;
   };
   void Present(const pc::ScreenFrame& frame) override {
-    frames_.push_back({std::vector<uint8_t>(frame.cells.begin(), frame.cells.end()), frame.cursor,
-                       frame.beeps});
+    frames_.push_back(
+        {std::vector<uint8_t>(frame.cells.begin(), frame.cells.end()), frame.cursor, frame.beeps});
   }
   const std::vector<Frame>& Frames() const { return frames_; }
   void Forget() { frames_.clear(); }
