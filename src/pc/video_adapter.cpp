@@ -56,6 +56,7 @@ uint8_t VideoAdapter::InPort(uint16_t port) {
   const bool monochrome_port = port == kMonochromeStatusPort;
   if (!monochrome_port && port != kColourStatusPort) return 0xFF;
   ++port_reads_;
+  ++(monochrome_port ? monochrome_port_reads_ : colour_port_reads_);
   emulated_nanos_ += kPortReadNanos;
   if (emulated_nanos_ >= next_blank_start_) PaceAtBlankStart();
 

@@ -88,6 +88,11 @@ class VideoAdapter {
 
   int64_t EmulatedNanos() const { return emulated_nanos_; }
   uint64_t PortReads() const { return port_reads_; }
+  // Reads of one status port, so a test can tell which adapter the drawing code addressed.
+  uint64_t PortReads(uint16_t port) const {
+    if (port == kMonochromeStatusPort) return monochrome_port_reads_;
+    return port == kColourStatusPort ? colour_port_reads_ : 0;
+  }
   uint64_t FramesPresented() const { return frames_presented_; }
 
  private:
@@ -109,6 +114,8 @@ class VideoAdapter {
   int64_t emulated_nanos_ = 0;
   int64_t next_blank_start_ = 0;
   uint64_t port_reads_ = 0;
+  uint64_t monochrome_port_reads_ = 0;
+  uint64_t colour_port_reads_ = 0;
   uint64_t frames_presented_ = 0;
 };
 
