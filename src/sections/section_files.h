@@ -1,0 +1,99 @@
+// The resume's section files and their records: each file is read afresh, from the start, in
+// passes of a fixed field count; the records keep the last complete pass and the display lines
+// joined from it. The strings are reused from read to read, so a display allocates nothing once
+// the longest fields have been seen.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "pc/dos_files.h"
+
+namespace sections {
+
+inline constexpr std::string_view kPersonalFile = "resume$.per";
+inline constexpr std::string_view kReferencesFile = "resume$.ref";
+inline constexpr std::string_view kEducationFile = "resume$.edu";
+inline constexpr std::array<std::string_view, 4> kWorkFiles = {"resume$.wk1", "resume$.wk2",
+                                                               "resume$.wk3", "resume$.wk4"};
+inline constexpr std::string_view kObjectiveFile = "RESUME$.OBJ";
+
+struct PersonalRecord {
+  std::string NameLine;
+  std::string StreetLine;
+  std::string City;
+  std::string State;
+  std::string PostalCodeLine;
+  std::string HomeTelephone;
+  std::string WorkTelephone;
+  // Joined after reading: "City, State", "H. home", "W. work".
+  std::string CityLine;
+  std::string HomeTelephoneLine;
+  std::string WorkTelephoneLine;
+};
+
+struct ReferenceRecord {
+  std::string NameLine;
+  std::string AddressLine;
+  std::string City;
+  std::string State;
+  std::string CityLine;
+};
+
+struct EducationRecord {
+  std::string FirstLine;
+  std::string City;
+  std::string State;
+  std::string FirstDetailLine;
+  std::string SecondDetailLine;
+  std::string CityLine;
+};
+
+struct WorkRecord {
+  std::string EmployerLine;
+  std::string From;
+  std::string To;
+  std::string City;
+  std::string State;
+  std::string PositionLine;
+  std::array<std::string, 4> DescriptionLines;
+  // Joined after reading: "From to To", "City, State".
+  std::string PeriodLine;
+  std::string CityLine;
+};
+
+struct ObjectiveRecord {
+  std::array<std::string, 4> Lines;
+};
+
+inline constexpr size_t kReferenceCount = 2;
+inline constexpr size_t kSchoolCount = 2;
+inline constexpr size_t kWorkCount = kWorkFiles.size();
+
+using ReferenceRecords = std::array<ReferenceRecord, kReferenceCount>;
+using EducationRecords = std::array<EducationRecord, kSchoolCount>;
+using WorkRecords = std::array<WorkRecord, kWorkCount>;
+
+// Every record the section screens show, created once and kept for the whole run.
+struct SectionRecords {
+  PersonalRecord Personal;
+  ReferenceRecords References;
+  EducationRecords Schools;
+  WorkRecords Work;
+  ObjectiveRecord Objective;
+};
+
+// Each reader closes every open file, opens its own (error 53 when missing, 75 when unreadable)
+// and leaves it open. A file with fewer fields than a pass is error 62. The records are cleared
+// first, so a file that holds no data at all shows an empty record.
+void ReadPersonal(pc::DosFiles& files, PersonalRecord& record);
+void ReadReferences(pc::DosFiles& files, ReferenceRecords& records);
+void ReadEducation(pc::DosFiles& files, EducationRecords& records);
+// The four work files are opened together, in order, before any field is read; each pass takes
+// one record from each. Passes run while the first file has data, so a later file with fewer
+// records than the first is error 62.
+void ReadWork(pc::DosFiles& files, WorkRecords& records);
+void ReadObjective(pc::DosFiles& files, ObjectiveRecord& record);
+
+}  // namespace sections
