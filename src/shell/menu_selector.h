@@ -37,6 +37,10 @@ class MenuSelector {
   int16_t MenuChoice = 0;
 
  private:
+  void StartOnRememberedItem(const MenuSpec& spec, int16_t count);
+  void PaintHighlight(const window::WindowRecord& menu, int16_t attr);
+  KeyPress NextKey();
+
   window::WindowStack& windows_;
   Console& console_;
 };

@@ -1,0 +1,30 @@
+// What a command writes, shown on the console at its cursor as it arrives: UTF-8 text turned
+// into the PC character set, with line feed, carriage return and tab as on a terminal.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "pc/command_runner.h"
+#include "shell/console.h"
+
+namespace shell {
+
+class ConsoleCommandOutput final : public pc::CommandOutput {
+ public:
+  explicit ConsoleCommandOutput(Console& console) : console_(console) {}
+
+  // A character split between two writes is completed by the next one.
+  void Write(std::string_view bytes) override;
+
+ private:
+  void Take(uint8_t byte);
+  void Show(char32_t code_point);
+  void StartSequence(uint8_t byte);
+
+  Console& console_;
+  char32_t pending_ = 0;
+  int8_t continuation_bytes_left_ = 0;
+};
+
+}  // namespace shell

@@ -1,0 +1,132 @@
+// Each action returns with its own windows closed; the loop only decides whether the menu is
+// set up afresh (after the submenu, which replaced it) or simply shown again.
+#include "shell/main_menu.h"
+
+#include <string>
+#include <string_view>
+
+#include "browser/info_screens.h"
+#include "pc/posix_command_runner.h"
+
+namespace shell {
+namespace {
+
+constexpr std::string_view kWholeResumeFile = "asc$.dat";
+constexpr std::string_view kShellPrompt = "Enter <exit> to return to Career Reader";
+
+enum MainItem : int16_t {
+  kCancelled = 0,
+  kViewResumeSections = 1,
+  kBrowseResume = 2,
+  kPrintResume = 3,
+  kHelp = 4,
+  kAboutThisProgram = 5,
+  kExitToDosShell = 6,
+  kExitProgram = 7,
+};
+
+}  // namespace
+
+MainMenu::MainMenu(pc::EmulatedPc& pc, Console& console, window::WindowStack& windows,
+                   MenuSelector& menus, const ColourSettings& colours)
+    : pc_(pc),
+      console_(console),
+      windows_(windows),
+      menus_(menus),
+      screens_(pc.files, windows, console),
+      section_menu_(menus, spec_, screens_, console, colours),
+      browser_(pc.files, console),
+      command_output_(console) {}
+
+int MainMenu::Run() {
+  Next next = Next::kSetUp;
+  while (next != Next::kEnd) {
+    if (next == Next::kSetUp) SetUp();
+    next = Dispatch(menus_.MenuSelect(spec_));
+  }
+  ExitProgram();
+  return 0;
+}
+
+void MainMenu::SetUp() {
+  PaintBackground(console_);
+  spec_ = MenuSpec{};
+  spec_.Items[1] = "View Resume Sections";
+  spec_.Items[2] = "Browse Resume";
+  spec_.Items[3] = "Print Resume";
+  spec_.Items[4] = "HELP";
+  spec_.Items[5] = "About this Program";
+  spec_.Items[6] = "Exit to DOS Shell";
+  spec_.Items[7] = "Exit Program";
+  spec_.Count = 7;
+  spec_.Caption = "[ Main Menu ]";
+  spec_.Top = 8;
+  spec_.Left = 10;
+  spec_.Width = 35;
+  spec_.Attr = window::ColorAttr(15, 3);
+  spec_.HighlightAttr = window::ColorAttr(15, 5);
+  spec_.FrameStyle = 2;
+  spec_.Shadow = 2;
+  spec_.Explode = 1;
+  spec_.InitialItem = 1;
+}
+
+MainMenu::Next MainMenu::Dispatch(int16_t item) {
+  switch (item) {
+    case kViewResumeSections:
+      section_menu_.Run();
+      return Next::kSetUp;
+    case kBrowseResume:
+      browser_.BrowseResume();
+      return Next::kSelection;
+    case kPrintResume:
+      PrintResume();
+      return Next::kSelection;
+    case kHelp:
+      browser::ShowHelp(windows_, console_);
+      return Next::kSelection;
+    case kAboutThisProgram:
+      browser::ShowMakerInfo(windows_, console_);
+      return Next::kSelection;
+    case kExitToDosShell:
+      RunDosShell();
+      return Next::kSelection;
+    case kExitProgram:
+      return Next::kEnd;
+    case kCancelled:
+    default:
+      return Next::kSelection;
+  }
+}
+
+void MainMenu::PrintResume() {
+  const std::string on_disk = pc_.files.FindOnDisk(kWholeResumeFile);
+  // With no such file the name is passed as it stands, so the print command reports it.
+  const std::string command_line =
+      pc::PrintCommandLine(on_disk.empty() ? kWholeResumeFile : std::string_view(on_disk));
+  // The screen as it stands is shown before the command writes beneath the cursor.
+  pc_.video.PresentNow();
+  pc_.commands.RunCommand(command_line, command_output_);
+  pc_.video.Reanchor();
+}
+
+void MainMenu::RunDosShell() {
+  PaintBackground(console_);
+  console_.WriteLine(kShellPrompt);
+  // The prompt reaches the terminal before the interpreter takes it over.
+  pc_.video.PresentNow();
+  pc_.commands.RunInteractive();
+  pc_.video.Reanchor();
+  PaintBackground(console_);
+}
+
+void MainMenu::ExitProgram() {
+  // Every action leaves bright white on magenta behind; it is set here so that nothing else
+  // can decide the colour of the screen the user is left with.
+  console_.SetColor(15, 5);
+  console_.Clear();
+  pc_.files.CloseAll();
+  pc_.video.PresentNow();
+}
+
+}  // namespace shell

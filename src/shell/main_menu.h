@@ -1,0 +1,50 @@
+// The program's control loop: the main menu and the actions it dispatches to, among them
+// printing the resume and the temporary exit to an interactive command interpreter.
+#pragma once
+
+#include "browser/resume_browser.h"
+#include "pc/emulated_pc.h"
+#include "sections/section_screens.h"
+#include "shell/console.h"
+#include "shell/console_command_output.h"
+#include "shell/menu_selector.h"
+#include "shell/section_menu.h"
+#include "window/window.h"
+
+namespace shell {
+
+class MainMenu {
+ public:
+  MainMenu(pc::EmulatedPc& pc, Console& console, window::WindowStack& windows, MenuSelector& menus,
+           const ColourSettings& colours);
+
+  // Runs until "Exit Program" and returns its exit status, 0, with the screen cleared in bright
+  // white on magenta and every file closed. A run-time error leaves as pc::RunTimeError.
+  int Run();
+
+  // Hands the print command line for the whole-resume file to the command interpreter; what it
+  // writes stays on the screen, and its failure is no error.
+  void PrintResume();
+  // The interactive interpreter on the real terminal under a prompt, then the backdrop again.
+  void RunDosShell();
+
+ private:
+  enum class Next { kSelection, kSetUp, kEnd };
+
+  void SetUp();
+  Next Dispatch(int16_t item);
+  void ExitProgram();
+
+  pc::EmulatedPc& pc_;
+  Console& console_;
+  window::WindowStack& windows_;
+  MenuSelector& menus_;
+  // Shared with the section submenu, which replaces it with its own while it runs.
+  MenuSpec spec_;
+  sections::SectionScreens screens_;
+  SectionMenu section_menu_;
+  browser::ResumeBrowser browser_;
+  ConsoleCommandOutput command_output_;
+};
+
+}  // namespace shell

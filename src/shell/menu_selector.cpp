@@ -1,0 +1,99 @@
+// The light-bar menu: one pop-up window per call, the items written once, and a highlight bar
+// that only ever recolours the interior of one row while the keys move it.
+#include "shell/menu_selector.h"
+
+#include <algorithm>
+
+namespace shell {
+namespace {
+
+constexpr int16_t kMaxItems = 10;
+
+enum class MenuKey { kUp, kDown, kChoose, kCancel, kNone };
+
+// An extended key is compared by its scan code taken as a character, so a capital H acts
+// exactly like the Up arrow and Alt+X (scan code 45, the code of "-") moves up.
+MenuKey Classify(uint8_t character) {
+  switch (character) {
+    case kScanUp:    // "H"
+    case kScanLeft:  // "K"
+    case '-':
+    case '8':
+    case '4':
+      return MenuKey::kUp;
+    case kScanDown:   // "P"
+    case kScanRight:  // "M"
+    case '+':
+    case '2':
+    case '6':
+      return MenuKey::kDown;
+    case kEnter:
+      return MenuKey::kChoose;
+    case kEscape:
+      return MenuKey::kCancel;
+    default:
+      return MenuKey::kNone;
+  }
+}
+
+}  // namespace
+
+int16_t MenuSelector::MenuSelect(const MenuSpec& spec) {
+  // The items table holds ten texts; a count outside 1 to 10 would index past it.
+  const int16_t count = std::clamp<int16_t>(spec.Count, 1, kMaxItems);
+  windows_.OpenWindow(spec.Top, spec.Left, static_cast<int16_t>(count + 2), spec.Width, spec.Attr,
+                      spec.FrameStyle, spec.Shadow, spec.Explode);
+  windows_.WindowCaption(2, spec.Caption);
+  const window::WindowRecord& menu = windows_.Current();
+  pc::VideoAdapter& video = console_.Pc().video;
+  for (int16_t item = 1; item <= count; ++item) {
+    window::QPRINTC(video, static_cast<int16_t>(menu.Top + item), menu.Left,
+                    static_cast<int16_t>(menu.Left + menu.Width), spec.Items[item], spec.Attr);
+  }
+  StartOnRememberedItem(spec, count);
+  for (;;) {
+    PaintHighlight(menu, spec.HighlightAttr);
+    const uint8_t character = NextKey().Last();
+    PaintHighlight(menu, spec.Attr);
+    switch (Classify(character)) {
+      case MenuKey::kUp:
+        --MenuChoice;
+        break;
+      case MenuKey::kDown:
+        ++MenuChoice;
+        break;
+      case MenuKey::kChoose:
+        windows_.CloseWindow();
+        return MenuChoice;
+      case MenuKey::kCancel:
+        MenuChoice = 0;
+        windows_.CloseWindow();
+        return 0;
+      case MenuKey::kNone:
+        break;
+    }
+    if (MenuChoice > count) MenuChoice = 1;
+    if (MenuChoice < 1) MenuChoice = count;
+  }
+}
+
+// Another menu may have left a larger choice than this one has items; clamping keeps the bar
+// inside the window.
+void MenuSelector::StartOnRememberedItem(const MenuSpec& spec, int16_t count) {
+  if (MenuChoice == 0) MenuChoice = spec.InitialItem != 0 ? spec.InitialItem : int16_t{1};
+  MenuChoice = std::clamp<int16_t>(MenuChoice, 1, count);
+}
+
+void MenuSelector::PaintHighlight(const window::WindowRecord& menu, int16_t attr) {
+  window::QATTR(console_.Pc().video, static_cast<int16_t>(menu.Top + MenuChoice),
+                static_cast<int16_t>(menu.Left + 1), 1, static_cast<int16_t>(menu.Width - 2), attr);
+}
+
+KeyPress MenuSelector::NextKey() {
+  // The keyboard blocks inside its wait when nothing is typed, so this loop does not spin.
+  KeyPress key = console_.ReadKeyWithoutWaiting();
+  while (key.None()) key = console_.ReadKeyWithoutWaiting();
+  return key;
+}
+
+}  // namespace shell

@@ -1,0 +1,34 @@
+// The second menu level: the user picks a resume section, its screen shows it, and the submenu
+// comes back until "Return to Main Menu" is chosen.
+#pragma once
+
+#include "sections/section_screens.h"
+#include "shell/console.h"
+#include "shell/menu_selector.h"
+
+namespace shell {
+
+class SectionMenu {
+ public:
+  // `spec` is the menu description shared with the main menu: the submenu fills it with its own
+  // on entry, so the main menu sets up its own again afterwards.
+  SectionMenu(MenuSelector& menus, MenuSpec& spec, sections::SectionScreens& screens,
+              Console& console, const ColourSettings& colours)
+      : menus_(menus), spec_(spec), screens_(screens), console_(console), colours_(colours) {}
+
+  // Returns after "Return to Main Menu" with the backdrop painted and MenuChoice at 6.
+  void Run();
+
+ private:
+  void SetUp();
+  // False once the user has chosen to go back to the main menu.
+  bool Dispatch(int16_t item);
+
+  MenuSelector& menus_;
+  MenuSpec& spec_;
+  sections::SectionScreens& screens_;
+  Console& console_;
+  const ColourSettings& colours_;
+};
+
+}  // namespace shell
