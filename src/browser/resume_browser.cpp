@@ -1,0 +1,223 @@
+// The browser reads the whole file into its fixed table on entry, then redraws one fixed page at
+// a time through the console while a key loop moves the text cursor and turns the pages.
+#include "browser/resume_browser.h"
+
+#include <algorithm>
+
+namespace browser {
+namespace {
+
+constexpr int16_t kForeground = 15;  // bright white on magenta, whatever the configured colours
+constexpr int16_t kBackground = 5;
+
+constexpr int16_t kFirstTextRow = 3;
+constexpr int16_t kLastTextRow = 17;
+constexpr int16_t kTextColumn = 3;
+// The arrow keys keep the cursor one column right of where the lines start.
+constexpr int16_t kFirstCursorColumn = 4;
+constexpr int16_t kLastCursorColumn = 76;
+constexpr int16_t kHomeRow = 2;
+constexpr int16_t kEndRow = 20;
+
+struct Page {
+  int16_t first_line;
+  int16_t last_line;
+  std::string_view status;
+};
+
+// Fixed whatever the file holds; line 64 is read but lies on no page.
+constexpr int16_t kPageCount = 5;
+constexpr std::array<Page, kPageCount> kPages{{
+    {1, 15, "Top of File - PgDn"},
+    {16, 30, "PgUp or PgDn"},
+    {31, 45, "PgUp or PgDn"},
+    {46, 60, "PgUp or PgDn"},
+    {61, 63, "Bottom of File - PgUp"},
+}};
+
+// Frame glyphs as code page 437 bytes.
+constexpr char kHorizontal = '\xC4';
+constexpr char kVertical = '\xB3';
+constexpr std::string_view kTitlePiece =
+    "\xB2\xB1\xB1\xB0\xB0  Display Resume \xB0\xB0\xB1\xB1\xB2\xDB";
+
+constexpr int kFrameWidth = 79;
+constexpr int kLinesBeforeTitle = 23;
+constexpr int kSideLines = 19;
+
+constexpr std::array<char, kFrameWidth> kTopBorder = [] {
+  std::array<char, kFrameWidth> row{};
+  row.fill(kHorizontal);
+  row.front() = '\xDA';
+  row.back() = '\xBF';
+  std::copy(kTitlePiece.begin(), kTitlePiece.end(), row.begin() + 1 + kLinesBeforeTitle);
+  return row;
+}();
+
+constexpr std::array<char, kFrameWidth> kSideLine = [] {
+  std::array<char, kFrameWidth> row{};
+  row.fill(' ');
+  row.front() = kVertical;
+  row.back() = kVertical;
+  return row;
+}();
+
+// One column wider than the rest: it ends with a space in column 80.
+constexpr std::array<char, kFrameWidth + 1> kBottomBorder = [] {
+  std::array<char, kFrameWidth + 1> row{};
+  row.fill(kHorizontal);
+  row[0] = '\xC0';
+  row[kFrameWidth - 1] = '\xD9';
+  row[kFrameWidth] = ' ';
+  return row;
+}();
+
+constexpr std::string_view kHelpBar = "HelpMsg[                      ]";
+constexpr std::string_view kLeaveText = "F10  Main Menu";
+constexpr int16_t kHelpRow = 23;
+constexpr int16_t kHelpColumn = 3;
+constexpr int16_t kStatusColumn = 12;
+constexpr int16_t kLeaveColumn = 40;
+
+std::string_view View(const auto& row) {
+  return {row.data(), row.size()};
+}
+
+}  // namespace
+
+ResumeBrowser::ResumeBrowser(pc::DosFiles& files, shell::Console& console)
+    : files_(files), console_(console) {
+  // Reading a line into its entry then never allocates, however often the browser is entered.
+  for (std::string& line : lines_) line.reserve(kLineLength);
+}
+
+void ResumeBrowser::BrowseResume() {
+  console_.Clear();
+  console_.SetColor(kForeground, kBackground);
+  files_.CloseAll();
+  ReadResumeLines(files_.Open(kResumeFileName));
+  cursor_row_ = kFirstTextRow;
+  cursor_column_ = kTextColumn;
+  page_ = 1;
+  ShowResumePage();
+  RunKeyLoop();
+  Leave();
+}
+
+// Lines after the 64th would have no entry to go to, so reading ends there.
+void ResumeBrowser::ReadResumeLines(pc::DataFile& file) {
+  for (int line = 1; line <= kLines && file.ReadLine(lines_[line], kLineLength); ++line) {
+  }
+}
+
+// The cursor is placed before the keyboard is asked, because the keyboard blocks while no key
+// is waiting: the screen shown during that wait then has the cursor where the keys left it.
+void ResumeBrowser::RunKeyLoop() {
+  for (;;) {
+    console_.PlaceCursor(cursor_row_, cursor_column_, true);
+    const shell::KeyPress key = console_.ReadKeyWithoutWaiting();
+    if (key.IsExtended(shell::kScanF10)) return;
+    ActOnKey(key);
+  }
+}
+
+void ResumeBrowser::ActOnKey(const shell::KeyPress& key) {
+  if (key.IsCharacter(shell::kEnter)) {
+    cursor_column_ = kTextColumn;
+    StepForward(cursor_row_, kLastTextRow);
+    return;
+  }
+  if (!key.Extended()) return;
+  switch (key.second) {
+    case shell::kScanPgUp:
+      TurnPage(-1);
+      break;
+    case shell::kScanPgDn:
+      TurnPage(+1);
+      break;
+    case shell::kScanHome:
+      cursor_row_ = kHomeRow;
+      cursor_column_ = kTextColumn;
+      break;
+    case shell::kScanEnd:
+      cursor_row_ = kEndRow;
+      cursor_column_ = kLastCursorColumn;
+      break;
+    case shell::kScanLeft:
+      StepBack(cursor_column_, kFirstCursorColumn);
+      break;
+    case shell::kScanRight:
+      StepForward(cursor_column_, kLastCursorColumn);
+      break;
+    case shell::kScanUp:
+      StepBack(cursor_row_, kFirstTextRow);
+      break;
+    case shell::kScanDown:
+      StepForward(cursor_row_, kLastTextRow);
+      break;
+    default:
+      break;
+  }
+}
+
+// The page is redrawn even when it stays the same at either end.
+void ResumeBrowser::TurnPage(int16_t step) {
+  page_ = std::clamp<int16_t>(static_cast<int16_t>(page_ + step), 1, kPageCount);
+  ShowResumePage();
+}
+
+void ResumeBrowser::StepBack(int16_t& position, int16_t lowest) {
+  --position;
+  if (position < lowest) {
+    Bell();
+    position = lowest;
+  }
+}
+
+void ResumeBrowser::StepForward(int16_t& position, int16_t highest) {
+  ++position;
+  if (position > highest) {
+    Bell();
+    position = highest;
+  }
+}
+
+void ResumeBrowser::Bell() {
+  console_.WriteLine("\a");
+}
+
+void ResumeBrowser::Leave() {
+  console_.Clear();
+  files_.CloseAll();
+  // Emptied, not dropped, so the storage reserved for every entry stays.
+  for (std::string& line : lines_) line.clear();
+}
+
+void ResumeBrowser::ShowResumePage() {
+  const Page& page = kPages[page_ - 1];
+  console_.Clear();
+  DrawBrowserFrame();
+  int16_t row = kFirstTextRow;
+  for (int16_t line = page.first_line; line <= page.last_line; ++line, ++row) {
+    console_.PlaceCursor(row, kTextColumn, true);
+    // As it stands: a line wider than the frame runs over the border and on to the next row.
+    console_.WriteLine(lines_[line]);
+  }
+}
+
+void ResumeBrowser::DrawBrowserFrame() {
+  console_.SetColor(kForeground, kBackground);
+  // The clear before it left the cursor at row 1, column 1.
+  console_.WriteLine(View(kTopBorder));
+  for (int side = 0; side < kSideLines; ++side) console_.WriteLine(View(kSideLine));
+  console_.WriteLine(View(kBottomBorder));
+  console_.PlaceCursor(kHelpRow, kHelpColumn, true);
+  console_.WriteLine(kHelpBar);
+  console_.PlaceCursor(kHelpRow, kStatusColumn, true);
+  console_.WriteLine(kPages[page_ - 1].status);
+  console_.PlaceCursor(kHelpRow, kLeaveColumn, true);
+  console_.WriteLine(kLeaveText);
+  console_.SetColor(kForeground, kBackground);
+}
+
+}  // namespace browser
