@@ -1,0 +1,137 @@
+// Each section screen reads its records first, so a bad file ends the program before anything
+// is drawn; then one window per record, each left standing under the next, one key per window.
+#include "sections/section_screens.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace sections {
+namespace {
+
+// Section windows keep the window colours, not the configured console colours.
+constexpr int16_t kWindowForeground = 15;
+constexpr int16_t kWindowBackground = 3;
+constexpr int16_t kSingleHorizontalDoubleVertical = 3;
+constexpr int16_t kShadowOnTheLeft = 1;
+constexpr int16_t kGrowFromCentre = 1;
+constexpr int16_t kCaptionTopLeft = 1;
+
+struct WindowPlace {
+  int16_t Top;
+  int16_t Left;
+  int16_t Height;
+  int16_t Width;
+  std::string_view Caption;
+};
+
+constexpr std::array<WindowPlace, 1> kPersonalWindows{{{5, 10, 10, 40, "Personal Information"}}};
+constexpr std::array<WindowPlace, 1> kObjectiveWindows{{{2, 4, 7, 70, "Objective Information "}}};
+constexpr std::array<WindowPlace, kSchoolCount> kEducationWindows{{
+    {2, 4, 8, 40, "Education Information 1"},
+    {6, 10, 8, 40, "Education Information 2"},
+}};
+constexpr std::array<WindowPlace, kWorkCount> kWorkWindows{{
+    {2, 4, 13, 70, "Work Information 1"},
+    {4, 6, 13, 70, "Work Information 2"},
+    {6, 8, 13, 70, "Work Information 3"},
+    {8, 10, 13, 70, "Work Information 4"},
+}};
+constexpr std::array<WindowPlace, kReferenceCount> kReferenceWindows{{
+    {2, 4, 7, 40, "Reference Information 1"},
+    {4, 8, 7, 40, "Reference Information 2"},
+}};
+
+// Rows count from the window's top border; row 1 and the rows not written stay blank.
+void WriteLines(window::WindowStack& windows, const PersonalRecord& r) {
+  windows.CenterLine(2, r.NameLine);
+  windows.CenterLine(3, r.StreetLine);
+  windows.CenterLine(4, r.CityLine);
+  windows.CenterLine(5, r.PostalCodeLine);
+  windows.CenterLine(6, r.HomeTelephoneLine);
+  windows.CenterLine(7, r.WorkTelephoneLine);
+}
+
+void WriteLines(window::WindowStack& windows, const ObjectiveRecord& r) {
+  for (int16_t i = 0; i < static_cast<int16_t>(r.Lines.size()); ++i) {
+    windows.CenterLine(static_cast<int16_t>(2 + i), r.Lines[static_cast<size_t>(i)]);
+  }
+}
+
+void WriteLines(window::WindowStack& windows, const EducationRecord& r) {
+  windows.CenterLine(2, r.FirstLine);
+  windows.CenterLine(3, r.CityLine);
+  windows.CenterLine(4, r.FirstDetailLine);
+  windows.CenterLine(5, r.SecondDetailLine);
+}
+
+void WriteLines(window::WindowStack& windows, const WorkRecord& r) {
+  windows.CenterLine(2, r.EmployerLine);
+  windows.CenterLine(3, r.PeriodLine);
+  windows.CenterLine(4, r.CityLine);
+  windows.CenterLine(6, r.PositionLine);
+  for (int16_t i = 0; i < static_cast<int16_t>(r.DescriptionLines.size()); ++i) {
+    windows.CenterLine(static_cast<int16_t>(8 + i), r.DescriptionLines[static_cast<size_t>(i)]);
+  }
+}
+
+void WriteLines(window::WindowStack& windows, const ReferenceRecord& r) {
+  windows.CenterLine(2, r.NameLine);
+  windows.CenterLine(3, r.AddressLine);
+  windows.CenterLine(4, r.CityLine);
+}
+
+void OpenSectionWindow(window::WindowStack& windows, const WindowPlace& place) {
+  windows.OpenWindow(place.Top, place.Left, place.Height, place.Width,
+                     window::ColorAttr(kWindowForeground, kWindowBackground),
+                     kSingleHorizontalDoubleVertical, kShadowOnTheLeft, kGrowFromCentre);
+  windows.WindowCaption(kCaptionTopLeft, place.Caption);
+}
+
+// Opens the windows one over the other with a key wait after each, then takes them all down,
+// the most recent first, so each close restores exactly what lay under that window.
+template <size_t N, typename LineWriter>
+void ShowCascade(window::WindowStack& windows, shell::Console& console,
+                 const std::array<WindowPlace, N>& places, LineWriter write_lines) {
+  for (size_t i = 0; i < N; ++i) {
+    OpenSectionWindow(windows, places[i]);
+    write_lines(i);
+    console.WaitForAnyKey();
+  }
+  for (size_t i = 0; i < N; ++i) windows.CloseWindow();
+  shell::PaintBackground(console);
+}
+
+}  // namespace
+
+void SectionScreens::ShowPersonal() {
+  ReadPersonal(files_, records_.Personal);
+  ShowCascade(windows_, console_, kPersonalWindows,
+              [this](size_t) { WriteLines(windows_, records_.Personal); });
+}
+
+void SectionScreens::ShowObjective() {
+  ReadObjective(files_, records_.Objective);
+  ShowCascade(windows_, console_, kObjectiveWindows,
+              [this](size_t) { WriteLines(windows_, records_.Objective); });
+}
+
+void SectionScreens::ShowEducation() {
+  ReadEducation(files_, records_.Schools);
+  ShowCascade(windows_, console_, kEducationWindows,
+              [this](size_t i) { WriteLines(windows_, records_.Schools[i]); });
+}
+
+void SectionScreens::ShowWork() {
+  ReadWork(files_, records_.Work);
+  ShowCascade(windows_, console_, kWorkWindows,
+              [this](size_t i) { WriteLines(windows_, records_.Work[i]); });
+}
+
+void SectionScreens::ShowReferences() {
+  ReadReferences(files_, records_.References);
+  ShowCascade(windows_, console_, kReferenceWindows,
+              [this](size_t i) { WriteLines(windows_, records_.References[i]); });
+}
+
+}  // namespace sections
