@@ -33,6 +33,32 @@ void QREST(pc::VideoAdapter& video, int16_t row, int16_t column, int16_t rows, i
 void DrawFrame(pc::VideoAdapter& video, int16_t top, int16_t left, int16_t height, int16_t width,
                int16_t attr, int16_t style);
 
+// A rectangle of the screen: top row, left column, and a size that counts both border lines.
+struct Rectangle {
+  int16_t Top = 0;
+  int16_t Left = 0;
+  int16_t Height = 0;
+  int16_t Width = 0;
+
+  bool operator==(const Rectangle&) const = default;
+};
+
+// The frames of a window growing from its centre, its own frame last: rows grow by one line at
+// each end per step, columns by up to four on each side. A window without rows cannot grow and
+// gives its own frame only.
+class GrowthAnimation {
+ public:
+  explicit GrowthAnimation(const Rectangle& window);
+  // The next frame to draw; false once the window's own frame has been given.
+  bool Next(Rectangle& frame);
+
+ private:
+  Rectangle window_;
+  int step_;
+  int r1_, r2_, c1_, c2_;
+  bool done_;
+};
+
 struct WindowRecord {
   int16_t Top = 0;
   int16_t Left = 0;
@@ -63,6 +89,8 @@ class WindowStack {
   void CenterLine(int16_t row, std::string_view text);
 
  private:
+  void DrawWindow(const WindowRecord& window, bool grow);
+
   pc::VideoAdapter& video_;
   shell::Console& console_;
   std::array<WindowRecord, kLevels> records_{};
