@@ -1,0 +1,492 @@
+#include "terminal/key_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "pc/code_page_437.h"
+#include "pc/key_source.h"
+
+namespace terminal {
+namespace {
+
+constexpr uint8_t kEsc = 0x1B;
+
+// Modifier bits as xterm numbers them in its parameter (parameter - 1); Meta is ignored.
+constexpr int kShift = 1;
+constexpr int kAlt = 2;
+constexpr int kCtrl = 4;
+
+constexpr uint8_t kScanTab = 15;
+constexpr uint8_t kScanF1 = 59;
+constexpr uint8_t kScanF10 = 68;
+constexpr uint8_t kScanF11 = 133;
+constexpr uint8_t kScanF12 = 134;
+constexpr uint8_t kScanHome = 71;
+constexpr uint8_t kScanUp = 72;
+constexpr uint8_t kScanPgUp = 73;
+constexpr uint8_t kScanLeft = 75;
+constexpr uint8_t kScanKeypad5 = 76;
+constexpr uint8_t kScanRight = 77;
+constexpr uint8_t kScanEnd = 79;
+constexpr uint8_t kScanDown = 80;
+constexpr uint8_t kScanPgDn = 81;
+constexpr uint8_t kScanIns = 82;
+constexpr uint8_t kScanDel = 83;
+
+// The scan codes of the US PC keyboard for the ASCII characters, Ctrl+letter included.
+constexpr std::array<uint8_t, 128> MakeScanCodes() {
+  std::array<uint8_t, 128> scan{};
+  auto key_row = [&scan](std::string_view plain, std::string_view shifted, int first) {
+    for (size_t i = 0; i < plain.size(); ++i) {
+      scan[static_cast<uint8_t>(plain[i])] = static_cast<uint8_t>(first + i);
+      scan[static_cast<uint8_t>(shifted[i])] = static_cast<uint8_t>(first + i);
+    }
+  };
+  key_row("1234567890-=", "!@#$%^&*()_+", 2);
+  key_row("qwertyuiop[]", "QWERTYUIOP{}", 16);
+  key_row("asdfghjkl;'`", "ASDFGHJKL:\"~", 30);
+  key_row("zxcvbnm,./", "ZXCVBNM<>?", 44);
+  scan['\\'] = scan['|'] = 43;
+  scan[' '] = 57;
+  for (int control = 1; control <= 26; ++control) scan[control] = scan['a' + control - 1];
+  scan[8] = 14;  // Backspace
+  scan[9] = kScanTab;
+  scan[13] = 28;  // Enter
+  scan[27] = 1;   // Esc
+  scan[28] = 43;
+  scan[29] = 27;
+  scan[30] = 7;
+  scan[31] = 12;
+  return scan;
+}
+
+constexpr std::array<uint8_t, 128> kScanCodes = MakeScanCodes();
+
+uint16_t Extended(uint8_t scan_code) {
+  return pc::KeyWord(scan_code, 0);
+}
+
+uint16_t OrdinaryKey(uint8_t byte) {
+  if (byte == 0) return Extended(3);  // Ctrl+@, which the PC gives as extended key 3
+  if (byte == 0x7F) byte = 8;         // Backspace as most terminals send it
+  return pc::KeyWord(kScanCodes[byte & 0x7F], byte);
+}
+
+bool IsLetter(uint8_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The PC keyboard's own code for a modified key where it has one, else the key unmodified.
+// Like the BIOS, Alt wins over Ctrl and Ctrl over Shift.
+uint16_t WithModifiers(uint16_t key, int modifiers) {
+  const auto character = static_cast<uint8_t>(key & 0xFF);
+  const auto scan = static_cast<uint8_t>(key >> 8);
+  if (character == 0 && scan >= kScanF1 && scan <= kScanF10) {
+    const int index = scan - kScanF1;
+    if (modifiers & kAlt) return Extended(static_cast<uint8_t>(104 + index));
+    if (modifiers & kCtrl) return Extended(static_cast<uint8_t>(94 + index));
+    if (modifiers & kShift) return Extended(static_cast<uint8_t>(84 + index));
+    return key;
+  }
+  if (character == 0 && (modifiers & kCtrl) && !(modifiers & kAlt)) {
+    switch (scan) {
+      case kScanLeft:
+        return Extended(115);
+      case kScanRight:
+        return Extended(116);
+      case kScanEnd:
+        return Extended(117);
+      case kScanPgDn:
+        return Extended(118);
+      case kScanHome:
+        return Extended(119);
+      case kScanPgUp:
+        return Extended(132);
+      default:
+        return key;
+    }
+  }
+  if (character != 0 && (modifiers & kAlt)) {
+    if (IsLetter(character)) return Extended(scan);
+    if (character >= '1' && character <= '9')
+      return Extended(static_cast<uint8_t>(120 + character - '1'));
+    if (character == '0') return Extended(129);
+    if (character == '-') return Extended(130);
+    if (character == '=') return Extended(131);
+  }
+  return key;
+}
+
+enum class Outcome { kKey, kDropped, kIncomplete };
+
+struct Parsed {
+  Outcome outcome;
+  size_t length = 0;  // bytes taken by a key or dropped
+  uint16_t key = 0;
+  int modifiers = 0;
+  bool lone_escape = false;
+  int64_t wait = 0;  // how long an incomplete key is awaited from its first byte
+};
+
+Parsed KeyOf(size_t length, uint16_t key, int modifiers = 0) {
+  return {Outcome::kKey, length, key, modifiers};
+}
+Parsed Dropped(size_t length) {
+  return {Outcome::kDropped, length};
+}
+Parsed Incomplete(int64_t wait) {
+  Parsed parsed{Outcome::kIncomplete};
+  parsed.wait = wait;
+  return parsed;
+}
+Parsed LoneEscape() {
+  Parsed parsed = KeyOf(1, OrdinaryKey(kEsc));
+  parsed.lone_escape = true;
+  return parsed;
+}
+
+struct ModifiedKey {
+  uint16_t key = 0;
+  int modifiers = 0;
+};
+
+// The numbers of a parameter string such as "1;5"; a missing number counts as 1, as in the
+// terminals' own convention. Sub-parameters after ':' are ignored.
+struct Parameters {
+  int first = 1;
+  int second = 1;
+  int count = 0;
+  bool private_marker = false;
+};
+
+Parameters ParseParameters(std::span<const uint8_t> text) {
+  Parameters parameters;
+  if (!text.empty() && text[0] >= '<' && text[0] <= '?') parameters.private_marker = true;
+  int index = 0;
+  int value = -1;
+  bool in_sub_parameter = false;
+  auto store = [&] {
+    if (value >= 0) (index == 0 ? parameters.first : parameters.second) = value;
+    parameters.count = index + 1;
+  };
+  for (const uint8_t byte : text) {
+    if (byte == ';') {
+      store();
+      if (index < 1) ++index;
+      value = -1;
+      in_sub_parameter = false;
+    } else if (byte == ':') {
+      in_sub_parameter = true;
+    } else if (byte >= '0' && byte <= '9' && !in_sub_parameter) {
+      value = std::min((value < 0 ? 0 : value) * 10 + (byte - '0'), 10'000);
+    }
+  }
+  if (!text.empty()) store();
+  return parameters;
+}
+
+int ModifierBits(int parameter) {
+  return parameter > 1 ? (parameter - 1) & (kShift | kAlt | kCtrl) : 0;
+}
+
+// Finals shared by both introducers: cursor keys, keypad 5, F1-F4.
+std::optional<uint16_t> CursorOrFunctionKey(uint8_t final) {
+  switch (final) {
+    case 'A':
+      return Extended(kScanUp);
+    case 'B':
+      return Extended(kScanDown);
+    case 'C':
+      return Extended(kScanRight);
+    case 'D':
+      return Extended(kScanLeft);
+    case 'H':
+      return Extended(kScanHome);
+    case 'F':
+      return Extended(kScanEnd);
+    case 'E':
+    case 'G':
+      return Extended(kScanKeypad5);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return Extended(static_cast<uint8_t>(kScanF1 + final - 'P'));
+    default:
+      return std::nullopt;
+  }
+}
+
+// The keys sent as Esc [ number ~ by VT220-style terminals, and with ^ $ @ by rxvt.
+std::optional<ModifiedKey> NumberedKey(int number) {
+  switch (number) {
+    case 1:
+    case 7:
+      return ModifiedKey{Extended(kScanHome)};
+    case 2:
+      return ModifiedKey{Extended(kScanIns)};
+    case 3:
+      return ModifiedKey{Extended(kScanDel)};
+    case 4:
+    case 8:
+      return ModifiedKey{Extended(kScanEnd)};
+    case 5:
+      return ModifiedKey{Extended(kScanPgUp)};
+    case 6:
+      return ModifiedKey{Extended(kScanPgDn)};
+    case 23:
+      return ModifiedKey{Extended(kScanF11)};
+    case 24:
+      return ModifiedKey{Extended(kScanF12)};
+    default:
+      break;
+  }
+  if (number >= 11 && number <= 15)
+    return ModifiedKey{Extended(static_cast<uint8_t>(kScanF1 + number - 11))};
+  if (number >= 17 && number <= 21)
+    return ModifiedKey{Extended(static_cast<uint8_t>(kScanF1 + 5 + number - 17))};
+  // The Linux console and rxvt send Shift+F3 to Shift+F10 as F13 to F20.
+  static constexpr std::array<int, 8> kShiftedFunctionNumbers = {25, 26, 28, 29, 31, 32, 33, 34};
+  const auto* found =
+      std::find(kShiftedFunctionNumbers.begin(), kShiftedFunctionNumbers.end(), number);
+  if (found != kShiftedFunctionNumbers.end()) {
+    return ModifiedKey{
+        Extended(static_cast<uint8_t>(kScanF1 + 2 + (found - kShiftedFunctionNumbers.begin()))),
+        kShift};
+  }
+  return std::nullopt;
+}
+
+std::optional<ModifiedKey> CsiKey(std::span<const uint8_t> parameter_text, uint8_t final) {
+  const Parameters parameters = ParseParameters(parameter_text);
+  if (parameters.private_marker) return std::nullopt;
+  const int modifiers = ModifierBits(parameters.second);
+  if (const auto key = CursorOrFunctionKey(final)) return ModifiedKey{*key, modifiers};
+  if (final == 'Z') return ModifiedKey{Extended(kScanTab)};  // Shift+Tab
+  if (final >= 'a' && final <= 'd' && parameters.count == 0) {
+    // rxvt's Shift+cursor keys.
+    return ModifiedKey{*CursorOrFunctionKey(static_cast<uint8_t>(final - 'a' + 'A')), kShift};
+  }
+  int final_modifiers = 0;
+  switch (final) {
+    case '~':
+      final_modifiers = modifiers;
+      break;
+    case '^':
+      final_modifiers = kCtrl;
+      break;
+    case '$':
+      final_modifiers = kShift;
+      break;
+    case '@':
+      final_modifiers = kCtrl | kShift;
+      break;
+    default:
+      return std::nullopt;
+  }
+  if (parameters.count == 0) return std::nullopt;
+  auto key = NumberedKey(parameters.first);
+  if (key) key->modifiers |= final_modifiers;
+  return key;
+}
+
+std::optional<ModifiedKey> Ss3Key(std::span<const uint8_t> parameter_text, uint8_t final) {
+  const Parameters parameters = ParseParameters(parameter_text);
+  if (parameters.private_marker) return std::nullopt;
+  // Some terminals put the modifier alone after Esc O, others after "1;".
+  const int modifiers = ModifierBits(parameters.count >= 2 ? parameters.second : parameters.first);
+  if (const auto key = CursorOrFunctionKey(final)) return ModifiedKey{*key, modifiers};
+  if (final >= 'a' && final <= 'd') {
+    // rxvt's Ctrl+cursor keys.
+    return ModifiedKey{*CursorOrFunctionKey(static_cast<uint8_t>(final - 'a' + 'A')), kCtrl};
+  }
+  // The keypad in application mode, which this program never asks for but a multiplexer might.
+  if (final >= 'p' && final <= 'y')
+    return ModifiedKey{OrdinaryKey(static_cast<uint8_t>('0' + final - 'p'))};
+  static constexpr std::string_view kKeypadFinals = "MjklmnoX";
+  static constexpr std::string_view kKeypadCharacters = "\r*+,-./=";
+  const size_t at = kKeypadFinals.find(static_cast<char>(final));
+  if (at != std::string_view::npos)
+    return ModifiedKey{OrdinaryKey(static_cast<uint8_t>(kKeypadCharacters[at]))};
+  return std::nullopt;
+}
+
+bool IsParameterByte(uint8_t byte) {
+  return byte >= 0x30 && byte <= 0x3F;
+}
+bool IsIntermediateByte(uint8_t byte) {
+  return byte >= 0x20 && byte <= 0x2F;
+}
+bool IsFinalByte(uint8_t byte) {
+  return byte >= 0x40 && byte <= 0x7E;
+}
+
+bool AllDigits(std::span<const uint8_t> text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](uint8_t b) { return b >= '0' && b <= '9'; });
+}
+
+// A sequence whose introducer ([ or O) stands at `at`. An interrupted one (a byte that cannot
+// belong to it) is dropped up to that byte, which then starts a key of its own.
+Parsed ParseIntroduced(std::span<const uint8_t> s, size_t at, bool timed_out, int extra_modifiers) {
+  const bool csi = s[at] == '[';
+  size_t i = at + 1;
+  if (i == s.size()) {
+    if (!timed_out) return Incomplete(kSequenceWait);
+    // Nothing followed: Alt with [ or O typed on its own.
+    return KeyOf(i, OrdinaryKey(s[at]), kAlt | extra_modifiers);
+  }
+  if (csi && s[i] == '[') {
+    // The Linux console's F1-F5: Esc [ [ A to Esc [ [ E.
+    if (i + 1 == s.size()) return timed_out ? Dropped(s.size()) : Incomplete(kSequenceWait);
+    const uint8_t final = s[i + 1];
+    if (!IsFinalByte(final)) return Dropped(i + 1);
+    if (final >= 'A' && final <= 'E') {
+      return KeyOf(i + 2, Extended(static_cast<uint8_t>(kScanF1 + final - 'A')), extra_modifiers);
+    }
+    return Dropped(i + 2);
+  }
+  while (i < s.size() && IsParameterByte(s[i])) ++i;
+  const std::span<const uint8_t> parameters = s.subspan(at + 1, i - (at + 1));
+  const bool rxvt_shift_final = csi && i < s.size() && s[i] == '$' && AllDigits(parameters);
+  if (!rxvt_shift_final) {
+    while (i < s.size() && IsIntermediateByte(s[i])) ++i;
+  }
+  if (i == s.size()) return timed_out ? Dropped(s.size()) : Incomplete(kSequenceWait);
+  const uint8_t final = s[i];
+  if (!rxvt_shift_final && !IsFinalByte(final)) return Dropped(i);
+  const auto key = csi ? CsiKey(parameters, final) : Ss3Key(parameters, final);
+  if (!key) return Dropped(i + 1);
+  return KeyOf(i + 1, key->key, key->modifiers | extra_modifiers);
+}
+
+// An ordinary key: an ASCII byte, or a UTF-8 character as its code page 437 code.
+Parsed ParseCharacter(std::span<const uint8_t> s, bool timed_out) {
+  const uint8_t lead = s[0];
+  if (lead < 0x80) return KeyOf(1, OrdinaryKey(lead));
+  const size_t length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+  if (length == 0) return Dropped(1);
+  const size_t present = std::min(length, s.size());
+  for (size_t k = 1; k < present; ++k) {
+    if ((s[k] & 0xC0) != 0x80) return Dropped(k);
+  }
+  if (present < length) return timed_out ? Dropped(present) : Incomplete(kSequenceWait);
+  char32_t code_point = lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) code_point = code_point << 6 | (s[k] & 0x3F);
+  static constexpr std::array<char32_t, 5> kSmallestOfLength = {0, 0, 0x80, 0x800, 0x10000};
+  const bool overlong = code_point < kSmallestOfLength[length];
+  const bool invalid =
+      overlong || (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point > 0x10FFFF;
+  const int cp437 = invalid ? -1 : pc::UnicodeToCp437(code_point);
+  if (cp437 < 0) return Dropped(length);
+  return KeyOf(length, pc::KeyWord(0, static_cast<uint8_t>(cp437)));
+}
+
+Parsed ParseKey(std::span<const uint8_t> s, bool timed_out) {
+  if (s[0] != kEsc) return ParseCharacter(s, timed_out);
+  if (s.size() == 1) return timed_out ? LoneEscape() : Incomplete(kLoneEscapeWait);
+  const uint8_t next = s[1];
+  if (next == '[' || next == 'O') return ParseIntroduced(s, 1, timed_out, 0);
+  if (next == kEsc) {
+    // Esc Esc [ ... is how rxvt sends Alt with a cursor or function key; otherwise the first
+    // Esc is a key of its own.
+    if (s.size() == 2) return timed_out ? LoneEscape() : Incomplete(kLoneEscapeWait);
+    if (s[2] == '[' || s[2] == 'O') {
+      Parsed inner = ParseIntroduced(s.subspan(1), 1, timed_out, kAlt);
+      if (inner.outcome != Outcome::kIncomplete) inner.length += 1;
+      return inner;
+    }
+    return LoneEscape();
+  }
+  Parsed inner = ParseCharacter(s.subspan(1), timed_out);
+  if (inner.outcome == Outcome::kIncomplete) return Incomplete(kSequenceWait);
+  inner.length += 1;
+  inner.modifiers |= kAlt;
+  return inner;
+}
+
+}  // namespace
+
+void KeyDecoder::Feed(std::span<const uint8_t> bytes, int64_t now, KeyQueue& keys) {
+  Expire(now, keys);
+  size_t fed = 0;
+  while (fed < bytes.size()) {
+    if (pending_length_ == 0) pending_since_ = now;
+    const size_t take = std::min(kPendingCapacity - pending_length_, bytes.size() - fed);
+    std::memcpy(pending_.data() + pending_length_, bytes.data() + fed, take);
+    pending_length_ += take;
+    fed += take;
+    DecodePending(now, false, keys);
+  }
+}
+
+void KeyDecoder::Expire(int64_t now, KeyQueue& keys) {
+  const auto deadline = Deadline();
+  // What settles now would have settled at the deadline had anyone been looking then; the
+  // function-digit window counts from there.
+  if (deadline && now >= *deadline) DecodePending(*deadline, true, keys);
+}
+
+std::optional<int64_t> KeyDecoder::Deadline() const {
+  if (pending_length_ == 0) return std::nullopt;
+  const Parsed parsed = ParseKey(std::span<const uint8_t>(pending_.data(), pending_length_), false);
+  if (parsed.outcome != Outcome::kIncomplete) return pending_since_;
+  return pending_since_ + parsed.wait;
+}
+
+void KeyDecoder::Reset() {
+  pending_length_ = 0;
+  skipping_overlong_ = false;
+  lone_escape_delivered_at_.reset();
+}
+
+void KeyDecoder::SkipRestOfOverlongSequence(size_t& at) {
+  const uint8_t byte = pending_[at];
+  if (IsParameterByte(byte) || IsIntermediateByte(byte)) {
+    ++at;
+    return;
+  }
+  if (IsFinalByte(byte)) ++at;
+  skipping_overlong_ = false;
+}
+
+void KeyDecoder::DecodePending(int64_t now, bool timed_out, KeyQueue& keys) {
+  size_t at = 0;
+  while (at < pending_length_) {
+    if (skipping_overlong_) {
+      SkipRestOfOverlongSequence(at);
+      continue;
+    }
+    const Parsed parsed =
+        ParseKey(std::span<const uint8_t>(pending_.data() + at, pending_length_ - at), timed_out);
+    if (parsed.outcome == Outcome::kIncomplete) {
+      if (at == 0 && pending_length_ == kPendingCapacity) {
+        // Longer than any key sends: drop it whole, with the part still to come.
+        at = pending_length_;
+        skipping_overlong_ = true;
+      }
+      break;
+    }
+    if (parsed.outcome == Outcome::kKey) {
+      Deliver(WithModifiers(parsed.key, parsed.modifiers), parsed.lone_escape, now, keys);
+    }
+    at += parsed.length;
+  }
+  std::memmove(pending_.data(), pending_.data() + at, pending_length_ - at);
+  pending_length_ -= at;
+  if (at > 0) pending_since_ = now;
+}
+
+void KeyDecoder::Deliver(uint16_t key, bool lone_escape, int64_t now, KeyQueue& keys) {
+  const auto character = static_cast<uint8_t>(key & 0xFF);
+  const bool function_digit = lone_escape_delivered_at_ &&
+                              now - *lone_escape_delivered_at_ <= kFunctionDigitWindow &&
+                              character >= '0' && character <= '9';
+  if (function_digit)
+    key = Extended(static_cast<uint8_t>(character == '0' ? kScanF10 : kScanF1 + character - '1'));
+  lone_escape_delivered_at_ = lone_escape ? std::optional<int64_t>(now) : std::nullopt;
+  keys.Push(key);
+}
+
+}  // namespace terminal
