@@ -1,0 +1,77 @@
+#include "terminal/colour_map.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+namespace terminal {
+namespace {
+
+struct StyleCase {
+  std::string_view name;
+  uint8_t attribute;
+  uint8_t mode;
+  ColourDepth depth;
+  CellStyle style;
+};
+
+CellStyle Colours(int16_t foreground, int16_t background, bool bold = false, bool blink = false) {
+  CellStyle style;
+  style.foreground = foreground;
+  style.background = background;
+  style.bold = bold;
+  style.blink = blink;
+  return style;
+}
+
+CellStyle Mono(bool bold, bool blink, bool underline, bool reverse, bool blank = false) {
+  CellStyle style;
+  style.bold = bold;
+  style.blink = blink;
+  style.underline = underline;
+  style.reverse = reverse;
+  style.blank = blank;
+  return style;
+}
+
+TEST(ColourMapTest, PcColoursInAnsiOrder) {
+  const std::vector<int16_t> expected = {0, 4, 2, 6, 1, 5, 3, 7};
+  for (int colour = 0; colour < 8; ++colour)
+    EXPECT_EQ(AnsiColour(colour), expected[colour]) << colour;
+}
+
+TEST(ColourMapTest, AttributesAsTheTerminalShowsThem) {
+  const auto k16 = ColourDepth::kSixteen;
+  const auto k8 = ColourDepth::kEight;
+  const std::vector<StyleCase> cases = {
+      {"backdrop: bright white on magenta", 0x5F, 3, k16, Colours(15, 5)},
+      {"backdrop with 8 colours", 0x5F, 3, k8, Colours(7, 5, true)},
+      {"window: bright white on cyan", 0x3F, 3, k16, Colours(15, 6)},
+      {"light grey on black", 0x07, 3, k16, Colours(7, 0)},
+      {"blue on red", 0x41, 3, k16, Colours(4, 1)},
+      {"brown on blue", 0x16, 3, k8, Colours(3, 4)},
+      {"yellow: bright brown", 0x0E, 3, k16, Colours(11, 0)},
+      {"yellow with 8 colours", 0x0E, 3, k8, Colours(3, 0, true)},
+      {"blinking bright red on green", 0xAC, 3, k16, Colours(9, 2, false, true)},
+      {"blink bit with 8 colours", 0x87, 3, k8, Colours(7, 0, false, true)},
+      {"monochrome normal", 0x07, 7, k16, Mono(false, false, false, false)},
+      {"monochrome bright", 0x0F, 7, k16, Mono(true, false, false, false)},
+      {"monochrome blank", 0x00, 7, k16, Mono(false, false, false, false, true)},
+      {"monochrome blank with bright bit", 0x08, 7, k16, Mono(false, false, false, false, true)},
+      {"monochrome blank with blink bit", 0x80, 7, k16, Mono(false, false, false, false, true)},
+      {"monochrome reverse", 0x70, 7, k16, Mono(false, false, false, true)},
+      {"monochrome bright reverse blinking", 0xF8, 7, k16, Mono(true, true, false, true)},
+      {"monochrome underline", 0x01, 7, k16, Mono(false, false, true, false)},
+      {"monochrome bright underline on any background", 0x49, 7, k16,
+       Mono(true, false, true, false)},
+      {"monochrome: other colours are normal", 0x5F, 7, k16, Mono(true, false, false, false)},
+      {"no colours: monochrome rules in mode 3", 0x70, 3, ColourDepth::kNone,
+       Mono(false, false, false, true)},
+  };
+  for (const StyleCase& c : cases)
+    EXPECT_EQ(StyleFor(c.attribute, c.mode, c.depth), c.style) << c.name;
+}
+
+}  // namespace
+}  // namespace terminal
