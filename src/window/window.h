@@ -24,7 +24,8 @@ void QFILL(pc::VideoAdapter& video, int16_t row, int16_t column, int16_t rows, i
            int16_t character, int16_t attr);
 void QATTR(pc::VideoAdapter& video, int16_t row, int16_t column, int16_t rows, int16_t columns,
            int16_t attr);
-// The buffer begins at the buffer position; rows x columns cells must fit in it.
+// The buffer begins at the buffer position. A rectangle of more cells than the buffer holds
+// ends the program with error 9 (subscript out of range) before any cell is touched.
 void QSAVE(pc::VideoAdapter& video, int16_t row, int16_t column, int16_t rows, int16_t columns,
            std::span<uint16_t> buffer);
 void QREST(pc::VideoAdapter& video, int16_t row, int16_t column, int16_t rows, int16_t columns,
@@ -76,6 +77,8 @@ class WindowStack {
 
   WindowStack(pc::VideoAdapter& video, shell::Console& console);
 
+  // A 30th window, or an image that would run past the save buffer, ends the program with
+  // error 9 (subscript out of range), as an array overrun does.
   void OpenWindow(int16_t top, int16_t left, int16_t height, int16_t width, int16_t attr,
                   int16_t frame_style, int16_t shadow, int16_t explode);
   void CloseWindow();
