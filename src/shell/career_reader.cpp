@@ -2,6 +2,7 @@
 
 #include "browser/info_screens.h"
 #include "shell/colour_settings.h"
+#include "shell/main_menu.h"
 
 namespace shell {
 
@@ -22,7 +23,8 @@ void CareerReader::StartUp() {
 
 int CareerReader::Run() {
   StartUp();
-  return 0;
+  MainMenu main_menu(pc_, console_, windows_, menus_, colours_);
+  return main_menu.Run();
 }
 
 }  // namespace shell
