@@ -1,0 +1,50 @@
+// What the end-to-end tests of the program share: a scratch directory per test holding the
+// resume files, the program's session options, and the backdrop as a whole-screen picture.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "e2e/pty_session.h"
+
+namespace e2e {
+
+// Bright white on magenta.
+inline constexpr uint8_t kBackdropAttribute = 0x5F;
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Copies every file of the bundled sample resume into `directory`.
+void CopySampleResume(const std::filesystem::path& directory);
+// Writes `bytes` exactly as given (no line-end translation), replacing any file of that name.
+void WriteFile(const std::filesystem::path& directory, std::string_view name,
+               std::string_view bytes);
+
+// The built program on an 80 x 25 terminal, started in `directory`.
+SessionOptions CareerReaderIn(const std::filesystem::path& directory);
+
+// The backdrop's glyphs as testing_support::Picture text: the pattern on rows 2, 6, 10, 14, 18
+// and 22, every other row blank.
+std::string BackdropPicture();
+
+// Replaces each cell of `picture` (lines of one glyph per cell) inside rows top..bottom and
+// columns left..right by `fill`, so two pictures can be compared outside a region whose
+// content a test does not fix.
+std::string CoverRegion(std::string_view picture, int top, int left, int bottom, int right,
+                        char fill = '#');
+
+}  // namespace e2e
