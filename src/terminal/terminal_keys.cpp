@@ -1,0 +1,62 @@
+#include "terminal/terminal_keys.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace terminal {
+namespace {
+
+bool InputReady(int fd) {
+  pollfd wait{fd, POLLIN, 0};
+  return poll(&wait, 1, 0) > 0 && wait.revents != 0;
+}
+
+int MillisecondsUntil(int64_t deadline, int64_t now) {
+  if (deadline <= now) return 0;
+  return static_cast<int>((deadline - now + kMillisecond - 1) / kMillisecond);
+}
+
+}  // namespace
+
+void TerminalKeys::PollKeys(pc::KeyboardBuffer& buffer) {
+  terminal_.ServiceSignals();
+  decoder_.Expire(clock_.NowNanos(), decoded_);
+  if (decoded_.Empty() && !buffer.Full() && InputReady(terminal_.InputFd())) ReadInput();
+  MoveKeys(buffer);
+}
+
+void TerminalKeys::WaitForKeys(pc::KeyboardBuffer& buffer) {
+  terminal_.ServiceSignals();
+  decoder_.Expire(clock_.NowNanos(), decoded_);
+  if (decoded_.Empty() && !buffer.Full()) {
+    const auto deadline = decoder_.Deadline();
+    const int timeout = deadline ? MillisecondsUntil(*deadline, clock_.NowNanos()) : -1;
+    std::array<pollfd, 2> waits = {pollfd{terminal_.InputFd(), POLLIN, 0},
+                                   pollfd{terminal_.WakeFd(), POLLIN, 0}};
+    const int ready = poll(waits.data(), waits.size(), timeout);
+    terminal_.ServiceSignals();
+    if (ready > 0 && waits[0].revents != 0) ReadInput();
+    decoder_.Expire(clock_.NowNanos(), decoded_);
+  }
+  MoveKeys(buffer);
+}
+
+void TerminalKeys::ReadInput() {
+  std::array<uint8_t, KeyQueue::kMaxFeed> bytes{};
+  const ssize_t count = read(terminal_.InputFd(), bytes.data(), bytes.size());
+  if (count > 0) {
+    decoder_.Feed(std::span<const uint8_t>(bytes.data(), static_cast<size_t>(count)),
+                  clock_.NowNanos(), decoded_);
+  } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+    terminal_.InputEnded();
+  }
+}
+
+void TerminalKeys::MoveKeys(pc::KeyboardBuffer& buffer) {
+  while (!decoded_.Empty() && !buffer.Full()) buffer.Push(decoded_.Pop());
+}
+
+}  // namespace terminal
