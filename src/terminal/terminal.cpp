@@ -79,7 +79,6 @@ struct Terminal::Curses {
   SCREEN* screen = nullptr;
   ColourDepth depth = ColourDepth::kNone;
   int colours_per_background = 8;
-  int combination_in_pair_zero = -1;  // -1: pair 0 is the terminal's own colours
 
   std::array<wchar_t, 256> wide_glyphs{};
   std::array<chtype, 256> narrow_glyphs{};
@@ -89,32 +88,26 @@ struct Terminal::Curses {
   std::array<cchar_t, pc::kScreenColumns> wide_row{};
   std::array<chtype, pc::kScreenColumns> narrow_row{};
 
+  // One pair for every foreground on every background but its own (which shows blank); pair 0
+  // stays the terminal's own colours, for the margins and the enlarge request.
   short PairFor(int foreground, int background) const {
-    const int combination = background * colours_per_background + foreground;
-    if (combination_in_pair_zero < 0) return static_cast<short>(combination + 1);
-    if (combination == combination_in_pair_zero) return 0;
-    return static_cast<short>(combination < combination_in_pair_zero ? combination + 1
-                                                                     : combination);
+    if (foreground == background) foreground = background == 0 ? 7 : 0;  // a blank cell
+    const int others = foreground < background ? foreground : foreground - 1;
+    return static_cast<short>(1 + background * (colours_per_background - 1) + others);
   }
 
   void SetUpColours(int terminal_colours) {
     if (terminal_colours < 8 || !has_colors() || start_color() != OK) return;
-    colours_per_background = COLORS >= 16 && COLOR_PAIRS > 16 * 8 ? 16 : 8;
-    const int combinations = colours_per_background * 8;
-    if (COLOR_PAIRS < combinations) return;
+    const auto pairs_for = [](int per_background) { return 8 * (per_background - 1); };
+    colours_per_background = COLORS >= 16 && COLOR_PAIRS > pairs_for(16) ? 16 : 8;
+    if (COLOR_PAIRS <= pairs_for(colours_per_background)) return;
     depth = colours_per_background == 16 ? ColourDepth::kSixteen : ColourDepth::kEight;
-    if (COLOR_PAIRS > combinations) {
-      use_default_colors();  // margins and messages in the terminal's own colours
-    } else {
-      // One pair short: pair 0, which cannot be changed, takes light grey on black.
-      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-      combination_in_pair_zero = 7;
-    }
+    use_default_colors();
     for (int background = 0; background < 8; ++background) {
       for (int foreground = 0; foreground < colours_per_background; ++foreground) {
-        const short pair = PairFor(foreground, background);
-        if (pair != 0)
-          init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
+        if (foreground == background) continue;
+        init_pair(PairFor(foreground, background), static_cast<short>(foreground),
+                  static_cast<short>(background));
       }
     }
   }
@@ -253,6 +246,10 @@ void Terminal::Activate() {
   modes.c_lflag |= ISIG;  // Ctrl+C, Ctrl+Z and Ctrl+\ stay signals
   tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
   def_prog_mode();
+  // Until it has once been suspended and resumed, curses flushes its output after every cursor
+  // motion. Suspended before its first update (which costs only the switch to the alternate
+  // screen and back), it sends each later frame in one write.
+  endwin();
   leaveok(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   curs_set(0);
