@@ -43,16 +43,6 @@ CellStyle StyleFor(uint8_t attribute, uint8_t video_mode, ColourDepth depth) {
   style.bold = bright && depth == ColourDepth::kEight;
   style.background = AnsiColour(attribute >> 4);
   style.blink = (attribute & kBlinkBit) != 0;
-  // Text in its own background colour shows nothing. With 8 colours the bright form of the
-  // background colour is counted the same, as most terminals show bold in the same colour; so
-  // no colour pair is ever needed with equal colours.
-  const bool same_colour =
-      AnsiColour(foreground) == style.background && (!bright || depth == ColourDepth::kEight);
-  if (same_colour) {
-    style.blank = true;
-    style.bold = false;
-    style.foreground = style.background;
-  }
   return style;
 }
 

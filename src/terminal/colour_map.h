@@ -25,7 +25,6 @@ int16_t AnsiColour(int pc_colour);
 
 // Mode 7, or a terminal without colours, follows the monochrome display's rules; every other
 // mode shows the PC colours, bright foregrounds as colours 8-15 or, with 8 colours, as bold.
-// A foreground in its own background colour is blank, whose foreground is then meaningless.
 CellStyle StyleFor(uint8_t attribute, uint8_t video_mode, ColourDepth depth);
 
 }  // namespace terminal

@@ -25,12 +25,6 @@ CellStyle Colours(int16_t foreground, int16_t background, bool bold = false, boo
   return style;
 }
 
-CellStyle Blank(int16_t background) {
-  CellStyle style = Colours(background, background);
-  style.blank = true;
-  return style;
-}
-
 CellStyle Mono(bool bold, bool blink, bool underline, bool reverse, bool blank = false) {
   CellStyle style;
   style.bold = bold;
@@ -62,11 +56,8 @@ TEST(ColourMapTest, AttributesAsTheTerminalShowsThem) {
       {"blinking bright red on green", 0xAC, 3, k16, Colours(9, 2, false, true)},
       {"blink bit with 8 colours", 0x87, 3, k8, Colours(7, 0, false, true)},
       {"dark grey on black", 0x08, 3, k16, Colours(8, 0)},
-      {"black on black is blank", 0x00, 3, k16, Blank(0)},
-      {"cyan on cyan is blank", 0x33, 3, k16, Blank(6)},
-      {"bright cyan on cyan shows", 0x3B, 3, k16, Colours(14, 6)},
-      {"with 8 colours, bright cyan on cyan is blank too", 0x3B, 3, k8, Blank(6)},
-      {"with 8 colours, dark grey on black is blank", 0x08, 3, k8, Blank(0)},
+      {"shadow: black on black", 0x00, 3, k16, Colours(0, 0)},
+      {"dark grey on black with 8 colours", 0x08, 3, k8, Colours(0, 0, true)},
       {"monochrome normal", 0x07, 7, k16, Mono(false, false, false, false)},
       {"monochrome bright", 0x0F, 7, k16, Mono(true, false, false, false)},
       {"monochrome blank", 0x00, 7, k16, Mono(false, false, false, false, true)},

@@ -88,24 +88,33 @@ struct Terminal::Curses {
   std::array<cchar_t, pc::kScreenColumns> wide_row{};
   std::array<chtype, pc::kScreenColumns> narrow_row{};
 
-  // One pair for every foreground on every background but its own (which shows blank); pair 0
-  // stays the terminal's own colours, for the margins and the enlarge request.
+  // One pair for every combination of colours where the terminal has pairs enough, pair 0
+  // staying the terminal's own colours for the margins and the enlarge request. Terminals one
+  // pair short (8 colours, 64 pairs) get none for text in its own background colour, which
+  // is drawn blank instead.
+  bool pair_for_equal_colours = true;
+
   short PairFor(int foreground, int background) const {
-    if (foreground == background) foreground = background == 0 ? 7 : 0;  // a blank cell
+    if (pair_for_equal_colours)
+      return static_cast<short>(1 + background * colours_per_background + foreground);
+    if (foreground == background) foreground = background == 0 ? 7 : 0;
     const int others = foreground < background ? foreground : foreground - 1;
     return static_cast<short>(1 + background * (colours_per_background - 1) + others);
   }
 
   void SetUpColours(int terminal_colours) {
     if (terminal_colours < 8 || !has_colors() || start_color() != OK) return;
-    const auto pairs_for = [](int per_background) { return 8 * (per_background - 1); };
-    colours_per_background = COLORS >= 16 && COLOR_PAIRS > pairs_for(16) ? 16 : 8;
-    if (COLOR_PAIRS <= pairs_for(colours_per_background)) return;
+    const auto pairs_needed = [](int per_background, bool equal) {
+      return 8 * (equal ? per_background : per_background - 1);
+    };
+    colours_per_background = COLORS >= 16 && COLOR_PAIRS > pairs_needed(16, true) ? 16 : 8;
+    pair_for_equal_colours = COLOR_PAIRS > pairs_needed(colours_per_background, true);
+    if (COLOR_PAIRS <= pairs_needed(colours_per_background, pair_for_equal_colours)) return;
     depth = colours_per_background == 16 ? ColourDepth::kSixteen : ColourDepth::kEight;
     use_default_colors();
     for (int background = 0; background < 8; ++background) {
       for (int foreground = 0; foreground < colours_per_background; ++foreground) {
-        if (foreground == background) continue;
+        if (foreground == background && !pair_for_equal_colours) continue;
         init_pair(PairFor(foreground, background), static_cast<short>(foreground),
                   static_cast<short>(background));
       }
@@ -134,9 +143,11 @@ struct Terminal::Curses {
       if (style.underline) attrs |= A_UNDERLINE;
       if (style.reverse) attrs |= A_REVERSE;
       const bool monochrome = video_mode == pc::kMonochromeTextMode || depth == ColourDepth::kNone;
-      attributes[attribute] = attrs;
+      const bool blank_for_want_of_a_pair =
+          !monochrome && !pair_for_equal_colours && style.foreground == style.background;
+      attributes[attribute] = blank_for_want_of_a_pair ? A_NORMAL : attrs;
       pairs[attribute] = monochrome ? 0 : PairFor(style.foreground, style.background);
-      blank[attribute] = style.blank;
+      blank[attribute] = style.blank || blank_for_want_of_a_pair;
     }
   }
 
