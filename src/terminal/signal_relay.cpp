@@ -135,7 +135,8 @@ NotedSignals SignalRelay::Take() {
 void SignalRelay::SetCrashRestoreBytes(std::string_view bytes) {
   shared.crash_bytes_ready = 0;
   shared.crash_length = std::min(bytes.size(), shared.crash_bytes.size());
-  std::memcpy(shared.crash_bytes.data(), bytes.data(), shared.crash_length);
+  if (shared.crash_length > 0)
+    std::memcpy(shared.crash_bytes.data(), bytes.data(), shared.crash_length);
   shared.crash_bytes_ready = shared.crash_length > 0 ? 1 : 0;
 }
 

@@ -238,7 +238,9 @@ void Terminal::ApplyEarlyMode() {
 void Terminal::Activate() {
   // Curses keeps the modes it finds as the shell's, which an interactive interpreter gets.
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
+  TERMINAL* const checked = cur_term;  // from the start-up check; curses makes its own
   SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen != nullptr && checked != nullptr && checked != cur_term) del_curterm(checked);
   if (screen == nullptr) {
     Restore();
     std::fputs("career-reader: the terminal cannot be set up\n", stderr);
