@@ -50,25 +50,9 @@ int MainMenu::Run() {
 
 void MainMenu::SetUp() {
   PaintBackground(console_);
-  spec_ = MenuSpec{};
-  spec_.Items[1] = "View Resume Sections";
-  spec_.Items[2] = "Browse Resume";
-  spec_.Items[3] = "Print Resume";
-  spec_.Items[4] = "HELP";
-  spec_.Items[5] = "About this Program";
-  spec_.Items[6] = "Exit to DOS Shell";
-  spec_.Items[7] = "Exit Program";
-  spec_.Count = 7;
-  spec_.Caption = "[ Main Menu ]";
-  spec_.Top = 8;
-  spec_.Left = 10;
-  spec_.Width = 35;
-  spec_.Attr = window::ColorAttr(15, 3);
-  spec_.HighlightAttr = window::ColorAttr(15, 5);
-  spec_.FrameStyle = 2;
-  spec_.Shadow = 2;
-  spec_.Explode = 1;
-  spec_.InitialItem = 1;
+  spec_ = StandardMenu("[ Main Menu ]", 8, 10, 35,
+                       {"View Resume Sections", "Browse Resume", "Print Resume", "HELP",
+                        "About this Program", "Exit to DOS Shell", "Exit Program"});
 }
 
 MainMenu::Next MainMenu::Dispatch(int16_t item) {

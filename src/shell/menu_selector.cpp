@@ -38,6 +38,26 @@ MenuKey Classify(uint8_t character) {
 
 }  // namespace
 
+MenuSpec StandardMenu(std::string_view caption, int16_t top, int16_t left, int16_t width,
+                      std::initializer_list<std::string_view> items) {
+  MenuSpec spec;
+  for (std::string_view item : items) {
+    if (spec.Count == kMaxItems) break;
+    spec.Items[++spec.Count] = item;
+  }
+  spec.Caption = caption;
+  spec.Top = top;
+  spec.Left = left;
+  spec.Width = width;
+  spec.Attr = window::ColorAttr(15, 3);
+  spec.HighlightAttr = window::ColorAttr(15, 5);
+  spec.FrameStyle = 2;
+  spec.Shadow = 2;
+  spec.Explode = 1;
+  spec.InitialItem = 1;
+  return spec;
+}
+
 int16_t MenuSelector::MenuSelect(const MenuSpec& spec) {
   // The items table holds ten texts; a count outside 1 to 10 would index past it.
   const int16_t count = std::clamp<int16_t>(spec.Count, 1, kMaxItems);

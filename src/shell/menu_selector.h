@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "shell/console.h"
@@ -25,6 +26,12 @@ struct MenuSpec {
   int16_t Explode = 0;
   int16_t InitialItem = 0;
 };
+
+// The look both of the program's menus share: bright white on cyan with a bright white on
+// magenta bar, the double border with its shadow on the right, growing from its centre, and
+// item 1 highlighted first.
+MenuSpec StandardMenu(std::string_view caption, int16_t top, int16_t left, int16_t width,
+                      std::initializer_list<std::string_view> items);
 
 class MenuSelector {
  public:

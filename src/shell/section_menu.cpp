@@ -2,7 +2,6 @@
 // is the one place that pairs them.
 #include "shell/section_menu.h"
 
-#include "window/window.h"
 
 namespace shell {
 namespace {
@@ -29,24 +28,9 @@ void SectionMenu::Run() {
 
 void SectionMenu::SetUp() {
   PaintBackground(console_);
-  spec_ = MenuSpec{};
-  spec_.Items[1] = "Personal Data";
-  spec_.Items[2] = "Job Obj./Summary";
-  spec_.Items[3] = "Education";
-  spec_.Items[4] = "Work Experience";
-  spec_.Items[5] = "References";
-  spec_.Items[6] = "Return to Main Menu";
-  spec_.Count = 6;
-  spec_.Caption = "[ Work on Resume ]";
-  spec_.Top = 8;
-  spec_.Left = 10;
-  spec_.Width = 30;
-  spec_.Attr = window::ColorAttr(15, 3);
-  spec_.HighlightAttr = window::ColorAttr(15, 5);
-  spec_.FrameStyle = 2;
-  spec_.Shadow = 2;
-  spec_.Explode = 1;
-  spec_.InitialItem = 1;
+  spec_ = StandardMenu("[ Work on Resume ]", 8, 10, 30,
+                       {"Personal Data", "Job Obj./Summary", "Education", "Work Experience",
+                        "References", "Return to Main Menu"});
 }
 
 bool SectionMenu::Dispatch(int16_t item) {
