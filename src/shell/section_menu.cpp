@@ -2,7 +2,6 @@
 // is the one place that pairs them.
 #include "shell/section_menu.h"
 
-
 namespace shell {
 namespace {
 
