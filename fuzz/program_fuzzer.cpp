@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view keys = input.substr(0, separator);
   for (uint8_t byte : keys) machine.keys.Add(KeyFor(byte));
   machine.files.Create(kFileNames[0], "0\r\n0\r\n7\r\n0\r\n");
-  for (size_t index = 1; index < kFileNames.size() && separator != std::string_view::npos; ++index) {
+  for (size_t index = 1; index < kFileNames.size() && separator != std::string_view::npos;
+       ++index) {
     input.remove_prefix(separator + 1);
     separator = input.find('\xFF');
     machine.files.Create(kFileNames[index], input.substr(0, separator));

@@ -68,7 +68,7 @@ TEST_F(StartUpTest, PausesOneSecondThenShowsTheNoticeOverTheBackdrop) {
   // pattern shows beside it.
   EXPECT_EQ(machine.pc.video.AttrAt(23, 1), 0x5F);
   EXPECT_EQ(RowText(machine.pc.video, 6, 69, 7), "    .♦.");  // right of the window and its shadow
-  EXPECT_EQ(machine.pc.video.AttrAt(2, 4), 0x3F);  // the notice's frame
+  EXPECT_EQ(machine.pc.video.AttrAt(2, 4), 0x3F);             // the notice's frame
 }
 
 }  // namespace
