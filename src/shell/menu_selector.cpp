@@ -40,41 +40,43 @@ MenuKey Classify(uint8_t character) {
 
 MenuSpec StandardMenu(std::string_view caption, int16_t top, int16_t left, int16_t width,
                       std::initializer_list<std::string_view> items) {
-  MenuSpec spec;
+  MenuSpec menu_spec;
   for (std::string_view item : items) {
-    if (spec.Count == kMaxItems) break;
-    spec.Items[++spec.Count] = item;
+    if (menu_spec.Count == kMaxItems) break;
+    menu_spec.Items[++menu_spec.Count] = item;
   }
-  spec.Caption = caption;
-  spec.Top = top;
-  spec.Left = left;
-  spec.Width = width;
-  spec.Attr = window::ColorAttr(15, 3);
-  spec.HighlightAttr = window::ColorAttr(15, 5);
-  spec.FrameStyle = 2;
-  spec.Shadow = 2;
-  spec.Explode = 1;
-  spec.InitialItem = 1;
-  return spec;
+  menu_spec.Caption = caption;
+  menu_spec.Top = top;
+  menu_spec.Left = left;
+  menu_spec.Width = width;
+  menu_spec.Attr = window::ColorAttr(15, 3);
+  menu_spec.HighlightAttr = window::ColorAttr(15, 5);
+  menu_spec.FrameStyle = 2;
+  menu_spec.Shadow = 2;
+  menu_spec.Explode = 1;
+  menu_spec.InitialItem = 1;
+  return menu_spec;
 }
 
-int16_t MenuSelector::MenuSelect(const MenuSpec& spec) {
+int16_t MenuSelector::MenuSelect(const MenuSpec& menu_spec) {
   // The items table holds ten texts; a count outside 1 to 10 would index past it.
-  const int16_t count = std::clamp<int16_t>(spec.Count, 1, kMaxItems);
-  windows_.OpenWindow(spec.Top, spec.Left, static_cast<int16_t>(count + 2), spec.Width, spec.Attr,
-                      spec.FrameStyle, spec.Shadow, spec.Explode);
-  windows_.WindowCaption(2, spec.Caption);
+  const int16_t count = std::clamp<int16_t>(menu_spec.Count, 1, kMaxItems);
+  windows_.OpenWindow(menu_spec.Top, menu_spec.Left, static_cast<int16_t>(count + 2),
+                      menu_spec.Width, menu_spec.Attr, menu_spec.FrameStyle, menu_spec.Shadow,
+                      menu_spec.Explode);
+  windows_.WindowCaption(2, menu_spec.Caption);
   const window::WindowRecord& menu = windows_.Current();
   pc::VideoAdapter& video = console_.Pc().video;
   for (int16_t item = 1; item <= count; ++item) {
     window::QPRINTC(video, static_cast<int16_t>(menu.Top + item), menu.Left,
-                    static_cast<int16_t>(menu.Left + menu.Width), spec.Items[item], spec.Attr);
+                    static_cast<int16_t>(menu.Left + menu.Width), menu_spec.Items[item],
+                    menu_spec.Attr);
   }
-  StartOnRememberedItem(spec, count);
+  StartOnRememberedItem(menu_spec, count);
   for (;;) {
-    PaintHighlight(menu, spec.HighlightAttr);
+    PaintHighlight(menu, menu_spec.HighlightAttr);
     const uint8_t character = NextKey().Last();
-    PaintHighlight(menu, spec.Attr);
+    PaintHighlight(menu, menu_spec.Attr);
     switch (Classify(character)) {
       case MenuKey::kUp:
         --MenuChoice;
@@ -99,8 +101,8 @@ int16_t MenuSelector::MenuSelect(const MenuSpec& spec) {
 
 // Another menu may have left a larger choice than this one has items; clamping keeps the bar
 // inside the window.
-void MenuSelector::StartOnRememberedItem(const MenuSpec& spec, int16_t count) {
-  if (MenuChoice == 0) MenuChoice = spec.InitialItem != 0 ? spec.InitialItem : int16_t{1};
+void MenuSelector::StartOnRememberedItem(const MenuSpec& menu_spec, int16_t count) {
+  if (MenuChoice == 0) MenuChoice = menu_spec.InitialItem != 0 ? menu_spec.InitialItem : int16_t{1};
   MenuChoice = std::clamp<int16_t>(MenuChoice, 1, count);
 }
 

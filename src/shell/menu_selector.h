@@ -39,12 +39,12 @@ class MenuSelector {
       : windows_(windows), console_(console) {}
 
   // The chosen item, 1 to Count, or 0 for Esc; the same value is left in MenuChoice.
-  int16_t MenuSelect(const MenuSpec& spec);
+  int16_t MenuSelect(const MenuSpec& menu_spec);
 
   int16_t MenuChoice = 0;
 
  private:
-  void StartOnRememberedItem(const MenuSpec& spec, int16_t count);
+  void StartOnRememberedItem(const MenuSpec& menu_spec, int16_t count);
   void PaintHighlight(const window::WindowRecord& menu, int16_t attr);
   KeyPress NextKey();
 

@@ -10,11 +10,11 @@ namespace shell {
 
 class SectionMenu {
  public:
-  // `spec` is the menu description shared with the main menu: the submenu fills it with its own
-  // on entry, so the main menu sets up its own again afterwards.
-  SectionMenu(MenuSelector& menus, MenuSpec& spec, sections::SectionScreens& screens,
+  // `menu_spec` is the menu description shared with the main menu: the submenu fills it with its
+  // own on entry, so the main menu sets up its own again afterwards.
+  SectionMenu(MenuSelector& menus, MenuSpec& menu_spec, sections::SectionScreens& screens,
               Console& console, const ColourSettings& colours)
-      : menus_(menus), spec_(spec), screens_(screens), console_(console), colours_(colours) {}
+      : menus_(menus), spec_(menu_spec), screens_(screens), console_(console), colours_(colours) {}
 
   // Returns after "Return to Main Menu" with the backdrop painted and MenuChoice at 6.
   void Run();
