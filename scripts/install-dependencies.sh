@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev libgmock-dev libvterm-dev)
+  packages+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev)
 fi
 
 missing=()
