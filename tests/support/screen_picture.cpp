@@ -22,6 +22,19 @@ size_t Utf8Length(std::string_view text) {
   return count;
 }
 
+// One picture line: `row` padded with spaces to 80 glyphs, without its '\n'.
+std::string PaddedRow(std::string_view row) {
+  std::string text(row);
+  for (size_t length = Utf8Length(row); length < pc::kScreenColumns; ++length) text.push_back(' ');
+  return text;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 }  // namespace
 
 std::string RowText(const pc::VideoAdapter& video, int row, int column, int length) {
@@ -51,17 +64,45 @@ std::string AttributePicture(const pc::VideoAdapter& video, const std::map<uint8
 }
 
 std::string Picture(std::initializer_list<std::string_view> rows) {
-  std::string text;
-  int count = 0;
-  for (std::string_view row : rows) {
-    text += row;
-    for (size_t length = Utf8Length(row); length < pc::kScreenColumns; ++length)
-      text.push_back(' ');
-    text.push_back('\n');
-    ++count;
+  return PictureOfRows(std::vector<std::string>(rows.begin(), rows.end()));
+}
+
+std::string PictureOfRows(const std::vector<std::string>& rows) {
+  std::vector<std::string> lines;
+  for (const std::string& row : rows) lines.push_back(PaddedRow(row));
+  while (lines.size() < pc::kScreenRows) lines.push_back(PaddedRow(""));
+  return Joined(lines);
+}
+
+std::string FilledPicture(char cell) {
+  return Joined(std::vector<std::string>(pc::kScreenRows, std::string(pc::kScreenColumns, cell)));
+}
+
+std::string ReplaceRows(std::string_view picture, int first_row,
+                        std::initializer_list<std::string_view> rows) {
+  std::vector<std::string> lines = Lines(std::string(picture));
+  size_t index = static_cast<size_t>(first_row - 1);
+  // at() so that a row past the picture's end fails the test instead of writing out of bounds.
+  for (const std::string_view row : rows) lines.at(index++) = PaddedRow(row);
+  return Joined(lines);
+}
+
+std::vector<uint8_t> PageBytes(const pc::VideoAdapter& video) {
+  std::vector<uint8_t> bytes;
+  for (int row = 1; row <= pc::kScreenRows; ++row) {
+    for (int column = 1; column <= pc::kScreenColumns; ++column) {
+      bytes.push_back(video.CharAt(row, column));
+      bytes.push_back(video.AttrAt(row, column));
+    }
   }
-  for (; count < pc::kScreenRows; ++count) text += std::string(pc::kScreenColumns, ' ') + "\n";
-  return text;
+  return bytes;
+}
+
+void FillWithDots(pc::VideoAdapter& video) {
+  for (int row = 1; row <= pc::kScreenRows; ++row) {
+    for (int column = 1; column <= pc::kScreenColumns; ++column)
+      video.SetCell(row, column, '.', 0x07);
+  }
 }
 
 ::testing::AssertionResult SamePicture(const char* expected_expr, const char* actual_expr,
