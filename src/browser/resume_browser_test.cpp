@@ -2,70 +2,35 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "pc/run_time_error.h"
+#include "support/expected_screens.h"
 #include "support/screen_picture.h"
 #include "support/test_machine.h"
 
 namespace browser {
 namespace {
 
+using testing_support::BrowserRow;
+using testing_support::BrowserScreen;
+using testing_support::Character;
+using testing_support::Extended;
+using testing_support::kBrowserBottom;
+using testing_support::kBrowserSide;
+using testing_support::kBrowserTop;
+using testing_support::kFirstPageHelp;
+using testing_support::kLastPageHelp;
+using testing_support::kMiddlePageHelp;
 using testing_support::Picture;
+using testing_support::ReplaceRows;
 using testing_support::ScreenText;
+using Snapshot = testing_support::ScriptedKeySource::Snapshot;
 
-// What the screen showed while the browser waited for a key.
-struct Snapshot {
-  std::string screen;
-  int row;  // 1-based
-  int column;
-  bool cursor_visible;
-  int beeps;  // rung so far
-};
+struct BrowserMachine : testing_support::TestMachine {
+  BrowserMachine() { WatchScreen(); }
 
-// Scripted keys that take a snapshot of the screen at every wait, so the key loop can be seen
-// between keys; a test may also look at (or scribble on) the machine at each wait.
-class SnapshotKeySource final : public pc::KeySource {
- public:
-  void Watch(const pc::VideoAdapter& video) { video_ = &video; }
-  void Add(uint16_t key) { script_.Add(key); }
-  void Extended(uint8_t scan_code) { script_.AddExtended(scan_code); }
-  void Repeat(int times, uint8_t scan_code) {
-    for (int i = 0; i < times; ++i) Extended(scan_code);
-  }
-
-  void PollKeys(pc::KeyboardBuffer& buffer) override { script_.PollKeys(buffer); }
-  void WaitForKeys(pc::KeyboardBuffer& buffer) override {
-    snapshots_.push_back({ScreenText(*video_), video_->Cursor().row + 1,
-                          video_->Cursor().column + 1, video_->Cursor().visible,
-                          video_->TotalBeeps()});
-    if (at_wait) at_wait(static_cast<int>(snapshots_.size()) - 1);
-    script_.WaitForKeys(buffer);
-  }
-
-  const std::vector<Snapshot>& Snapshots() const { return snapshots_; }
-  int Waits() const { return script_.Waits(); }
-
-  std::function<void(int wait)> at_wait;
-
- private:
-  const pc::VideoAdapter* video_ = nullptr;
-  testing_support::ScriptedKeySource script_;
-  std::vector<Snapshot> snapshots_;
-};
-
-struct BrowserMachine {
-  BrowserMachine() { keys.Watch(pc.video); }
-
-  pc::VirtualClock clock;
-  pc::NullDisplay display;
-  SnapshotKeySource keys;
-  pc::VirtualFileSystem files;
-  testing_support::FakeCommandRunner commands;
-  pc::EmulatedPc pc{clock, display, keys, files, commands};
-  shell::Console console{pc};
   ResumeBrowser browser{pc.files, console};
 };
 
@@ -73,34 +38,6 @@ std::string NumberedLines(int count, std::string_view line_end = "\r\n") {
   std::string text;
   for (int n = 1; n <= count; ++n) text += "Line " + std::to_string(n) + std::string(line_end);
   return text;
-}
-
-constexpr std::string_view kTop =
-    "┌───────────────────────▓▒▒░░  Display Resume ░░▒▒▓█──────────────────────────┐";
-constexpr std::string_view kSide =
-    "│                                                                             │";
-constexpr std::string_view kBottom =
-    "└─────────────────────────────────────────────────────────────────────────────┘ ";
-constexpr std::string_view kFirstPageHelp = "  HelpMsg[ Top of File - PgDn   ]      F10  Main Menu";
-constexpr std::string_view kMiddlePageHelp =
-    "  HelpMsg[ PgUp or PgDn         ]      F10  Main Menu";
-constexpr std::string_view kLastPageHelp = "  HelpMsg[ Bottom of File - PgUp]      F10  Main Menu";
-
-// A frame row with `text` written from column 3.
-std::string Inside(std::string_view text) {
-  std::string row = "│ " + std::string(text);
-  row.append(76 - text.size(), ' ');
-  return row + "│";
-}
-
-// The browser's screen: `shown` are the texts of rows 3 onward, the rest of the frame is empty.
-std::string BrowserScreen(std::string_view help, const std::vector<std::string>& shown) {
-  std::vector<std::string> rows(19, std::string(kSide));
-  for (size_t i = 0; i < shown.size(); ++i) rows[1 + i] = Inside(shown[i]);
-  // Picture pads each row; the 19 frame rows go in one by one.
-  return Picture({kTop,     rows[0],  rows[1],  rows[2],  rows[3],  rows[4],  rows[5],  rows[6],
-                  rows[7],  rows[8],  rows[9],  rows[10], rows[11], rows[12], rows[13], rows[14],
-                  rows[15], rows[16], rows[17], rows[18], kBottom,  "",       help});
 }
 
 std::vector<std::string> LineTexts(int first, int last) {
@@ -112,74 +49,61 @@ std::vector<std::string> LineTexts(int first, int last) {
 TEST(ResumeBrowserTest, TwentyLineFileFillsPageOneAndPartOfPageTwo) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", NumberedLines(20));
-  machine.keys.Repeat(4, shell::kScanPgDn);
-  machine.keys.Extended(shell::kScanF10);
+  machine.keys.AddExtended(shell::kScanPgDn, 4);
+  machine.keys.AddExtended(shell::kScanF10);
   // Configured colours of some other kind are current when the browser starts.
   machine.console.SetColor(14, 1);
   machine.browser.BrowseResume();
 
   const std::vector<Snapshot>& pages = machine.keys.Snapshots();
   ASSERT_EQ(pages.size(), 5u);
-  EXPECT_SCREEN(Picture({kTop,
-                         kSide,
-                         Inside("Line 1"),
-                         Inside("Line 2"),
-                         Inside("Line 3"),
-                         Inside("Line 4"),
-                         Inside("Line 5"),
-                         Inside("Line 6"),
-                         Inside("Line 7"),
-                         Inside("Line 8"),
-                         Inside("Line 9"),
-                         Inside("Line 10"),
-                         Inside("Line 11"),
-                         Inside("Line 12"),
-                         Inside("Line 13"),
-                         Inside("Line 14"),
-                         Inside("Line 15"),
-                         kSide,
-                         kSide,
-                         kSide,
-                         kBottom,
-                         "",
+  EXPECT_SCREEN(Picture({kBrowserTop,           kBrowserSide,
+                         BrowserRow("Line 1"),  BrowserRow("Line 2"),
+                         BrowserRow("Line 3"),  BrowserRow("Line 4"),
+                         BrowserRow("Line 5"),  BrowserRow("Line 6"),
+                         BrowserRow("Line 7"),  BrowserRow("Line 8"),
+                         BrowserRow("Line 9"),  BrowserRow("Line 10"),
+                         BrowserRow("Line 11"), BrowserRow("Line 12"),
+                         BrowserRow("Line 13"), BrowserRow("Line 14"),
+                         BrowserRow("Line 15"), kBrowserSide,
+                         kBrowserSide,          kBrowserSide,
+                         kBrowserBottom,        "",
                          kFirstPageHelp}),
-                pages[0].screen);
-  EXPECT_SCREEN(BrowserScreen(kMiddlePageHelp, LineTexts(16, 20)), pages[1].screen);
-  EXPECT_SCREEN(BrowserScreen(kMiddlePageHelp, {}), pages[2].screen);
-  EXPECT_SCREEN(BrowserScreen(kMiddlePageHelp, {}), pages[3].screen);
-  EXPECT_SCREEN(BrowserScreen(kLastPageHelp, {}), pages[4].screen);
+                pages[0].text);
+  EXPECT_SCREEN(BrowserScreen(kMiddlePageHelp, LineTexts(16, 20)), pages[1].text);
+  EXPECT_SCREEN(BrowserScreen(kMiddlePageHelp, {}), pages[2].text);
+  EXPECT_SCREEN(BrowserScreen(kMiddlePageHelp, {}), pages[3].text);
+  EXPECT_SCREEN(BrowserScreen(kLastPageHelp, {}), pages[4].text);
 }
 
 TEST(ResumeBrowserTest, SixtyFourLineFileShowsLines61To63OnTheLastPageAndLine64Nowhere) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", NumberedLines(64));
-  machine.keys.Repeat(4, shell::kScanPgDn);
-  machine.keys.Extended(shell::kScanF10);
+  machine.keys.AddExtended(shell::kScanPgDn, 4);
+  machine.keys.AddExtended(shell::kScanF10);
   std::string line_64;
-  machine.keys.at_wait = [&](int) { line_64 = machine.browser.ResumeLines()[64]; };
+  machine.keys.before_each_key = [&] { line_64 = machine.browser.ResumeLines()[64]; };
   machine.browser.BrowseResume();
 
   const std::vector<Snapshot>& pages = machine.keys.Snapshots();
   ASSERT_EQ(pages.size(), 5u);
-  EXPECT_SCREEN(BrowserScreen(kMiddlePageHelp, LineTexts(46, 60)), pages[3].screen);
-  EXPECT_SCREEN(BrowserScreen(kLastPageHelp, LineTexts(61, 63)), pages[4].screen);
+  EXPECT_SCREEN(BrowserScreen(kMiddlePageHelp, LineTexts(46, 60)), pages[3].text);
+  EXPECT_SCREEN(BrowserScreen(kLastPageHelp, LineTexts(61, 63)), pages[4].text);
   EXPECT_EQ(line_64, "Line 64");
 }
 
 TEST(ResumeBrowserTest, EverythingIsBrightWhiteOnMagentaWithTheCursorShownAtRow3Column3) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", NumberedLines(20));
-  machine.keys.Extended(shell::kScanF10);
+  machine.keys.AddExtended(shell::kScanF10);
   machine.console.SetColor(14, 1);
   std::string attributes;
-  machine.keys.at_wait = [&](int) {
+  machine.keys.before_each_key = [&] {
     attributes = testing_support::AttributePicture(machine.pc.video, {{0x5F, 'W'}});
   };
   machine.browser.BrowseResume();
 
-  std::string all_white_on_magenta;
-  for (int row = 1; row <= 25; ++row) all_white_on_magenta += std::string(80, 'W') + "\n";
-  EXPECT_SCREEN(all_white_on_magenta, attributes);
+  EXPECT_SCREEN(testing_support::FilledPicture('W'), attributes);
   const Snapshot& first = machine.keys.Snapshots().at(0);
   EXPECT_EQ(first.row, 3);
   EXPECT_EQ(first.column, 3);
@@ -193,13 +117,6 @@ struct CursorCase {
   int column;
   int bells;
 };
-
-uint16_t Extended(uint8_t scan_code) {
-  return pc::KeyWord(scan_code, 0);
-}
-uint16_t Character(char character) {
-  return pc::KeyWord(0, static_cast<uint8_t>(character));
-}
 
 std::vector<uint16_t> Times(int count, uint16_t key, std::vector<uint16_t> then = {}) {
   std::vector<uint16_t> keys(static_cast<size_t>(count), key);
@@ -246,14 +163,14 @@ TEST(ResumeBrowserTest, CursorKeysMoveTheCursorAndRingTheBellAtTheirLimits) {
     BrowserMachine machine;
     machine.files.Create("asc$.dat", NumberedLines(20));
     for (const uint16_t key : c.keys) machine.keys.Add(key);
-    machine.keys.Extended(shell::kScanF10);
+    machine.keys.AddExtended(shell::kScanF10);
     machine.browser.BrowseResume();
     const Snapshot& last = machine.keys.Snapshots().back();
     EXPECT_EQ(last.row, c.row) << c.name;
     EXPECT_EQ(last.column, c.column) << c.name;
     EXPECT_EQ(last.beeps, c.bells) << c.name;
     EXPECT_TRUE(last.cursor_visible) << c.name;
-    EXPECT_SCREEN(machine.keys.Snapshots().front().screen, last.screen) << c.name;
+    EXPECT_SCREEN(machine.keys.Snapshots().front().text, last.text) << c.name;
   }
 }
 
@@ -278,13 +195,13 @@ TEST(ResumeBrowserTest, OtherKeysDoNothingAndOnlyF10Leaves) {
       Extended(28),
       pc::KeyWord(68, 'D') /* a character key that shares F10's scan code */};
   for (const uint16_t key : ignored) machine.keys.Add(key);
-  machine.keys.Extended(shell::kScanF10);
+  machine.keys.AddExtended(shell::kScanF10);
   machine.browser.BrowseResume();
 
   const std::vector<Snapshot>& seen = machine.keys.Snapshots();
   ASSERT_EQ(seen.size(), ignored.size() + 1);
   for (size_t i = 1; i < seen.size(); ++i) {
-    EXPECT_SCREEN(seen[0].screen, seen[i].screen) << "after key " << i;
+    EXPECT_SCREEN(seen[0].text, seen[i].text) << "after key " << i;
     EXPECT_EQ(seen[i].row, 3) << "after key " << i;
     EXPECT_EQ(seen[i].column, 3) << "after key " << i;
     EXPECT_EQ(seen[i].beeps, 0) << "after key " << i;
@@ -294,20 +211,21 @@ TEST(ResumeBrowserTest, OtherKeysDoNothingAndOnlyF10Leaves) {
 TEST(ResumeBrowserTest, PageKeysAtEitherEndRedrawThePageWithoutABell) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", NumberedLines(64));
-  machine.keys.Extended(shell::kScanPgUp);
-  machine.keys.Repeat(5, shell::kScanPgDn);
-  machine.keys.Extended(shell::kScanF10);
+  machine.keys.AddExtended(shell::kScanPgUp);
+  machine.keys.AddExtended(shell::kScanPgDn, 5);
+  machine.keys.AddExtended(shell::kScanF10);
   // A stray mark on the screen before a page key is gone afterwards only if the page was redrawn.
-  machine.keys.at_wait = [&](int wait) {
+  machine.keys.before_each_key = [&] {
+    const size_t wait = machine.keys.Snapshots().size() - 1;
     if (wait == 0 || wait == 5) machine.pc.video.SetCell(22, 1, 'X', 0x07);
   };
   machine.browser.BrowseResume();
 
   const std::vector<Snapshot>& seen = machine.keys.Snapshots();
   ASSERT_EQ(seen.size(), 7u);
-  EXPECT_SCREEN(BrowserScreen(kFirstPageHelp, LineTexts(1, 15)), seen[1].screen);
-  EXPECT_SCREEN(BrowserScreen(kLastPageHelp, LineTexts(61, 63)), seen[5].screen);
-  EXPECT_SCREEN(BrowserScreen(kLastPageHelp, LineTexts(61, 63)), seen[6].screen);
+  EXPECT_SCREEN(BrowserScreen(kFirstPageHelp, LineTexts(1, 15)), seen[1].text);
+  EXPECT_SCREEN(BrowserScreen(kLastPageHelp, LineTexts(61, 63)), seen[5].text);
+  EXPECT_SCREEN(BrowserScreen(kLastPageHelp, LineTexts(61, 63)), seen[6].text);
   EXPECT_EQ(seen.back().beeps, 0);
 }
 
@@ -316,10 +234,10 @@ TEST(ResumeBrowserTest, LeavingClearsTheScreenClosesEveryFileAndEmptiesTheTable)
   machine.files.Create("asc$.dat", NumberedLines(20));
   machine.files.Create("resume$.cfg", "1,2,15,1\r\n");
   machine.pc.files.Open("resume$.cfg");
-  machine.keys.Extended(shell::kScanPgDn);
-  machine.keys.Extended(shell::kScanF10);
+  machine.keys.AddExtended(shell::kScanPgDn);
+  machine.keys.AddExtended(shell::kScanF10);
   int open_while_browsing = -1;
-  machine.keys.at_wait = [&](int) { open_while_browsing = machine.pc.files.OpenCount(); };
+  machine.keys.before_each_key = [&] { open_while_browsing = machine.pc.files.OpenCount(); };
   machine.browser.BrowseResume();
 
   EXPECT_EQ(open_while_browsing, 1);  // its own file only
@@ -340,33 +258,33 @@ TEST(ResumeBrowserTest, LeavingClearsTheScreenClosesEveryFileAndEmptiesTheTable)
 TEST(ResumeBrowserTest, EnteringAgainReadsTheFileAfreshAndStartsOnPageOneAtRow3Column3) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", NumberedLines(20));
-  machine.keys.Extended(shell::kScanPgDn);
-  machine.keys.Extended(shell::kScanDown);
-  machine.keys.Extended(shell::kScanRight);
-  machine.keys.Extended(shell::kScanF10);
+  machine.keys.AddExtended(shell::kScanPgDn);
+  machine.keys.AddExtended(shell::kScanDown);
+  machine.keys.AddExtended(shell::kScanRight);
+  machine.keys.AddExtended(shell::kScanF10);
   machine.browser.BrowseResume();
 
   machine.files.Create("asc$.dat", NumberedLines(3));
-  machine.keys.Extended(shell::kScanPgDn);
-  machine.keys.Extended(shell::kScanF10);
+  machine.keys.AddExtended(shell::kScanPgDn);
+  machine.keys.AddExtended(shell::kScanF10);
   machine.browser.BrowseResume();
 
   const std::vector<Snapshot>& seen = machine.keys.Snapshots();
   ASSERT_EQ(seen.size(), 6u);
-  EXPECT_SCREEN(BrowserScreen(kFirstPageHelp, LineTexts(1, 3)), seen[4].screen);
+  EXPECT_SCREEN(BrowserScreen(kFirstPageHelp, LineTexts(1, 3)), seen[4].text);
   EXPECT_EQ(seen[4].row, 3);
   EXPECT_EQ(seen[4].column, 3);
   // Lines 16 to 20 of the longer file are gone.
-  EXPECT_SCREEN(BrowserScreen(kMiddlePageHelp, {}), seen[5].screen);
+  EXPECT_SCREEN(BrowserScreen(kMiddlePageHelp, {}), seen[5].text);
 }
 
 // Everything the table held while the browser was waiting for its first key.
 std::vector<std::string> LinesReadFrom(std::string_view contents, int count = 8) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", contents);
-  machine.keys.Extended(shell::kScanF10);
+  machine.keys.AddExtended(shell::kScanF10);
   std::vector<std::string> lines;
-  machine.keys.at_wait = [&](int) {
+  machine.keys.before_each_key = [&] {
     const auto& table = machine.browser.ResumeLines();
     lines.assign(table.begin() + 1, table.begin() + 1 + count);
   };
@@ -398,55 +316,35 @@ TEST(ResumeBrowserTest, ReadingKeeps255CharactersOfALineAndStopsAfterLine64) {
 TEST(ResumeBrowserTest, AWideLineRunsOverTheBorderAndTheNextLineCoversPartOfIt) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", std::string(90, 'a') + "\r\nshort\r\n");
-  machine.keys.Extended(shell::kScanF10);
+  machine.keys.AddExtended(shell::kScanF10);
   machine.browser.BrowseResume();
 
   const std::string spaces(66, ' ');
-  const std::string expected = Picture({kTop,
-                                        kSide,
-                                        "│ " + std::string(78, 'a'),
-                                        "aashortaaaaa" + spaces + "│",
-                                        kSide,
-                                        kSide,
-                                        kSide,
-                                        kSide,
-                                        kSide,
-                                        kSide,
-                                        kSide,
-                                        kSide,
-                                        kSide,
-                                        kSide,
-                                        kSide,
-                                        kSide,
-                                        kSide,
-                                        kSide,
-                                        kSide,
-                                        kSide,
-                                        kBottom,
-                                        "",
-                                        kFirstPageHelp});
-  EXPECT_SCREEN(expected, machine.keys.Snapshots().at(0).screen);
+  const std::string expected =
+      ReplaceRows(BrowserScreen(kFirstPageHelp, {}), 3,
+                  {"│ " + std::string(78, 'a'), "aashortaaaaa" + spaces + "│"});
+  EXPECT_SCREEN(expected, machine.keys.Snapshots().at(0).text);
 }
 
 TEST(ResumeBrowserTest, EmptyFileShowsTheFrameOnEveryPage) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", "");
-  machine.keys.Repeat(4, shell::kScanPgDn);
-  machine.keys.Extended(shell::kScanF10);
+  machine.keys.AddExtended(shell::kScanPgDn, 4);
+  machine.keys.AddExtended(shell::kScanF10);
   machine.browser.BrowseResume();
 
   const std::vector<Snapshot>& pages = machine.keys.Snapshots();
   ASSERT_EQ(pages.size(), 5u);
-  EXPECT_SCREEN(BrowserScreen(kFirstPageHelp, {}), pages[0].screen);
+  EXPECT_SCREEN(BrowserScreen(kFirstPageHelp, {}), pages[0].text);
   for (int page = 1; page <= 3; ++page) {
-    EXPECT_SCREEN(BrowserScreen(kMiddlePageHelp, {}), pages[page].screen) << "page " << page + 1;
+    EXPECT_SCREEN(BrowserScreen(kMiddlePageHelp, {}), pages[page].text) << "page " << page + 1;
   }
-  EXPECT_SCREEN(BrowserScreen(kLastPageHelp, {}), pages[4].screen);
+  EXPECT_SCREEN(BrowserScreen(kLastPageHelp, {}), pages[4].text);
 }
 
 TEST(ResumeBrowserTest, MissingFileIsError53BeforeAnyKeyIsRead) {
   BrowserMachine machine;
-  machine.keys.Extended(shell::kScanF10);
+  machine.keys.AddExtended(shell::kScanF10);
   try {
     machine.browser.BrowseResume();
     ADD_FAILURE() << "the browser ran without its file";
@@ -460,11 +358,11 @@ TEST(ResumeBrowserTest, MissingFileIsError53BeforeAnyKeyIsRead) {
 TEST(ResumeBrowserTest, WaitingForKeysCostsOneWaitPerKey) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", NumberedLines(64));
-  machine.keys.Repeat(3, shell::kScanPgDn);
-  machine.keys.Repeat(5, shell::kScanDown);
+  machine.keys.AddExtended(shell::kScanPgDn, 3);
+  machine.keys.AddExtended(shell::kScanDown, 5);
   machine.keys.Add(Character('x'));
-  machine.keys.Repeat(2, shell::kScanPgUp);
-  machine.keys.Extended(shell::kScanF10);
+  machine.keys.AddExtended(shell::kScanPgUp, 2);
+  machine.keys.AddExtended(shell::kScanF10);
   machine.browser.BrowseResume();
   EXPECT_EQ(machine.keys.Waits(), 12);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/run_time_error.h"
+#include "support/expected_screens.h"
 #include "support/screen_picture.h"
 #include "support/test_machine.h"
 
@@ -10,9 +11,6 @@ namespace shell {
 namespace {
 
 using testing_support::RowText;
-
-const std::string kPattern =
-    "   .♦.       .♦.       .♦.       .♦.      .♦.       .♦.       .♦.       .♦.";
 
 class StartUpTest : public ::testing::Test {
  protected:
@@ -55,7 +53,7 @@ TEST_F(StartUpTest, ColourOutOfRangeStopsAfterThePauseAndTheFirstBackdrop) {
       EXPECT_EQ(error.Number(), pc::kIllegalFunctionCall);
     }
     EXPECT_EQ(fresh.clock.TotalSlept(), 1'000'000'000);
-    EXPECT_EQ(RowText(fresh.pc.video, 2, 1, 75), kPattern);
+    EXPECT_EQ(RowText(fresh.pc.video, 2, 1, 75), testing_support::kBackdropPattern);
     EXPECT_EQ(fresh.pc.video.AttrAt(1, 1), 0x5F);
   }
 }

@@ -21,7 +21,7 @@ class ConsoleCommandOutputTest : public ::testing::Test {
   }
 
   testing_support::TestMachine machine;
-  Console console{machine.pc};
+  Console& console = machine.console;
   ConsoleCommandOutput output{console};
 };
 

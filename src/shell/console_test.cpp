@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/run_time_error.h"
+#include "support/expected_screens.h"
 #include "support/screen_picture.h"
 #include "support/test_machine.h"
 
@@ -15,16 +16,12 @@ using testing_support::ScreenText;
 class ConsoleTest : public ::testing::Test {
  protected:
   testing_support::TestMachine machine;
-  Console console{machine.pc};
+  Console& console = machine.console;
 };
 
 TEST_F(ConsoleTest, BackdropPatternStandsOnEveryFourthRowWithCursorOnRow24) {
   PaintBackground(console);
-  const std::string pattern =
-      "   .♦.       .♦.       .♦.       .♦.      .♦.       .♦.       .♦.       .♦.";
-  EXPECT_SCREEN(Picture({"", pattern, "",      "", "", pattern, "",      "", "", pattern, "",
-                         "", "",      pattern, "", "", "",      pattern, "", "", "",      pattern}),
-                ScreenText(machine.pc.video));
+  EXPECT_SCREEN(testing_support::BackdropPicture(), ScreenText(machine.pc.video));
   EXPECT_EQ(console.CursorRow(), 24);
   EXPECT_EQ(console.CursorColumn(), 1);
   for (int row = 1; row <= 25; ++row) {

@@ -7,6 +7,7 @@
 
 #include "pc/run_time_error.h"
 #include "shell/menu_test_machine.h"
+#include "support/expected_screens.h"
 #include "support/screen_picture.h"
 
 namespace shell {
@@ -14,12 +15,12 @@ namespace {
 
 using namespace shell::menu_testing;
 using testing_support::AttributePicture;
+using testing_support::BackdropWithRows;
 using testing_support::Picture;
 using testing_support::ScreenText;
+using testing_support::ScrolledBackdropPicture;
 
 constexpr int kMainItems = 7;
-const std::string kPattern =
-    "   .♦.       .♦.       .♦.       .♦.      .♦.       .♦.       .♦.       .♦.";
 
 std::string BlankRows(int rows) {
   std::string text;
@@ -87,28 +88,16 @@ TEST_F(MainMenuTest, MenuOpensOverTheBackdropWithItsItemsAndTheBarOnTheFirstItem
   Choose(1, 7);
   EXPECT_EQ(Run(), 0);
   EXPECT_SCREEN(
-      Picture({"",
-               kPattern,
-               "",
-               "",
-               "",
-               kPattern,
-               "",
-               "         ╔══════════[ Main Menu ]══════════╗",
-               "         ║      View Resume Sections       ║",
-               "   .♦.   ║          Browse Resume          ║        .♦.       .♦.       .♦.",
-               "         ║          Print Resume           ║",
-               "         ║              HELP               ║",
-               "         ║       About this Program        ║",
-               "   .♦.   ║        Exit to DOS Shell        ║        .♦.       .♦.       .♦.",
-               "         ║          Exit Program           ║",
-               "         ╚═ Quilx / Vitae Works Viewer═════╝",
-               "",
-               kPattern,
-               "",
-               "",
-               "",
-               kPattern}),
+      BackdropWithRows(
+          8, {"         ╔══════════[ Main Menu ]══════════╗",
+              "         ║      View Resume Sections       ║",
+              "   .♦.   ║          Browse Resume          ║        .♦.       .♦.       .♦.",
+              "         ║          Print Resume           ║",
+              "         ║              HELP               ║",
+              "         ║       About this Program        ║",
+              "   .♦.   ║        Exit to DOS Shell        ║        .♦.       .♦.       .♦.",
+              "         ║          Exit Program           ║",
+              "         ╚═ Quilx / Vitae Works Viewer═════╝"}),
       seen.front().screen);
   const std::string backdrop(80, 'b');
   const std::string top = std::string(9, 'b') + std::string(35, 'w') + std::string(36, 'b');
@@ -166,7 +155,7 @@ TEST_F(MainMenuTest, BrowseResumeLeavesAPlainMagentaScreenUnderTheMenu) {
 }
 
 TEST_F(MainMenuTest, PrintHandsTheLpLineToTheInterpreterAndLeavesItsOutputOnScreen) {
-  machine.commands.recorded.WillWrite("lp: Error - no default destination\n");
+  machine.commands.WillWrite("lp: Error - no default destination\n");
   std::string presented_at_start;
   std::string screen_at_start;
   machine.commands.at_start = [&] {
@@ -178,13 +167,13 @@ TEST_F(MainMenuTest, PrintHandsTheLpLineToTheInterpreterAndLeavesItsOutputOnScre
   machine.keys.before_each_key = [&] {
     seen.push_back({ScreenText(video()), HighlightedItem(video(), 8, 10, 35, kMainItems), 0, 0});
     // Drawing after the command ran at the hardware's pace again, not ten seconds behind.
-    if (!machine.commands.recorded.Commands().empty()) {
+    if (!machine.commands.Commands().empty()) {
       EXPECT_GE(video().EmulatedNanos(), machine.clock.NowNanos() - 20'000'000);
     }
   };
   Choose(3, 7);
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(machine.commands.recorded.Commands(), (std::vector<std::string>{"lp 'asc$.dat'"}));
+  EXPECT_EQ(machine.commands.Commands(), (std::vector<std::string>{"lp 'asc$.dat'"}));
   // The menu had closed, and the screen was shown as it stood before the command wrote to it.
   EXPECT_EQ(screen_at_start.substr(80 * 8, 80), std::string(80, ' '));
   EXPECT_EQ(presented_at_start, screen_at_start);
@@ -198,7 +187,7 @@ TEST_F(MainMenuTest, PrintUsesTheResumeFileNameAsFoundOnDisk) {
   Choose(1, 3);
   Choose(3, 7);
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(machine.commands.recorded.Commands(), (std::vector<std::string>{"lp 'ASC$.DAT'"}));
+  EXPECT_EQ(machine.commands.Commands(), (std::vector<std::string>{"lp 'ASC$.DAT'"}));
 }
 
 TEST_F(MainMenuTest, DosShellStartsUnderThePromptAndTheBackdropIsPaintedAfterwards) {
@@ -214,30 +203,8 @@ TEST_F(MainMenuTest, DosShellStartsUnderThePromptAndTheBackdropIsPaintedAfterwar
   Choose(1, 6);
   Choose(6, 7);
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(machine.commands.recorded.InteractiveRuns(), 1);
-  EXPECT_SCREEN(Picture({kPattern,
-                         "",
-                         "",
-                         "",
-                         kPattern,
-                         "",
-                         "",
-                         "",
-                         kPattern,
-                         "",
-                         "",
-                         "",
-                         kPattern,
-                         "",
-                         "",
-                         "",
-                         kPattern,
-                         "",
-                         "",
-                         "",
-                         kPattern,
-                         "",
-                         "Enter <exit> to return to Career Reader"}),
+  EXPECT_EQ(machine.commands.InteractiveRuns(), 1);
+  EXPECT_SCREEN(ScrolledBackdropPicture("Enter <exit> to return to Career Reader"),
                 screen_at_start);
   EXPECT_EQ(cursor_at_start.row + 1, 24);
   EXPECT_EQ(cursor_at_start.column + 1, 1);

@@ -1,69 +1,22 @@
-// A test machine for the menus: scripted keys that let a test look at the screen just before
-// each key is taken, and a recording command runner that lets it look when a command starts.
+// A test machine for the menus: the shared test machine with a menu selector on its window stack,
+// the keys the menus act on, and a way to tell which item a menu window has lit.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <string_view>
 
-#include "pc/emulated_pc.h"
+#include "pc/video_adapter.h"
 #include "shell/console.h"
 #include "shell/menu_selector.h"
 #include "support/test_machine.h"
-#include "window/window.h"
 
 namespace shell::menu_testing {
 
-class WatchedKeys final : public pc::KeySource {
- public:
-  void PollKeys(pc::KeyboardBuffer& buffer) override { script.PollKeys(buffer); }
-  void WaitForKeys(pc::KeyboardBuffer& buffer) override {
-    if (before_each_key && !script.Exhausted()) before_each_key();
-    script.WaitForKeys(buffer);
-  }
-
-  testing_support::ScriptedKeySource script;
-  std::function<void()> before_each_key;
-};
-
-class WatchedCommands final : public pc::CommandRunner {
- public:
-  void RunCommand(std::string_view command_line, pc::CommandOutput& output) override {
-    if (at_start) at_start();
-    recorded.RunCommand(command_line, output);
-  }
-  void RunInteractive() override {
-    if (at_start) at_start();
-    recorded.RunInteractive();
-  }
-
-  testing_support::FakeCommandRunner recorded;
-  std::function<void()> at_start;
-};
-
-struct MenuMachine {
-  pc::VirtualClock clock;
-  testing_support::RecordingDisplay display;
-  WatchedKeys keys;
-  pc::VirtualFileSystem files;
-  WatchedCommands commands;
-  pc::EmulatedPc pc{clock, display, keys, files, commands};
-  Console console{pc};
-  window::WindowStack windows{pc.video, console};
+struct MenuMachine : testing_support::TestMachine {
   MenuSelector menus{windows, console};
-
-  void Type(std::initializer_list<uint16_t> keys_in_order) {
-    for (const uint16_t key : keys_in_order) keys.script.Add(key);
-  }
 };
 
-inline constexpr uint16_t Extended(uint8_t scan_code) {
-  return pc::KeyWord(scan_code, 0);
-}
-inline constexpr uint16_t Character(char character) {
-  return pc::KeyWord(0, static_cast<uint8_t>(character));
-}
+using testing_support::Character;
+using testing_support::Extended;
 inline constexpr uint16_t kUp = Extended(kScanUp);
 inline constexpr uint16_t kDown = Extended(kScanDown);
 inline constexpr uint16_t kEnterKey = Character('\r');

@@ -10,6 +10,7 @@
 
 #include "pc/run_time_error.h"
 #include "shell/menu_test_machine.h"
+#include "support/expected_screens.h"
 #include "support/screen_picture.h"
 
 namespace shell {
@@ -17,11 +18,9 @@ namespace {
 
 using namespace shell::menu_testing;
 using testing_support::AttributePicture;
-using testing_support::Picture;
+using testing_support::BackdropPicture;
+using testing_support::BackdropWithRows;
 using testing_support::ScreenText;
-
-const std::string kPattern =
-    "   .♦.       .♦.       .♦.       .♦.      .♦.       .♦.       .♦.       .♦.";
 
 struct Seen {
   std::string screen;
@@ -72,28 +71,18 @@ TEST_F(SectionMenuTest, SubmenuOpensOverTheBackdropWithItsCaptionItemsAndBar) {
   Choose(1, 6);
   Run();
   EXPECT_SCREEN(
-      Picture({"",
-               kPattern,
-               "",
-               "",
-               "",
-               kPattern,
-               "",
-               "         ╔════[ Work on Resume ]══════╗",
-               "         ║        Personal Data       ║",
-               "   .♦.   ║      Job Obj./Summary      ║   .♦.       .♦.       .♦.       .♦.",
-               "         ║          Education         ║",
-               "         ║       Work Experience      ║",
-               "         ║         References         ║",
-               "   .♦.   ║     Return to Main Menu    ║   .♦.       .♦.       .♦.       .♦.",
-               "         ╚═ Quilx / Vitae Works Viewer╝",
-               "",
-               "",
-               kPattern,
-               "",
-               "",
-               "",
-               kPattern}),
+      BackdropWithRows(
+          8,
+          {
+              "         ╔════[ Work on Resume ]══════╗",
+              "         ║        Personal Data       ║",
+              "   .♦.   ║      Job Obj./Summary      ║   .♦.       .♦.       .♦.       .♦.",
+              "         ║          Education         ║",
+              "         ║       Work Experience      ║",
+              "         ║         References         ║",
+              "   .♦.   ║     Return to Main Menu    ║   .♦.       .♦.       .♦.       .♦.",
+              "         ╚═ Quilx / Vitae Works Viewer╝",
+          }),
       seen.front().screen);
   // The last key was taken with the bar on "Return to Main Menu", row 14, columns 11 to 38.
   const std::string backdrop(80, 'b');
@@ -121,9 +110,7 @@ TEST_F(SectionMenuTest, ReturnToMainMenuPaintsTheBackdropAndLeavesChoiceSix) {
   Run();
   EXPECT_EQ(machine.menus.MenuChoice, 6);
   EXPECT_EQ(machine.windows.WindowDepth(), 0);
-  EXPECT_SCREEN(Picture({"", kPattern, "", "", "", kPattern, "", "", "", kPattern, "", "",
-                         "", kPattern, "", "", "", kPattern, "", "", "", kPattern}),
-                ScreenText(machine.pc.video));
+  EXPECT_SCREEN(BackdropPicture(), ScreenText(machine.pc.video));
   EXPECT_EQ(machine.console.Attribute(), 0x5F);
 }
 

@@ -31,8 +31,7 @@ class CaptionTest : public ::testing::Test {
 
   testing_support::TestMachine machine;
   pc::VideoAdapter& video = machine.pc.video;
-  shell::Console console{machine.pc};
-  WindowStack windows{video, console};
+  WindowStack& windows = machine.windows;
 };
 
 TEST_F(CaptionTest, CaptionsAndLinesStandOnTheirRowsWithTheLabelInTheBottomBorder) {
@@ -77,10 +76,8 @@ TEST_F(CaptionTest, EachPositionPlacesTheCaptionAndTheLabelIsAlwaysWritten) {
   };
   for (const Case& c : cases) {
     testing_support::TestMachine fresh;
-    shell::Console fresh_console{fresh.pc};
-    WindowStack fresh_windows{fresh.pc.video, fresh_console};
-    fresh_windows.OpenWindow(5, 10, 10, 40, 0x3F, 3, 0, 0);
-    fresh_windows.WindowCaption(c.position, cap);
+    fresh.windows.OpenWindow(5, 10, 10, 40, 0x3F, 3, 0, 0);
+    fresh.windows.WindowCaption(c.position, cap);
     EXPECT_EQ(RowText(fresh.pc.video, 5, 10, 40), c.top) << "position " << c.position;
     EXPECT_EQ(RowText(fresh.pc.video, 14, 10, 40), c.bottom) << "position " << c.position;
   }

@@ -10,20 +10,13 @@ namespace window {
 namespace {
 
 using testing_support::AttributePicture;
+using testing_support::FillWithDots;
 using testing_support::Picture;
 using testing_support::RowText;
 using testing_support::ScreenText;
 
 class FrameTest : public ::testing::Test {
  protected:
-  void FillWithDots() {
-    for (int row = 1; row <= pc::kScreenRows; ++row) {
-      for (int column = 1; column <= pc::kScreenColumns; ++column) {
-        video.SetCell(row, column, '.', 0x07);
-      }
-    }
-  }
-
   testing_support::TestMachine machine;
   pc::VideoAdapter& video = machine.pc.video;
 };
@@ -51,7 +44,7 @@ TEST_F(FrameTest, EachStyleDrawsItsEightBorderCharactersAroundABlankInterior) {
 }
 
 TEST_F(FrameTest, SmallestFrameSurroundsOneBlankCell) {
-  FillWithDots();
+  FillWithDots(video);
   DrawFrame(video, 10, 20, 3, 3, 0x1E, 2);
   EXPECT_EQ(RowText(video, 9, 19, 5), ".....");
   EXPECT_EQ(RowText(video, 10, 19, 5), ".╔═╗.");
@@ -63,7 +56,7 @@ TEST_F(FrameTest, SmallestFrameSurroundsOneBlankCell) {
 }
 
 TEST_F(FrameTest, TwoRowsOrTwoColumnsOrFewerDrawNothingWhateverTheStyle) {
-  FillWithDots();
+  FillWithDots(video);
   const std::string before = ScreenText(video);
   for (const int16_t style : {0, 1, 3, 5, 9}) {
     DrawFrame(video, 5, 5, 2, 20, 0x3F, style);

@@ -11,35 +11,18 @@
 namespace window {
 namespace {
 
+using testing_support::FilledPicture;
+using testing_support::FillWithDots;
+using testing_support::PageBytes;
 using testing_support::Picture;
+using testing_support::ReplaceRows;
 using testing_support::RowText;
 using testing_support::ScreenText;
 
 class VideoPrimitivesTest : public ::testing::Test {
  protected:
-  pc::VideoAdapter& video = machine.pc.video;
-
-  // A screen of dots in attribute 07h, so that every touched cell shows.
-  void FillWithDots() {
-    for (int row = 1; row <= pc::kScreenRows; ++row) {
-      for (int column = 1; column <= pc::kScreenColumns; ++column) {
-        video.SetCell(row, column, '.', 0x07);
-      }
-    }
-  }
-
-  std::vector<uint8_t> PageBytes() const {
-    std::vector<uint8_t> bytes;
-    for (int row = 1; row <= pc::kScreenRows; ++row) {
-      for (int column = 1; column <= pc::kScreenColumns; ++column) {
-        bytes.push_back(video.CharAt(row, column));
-        bytes.push_back(video.AttrAt(row, column));
-      }
-    }
-    return bytes;
-  }
-
   testing_support::TestMachine machine;
+  pc::VideoAdapter& video = machine.pc.video;
 };
 
 TEST(ColorAttr, CombinesColoursAndTurnsForegroundsAbove15IntoBlink) {
@@ -54,11 +37,11 @@ TEST(ColorAttr, CombinesColoursAndTurnsForegroundsAbove15IntoBlink) {
 }
 
 TEST_F(VideoPrimitivesTest, EmptyTextsLeaveTheScreenAndThePortsAlone) {
-  FillWithDots();
-  const std::vector<uint8_t> before = PageBytes();
+  FillWithDots(video);
+  const std::vector<uint8_t> before = PageBytes(video);
   QPRINT(video, 3, 3, "", 0x1F);
   QPRINTC(video, 3, 1, 80, "", 0x1F);
-  EXPECT_EQ(PageBytes(), before);
+  EXPECT_EQ(PageBytes(video), before);
   EXPECT_EQ(video.PortReads(), 0u);
 }
 
@@ -103,37 +86,22 @@ TEST_F(VideoPrimitivesTest, CentredTextStartsAtTheMiddleLessHalfItsLength) {
 }
 
 TEST_F(VideoPrimitivesTest, FillAndRecolourCoverExactlyTheRectangle) {
-  FillWithDots();
+  FillWithDots(video);
   QFILL(video, 2, 3, 2, 4, 0x2B, 0x1F);  // '+' on blue
   QATTR(video, 3, 5, 3, 3, 0x4E);        // overlaps the fill and the dots
   QFILL(video, 8, 10, 1, 1, '#', 0x70);  // one cell
   QATTR(video, 8, 12, 1, 1, 0x70);
   const std::string dots(80, '.');
-  EXPECT_SCREEN(Picture({dots,
-                         "..++++" + dots.substr(6),
-                         "..++++" + dots.substr(6),
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         ".........#" + dots.substr(10),
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots}),
+  EXPECT_SCREEN(ReplaceRows(FilledPicture('.'), 2,
+                            {
+                                "..++++" + dots.substr(6),
+                                "..++++" + dots.substr(6),
+                                dots,
+                                dots,
+                                dots,
+                                dots,
+                                ".........#" + dots.substr(10),
+                            }),
                 ScreenText(video));
   EXPECT_SCREEN(Picture({"", "  bbbb", "  bbRRR", "    RRR", "    RRR", "", "", "         I I"}),
                 testing_support::AttributePicture(
@@ -141,9 +109,9 @@ TEST_F(VideoPrimitivesTest, FillAndRecolourCoverExactlyTheRectangle) {
 }
 
 TEST_F(VideoPrimitivesTest, SaveThenRestoreGivesBackCharactersAndAttributes) {
-  FillWithDots();
+  FillWithDots(video);
   QPRINT(video, 5, 10, "keep me", 0x5F);
-  const std::vector<uint8_t> before = PageBytes();
+  const std::vector<uint8_t> before = PageBytes(video);
   std::array<uint16_t, 3 * 9 + 2> buffer{};
   buffer.fill(0xEEEE);
   QSAVE(video, 4, 9, 3, 9, std::span(buffer).subspan(2));
@@ -152,7 +120,7 @@ TEST_F(VideoPrimitivesTest, SaveThenRestoreGivesBackCharactersAndAttributes) {
   EXPECT_EQ(buffer[2 + 9 + 1], 0x5F6B);  // 'k' starts the middle row
   QFILL(video, 1, 1, 25, 80, 'x', 0x4F);
   QREST(video, 4, 9, 3, 9, std::span<const uint16_t>(buffer).subspan(2));
-  const std::vector<uint8_t> after = PageBytes();
+  const std::vector<uint8_t> after = PageBytes(video);
   for (int row = 4; row <= 6; ++row) {
     for (int column = 9; column <= 17; ++column) {
       const size_t at = static_cast<size_t>(((row - 1) * 80 + column - 1) * 2);
@@ -182,12 +150,12 @@ TEST_F(VideoPrimitivesTest, SavingOrRestoringPastTheBufferEndIsASubscriptError) 
 }
 
 TEST_F(VideoPrimitivesTest, ZeroOrNegativeCountsTouchNothing) {
-  FillWithDots();
-  const std::vector<uint8_t> before = PageBytes();
+  FillWithDots(video);
+  const std::vector<uint8_t> before = PageBytes(video);
   QFILL(video, 3, 3, 0, 5, 'x', 0x1F);
   QFILL(video, 3, 3, 5, -1, 'x', 0x1F);
   QATTR(video, 3, 3, -2, 4, 0x1F);
-  EXPECT_EQ(PageBytes(), before);
+  EXPECT_EQ(PageBytes(video), before);
   EXPECT_EQ(video.PortReads(), 0u);
 }
 

@@ -12,7 +12,10 @@ namespace window {
 namespace {
 
 using testing_support::AttributePicture;
-using testing_support::Picture;
+using testing_support::FilledPicture;
+using testing_support::FillWithDots;
+using testing_support::PageBytes;
+using testing_support::ReplaceRows;
 using testing_support::RowText;
 using testing_support::ScreenText;
 
@@ -61,96 +64,42 @@ TEST(GrowthAnimation, WindowWithoutRowsGivesItsOwnFrameOnceInsteadOfDividingByZe
 
 class WindowStackTest : public ::testing::Test {
  protected:
-  pc::VideoAdapter& video = machine.pc.video;
-
-  void FillWithDots() {
-    for (int row = 1; row <= pc::kScreenRows; ++row) {
-      for (int column = 1; column <= pc::kScreenColumns; ++column) {
-        video.SetCell(row, column, '.', 0x07);
-      }
-    }
-  }
-
-  std::vector<uint8_t> PageBytes() const {
-    std::vector<uint8_t> bytes;
-    for (int row = 1; row <= pc::kScreenRows; ++row) {
-      for (int column = 1; column <= pc::kScreenColumns; ++column) {
-        bytes.push_back(video.CharAt(row, column));
-        bytes.push_back(video.AttrAt(row, column));
-      }
-    }
-    return bytes;
-  }
-
   std::string Attributes() const {
     return AttributePicture(video, {{0x07, '.'}, {kWindowAttr, 'w'}, {0x00, 's'}});
   }
 
   testing_support::TestMachine machine;
-  shell::Console console{machine.pc};
-  WindowStack windows{video, console};
+  pc::VideoAdapter& video = machine.pc.video;
+  shell::Console& console = machine.console;
+  WindowStack& windows = machine.windows;
 };
 
 TEST_F(WindowStackTest, RightShadowBlanksItsStripAndRowButNotTheCornersOutsideTheWindow) {
-  FillWithDots();
+  FillWithDots(video);
   windows.OpenWindow(3, 5, 4, 10, kWindowAttr, 1, 2, 1);
   const std::string dots(80, '.');
-  EXPECT_SCREEN(Picture({dots,
-                         dots,
-                         "....┌────────┐" + dots.substr(14),
-                         "....│        │  " + dots.substr(16),
-                         "....│        │  " + dots.substr(16),
-                         "....└────────┘  " + dots.substr(16),
-                         "......          " + dots.substr(16),
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots}),
+  EXPECT_SCREEN(ReplaceRows(FilledPicture('.'), 3,
+                            {
+                                "....┌────────┐" + dots.substr(14),
+                                "....│        │  " + dots.substr(16),
+                                "....│        │  " + dots.substr(16),
+                                "....└────────┘  " + dots.substr(16),
+                                "......          " + dots.substr(16),
+                            }),
                 ScreenText(video));
-  EXPECT_SCREEN(Picture({dots,
-                         dots,
-                         "....wwwwwwwwww" + dots.substr(14),
-                         "....wwwwwwwwwwss" + dots.substr(16),
-                         "....wwwwwwwwwwss" + dots.substr(16),
-                         "....wwwwwwwwwwss" + dots.substr(16),
-                         "......ssssssssss" + dots.substr(16),
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots,
-                         dots}),
+  EXPECT_SCREEN(ReplaceRows(FilledPicture('.'), 3,
+                            {
+                                "....wwwwwwwwww" + dots.substr(14),
+                                "....wwwwwwwwwwss" + dots.substr(16),
+                                "....wwwwwwwwwwss" + dots.substr(16),
+                                "....wwwwwwwwwwss" + dots.substr(16),
+                                "......ssssssssss" + dots.substr(16),
+                            }),
                 Attributes());
 }
 
 TEST_F(WindowStackTest, LeftShadowSavesAndRestoresFromTwoColumnsLeftToOneRowBelow) {
-  FillWithDots();
+  FillWithDots(video);
   // Left 3 puts the shadow in columns 1 and 2; the saved area is rows 4 to 10, columns 1 to 22.
   windows.OpenWindow(4, 3, 6, 20, kWindowAttr, 3, 1, 1);
   EXPECT_EQ(RowText(video, 5, 1, 3), "  ║");
@@ -170,20 +119,20 @@ TEST_F(WindowStackTest, LeftShadowSavesAndRestoresFromTwoColumnsLeftToOneRowBelo
 }
 
 TEST_F(WindowStackTest, ThreeWindowsClosedInReverseGiveBackEachScreenExactly) {
-  FillWithDots();
+  FillWithDots(video);
   QPRINT(video, 8, 12, "under every window", 0x4E);
   std::vector<std::vector<uint8_t>> before;
-  before.push_back(PageBytes());
+  before.push_back(PageBytes(video));
   windows.OpenWindow(3, 5, 10, 30, kWindowAttr, 3, 1, 1);
-  before.push_back(PageBytes());
+  before.push_back(PageBytes(video));
   windows.OpenWindow(6, 20, 8, 40, 0x1E, 2, 2, 1);
-  before.push_back(PageBytes());
+  before.push_back(PageBytes(video));
   windows.OpenWindow(10, 10, 12, 50, 0x70, 0, 0, 0);
   EXPECT_EQ(windows.WindowDepth(), 3);
   for (int depth = 2; depth >= 0; --depth) {
     windows.CloseWindow();
     EXPECT_EQ(windows.WindowDepth(), depth);
-    EXPECT_EQ(PageBytes(), before[static_cast<size_t>(depth)]) << "after closing to " << depth;
+    EXPECT_EQ(PageBytes(video), before[static_cast<size_t>(depth)]) << "after closing to " << depth;
   }
 }
 
@@ -270,14 +219,14 @@ TEST_F(WindowStackTest, AnImageEndingExactlyAtTheLastIndexStillFits) {
 }
 
 TEST_F(WindowStackTest, ZeroOrNegativeHeightWithExplodeDrawsOnceAndDoesNotDivideByZero) {
-  FillWithDots();
-  const std::vector<uint8_t> before = PageBytes();
+  FillWithDots(video);
+  const std::vector<uint8_t> before = PageBytes(video);
   windows.OpenWindow(5, 10, 0, 40, kWindowAttr, 3, 0, 1);
   windows.OpenWindow(5, 10, -4, 40, kWindowAttr, 3, 0, 1);
-  EXPECT_EQ(PageBytes(), before);  // too small for a frame
+  EXPECT_EQ(PageBytes(video), before);  // too small for a frame
   windows.CloseWindow();
   windows.CloseWindow();
-  EXPECT_EQ(PageBytes(), before);
+  EXPECT_EQ(PageBytes(video), before);
 }
 
 // The frames handed to the display while a window opens: the beam allows one cell per visible
