@@ -8,37 +8,20 @@
 #include <vector>
 
 #include "e2e/pty_session.h"
+#include "support/expected_screens.h"
 
 namespace e2e {
 namespace {
 
-constexpr std::string_view kTop =
-    "┌───────────────────────▓▒▒░░  Display Resume ░░▒▒▓█──────────────────────────┐";
-constexpr std::string_view kSide =
-    "│                                                                             │";
-constexpr std::string_view kBottom =
-    "└─────────────────────────────────────────────────────────────────────────────┘ ";
-constexpr std::string_view kFirstPageHelp = "  HelpMsg[ Top of File - PgDn   ]      F10  Main Menu";
-constexpr std::string_view kMiddlePageHelp =
-    "  HelpMsg[ PgUp or PgDn         ]      F10  Main Menu";
+using testing_support::BrowserScreen;
+using testing_support::kFirstPageHelp;
+using testing_support::kMiddlePageHelp;
 
 constexpr std::string_view kDown = "\x1b[B";
 constexpr std::string_view kPgUp = "\x1b[5~";
 constexpr std::string_view kPgDn = "\x1b[6~";
 constexpr std::string_view kF10 = "\x1b[21~";
 constexpr uint8_t kWhiteOnMagenta = 0x5F;
-
-size_t Glyphs(std::string_view text) {
-  size_t count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
-}
-
-std::string Padded(std::string_view row) {
-  std::string text(row);
-  text.append(80 - Glyphs(row), ' ');
-  return text + "\n";
-}
 
 // The sample's lines as the browser reads them: DOS text, one resume line per text line.
 std::vector<std::string> SampleLines() {
@@ -51,17 +34,13 @@ std::vector<std::string> SampleLines() {
   return lines;
 }
 
-// The full-screen frame with lines `first` to `last` of the sample from row 3 on.
-std::string BrowserScreen(std::string_view help, const std::vector<std::string>& lines, int first,
-                          int last) {
-  std::string screen = Padded(kTop) + Padded(kSide);
-  for (int n = first; n <= last; ++n) {
-    const std::string text = n <= static_cast<int>(lines.size()) ? lines[n - 1] : "";
-    screen += Padded("│ " + text + std::string(76 - text.size(), ' ') + "│");
-  }
-  for (int row = 3 + last - first + 1; row <= 20; ++row) screen += Padded(kSide);
-  screen += Padded(kBottom) + Padded("") + Padded(help) + Padded("") + Padded("");
-  return screen;
+// The browser's screen with lines `first` to `last` of the sample from row 3 on.
+std::string SampleScreen(std::string_view help, const std::vector<std::string>& lines, int first,
+                         int last) {
+  std::vector<std::string> shown;
+  for (int n = first; n <= last; ++n)
+    shown.push_back(n <= static_cast<int>(lines.size()) ? lines[n - 1] : "");
+  return BrowserScreen(help, shown);
 }
 
 bool ShowsAt(const Screen& screen, const std::string& text, Position cursor) {
@@ -87,8 +66,8 @@ TEST(BrowserEndToEnd, SampleResumePagesDownAndUpThenF10ReturnsToTheMenuOverPlain
 
   const std::vector<std::string> lines = SampleLines();
   ASSERT_GT(lines.size(), 30u);
-  const std::string first_page = BrowserScreen(kFirstPageHelp, lines, 1, 15);
-  const std::string second_page = BrowserScreen(kMiddlePageHelp, lines, 16, 30);
+  const std::string first_page = SampleScreen(kFirstPageHelp, lines, 1, 15);
+  const std::string second_page = SampleScreen(kMiddlePageHelp, lines, 16, 30);
   EXPECT_TRUE(session.WaitForScreen("page 1 of the sample, cursor at row 3, column 3",
                                     [&](const Screen& s) {
                                       return ShowsAt(s, first_page, {3, 3});

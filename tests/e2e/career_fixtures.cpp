@@ -9,13 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "support/screen_picture.h"
-
 namespace e2e {
 namespace {
-
-constexpr std::string_view kBackdropPattern =
-    "   .♦.       .♦.       .♦.       .♦.      .♦.       .♦.       .♦.       .♦.";
 
 size_t Utf8SequenceLength(unsigned char lead) {
   if (lead < 0x80) return 1;
@@ -58,12 +53,6 @@ SessionOptions CareerReaderIn(const std::filesystem::path& directory) {
   options.command = {CAREER_BINARY};
   options.working_directory = directory;
   return options;
-}
-
-std::string BackdropPicture() {
-  return testing_support::Picture({"", kBackdropPattern, "", "", "", kBackdropPattern, "", "",
-                                   "", kBackdropPattern, "", "", "", kBackdropPattern, "", "",
-                                   "", kBackdropPattern, "", "", "", kBackdropPattern});
 }
 
 std::string CoverRegion(std::string_view picture, int top, int left, int bottom, int right,

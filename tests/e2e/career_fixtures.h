@@ -1,5 +1,5 @@
 // What the end-to-end tests of the program share: a scratch directory per test holding the
-// resume files, the program's session options, and the backdrop as a whole-screen picture.
+// resume files, the program's session options, and a way to compare screens outside a region.
 #pragma once
 
 #include <cstdint>
@@ -36,10 +36,6 @@ void WriteFile(const std::filesystem::path& directory, std::string_view name,
 
 // The built program on an 80 x 25 terminal, started in `directory`.
 SessionOptions CareerReaderIn(const std::filesystem::path& directory);
-
-// The backdrop's glyphs as testing_support::Picture text: the pattern on rows 2, 6, 10, 14, 18
-// and 22, every other row blank.
-std::string BackdropPicture();
 
 // Replaces each cell of `picture` (lines of one glyph per cell) inside rows top..bottom and
 // columns left..right by `fill`, so two pictures can be compared outside a region whose

@@ -13,9 +13,12 @@
 
 #include "e2e/career_fixtures.h"
 #include "e2e/pty_session.h"
+#include "support/expected_screens.h"
 
 namespace e2e {
 namespace {
+
+using testing_support::BackdropPicture;
 
 constexpr std::string_view kUp = "\x1b[A";
 constexpr std::string_view kDown = "\x1b[B";

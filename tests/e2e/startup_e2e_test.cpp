@@ -10,12 +10,15 @@
 
 #include "e2e/career_fixtures.h"
 #include "e2e/pty_session.h"
+#include "support/expected_screens.h"
 #include "support/screen_picture.h"
 
 namespace e2e {
 namespace {
 
-using testing_support::Picture;
+using testing_support::BackdropPicture;
+using testing_support::FilledPicture;
+using testing_support::ScrolledBackdropPicture;
 
 constexpr uint8_t kReportAttribute = 0x07;  // light grey on black
 const std::map<uint8_t, char> kLegend{{kBackdropAttribute, 'm'}, {kReportAttribute, 'g'}};
@@ -28,15 +31,9 @@ std::string OutsideNotice(std::string_view picture) {
   return CoverRegion(picture, kNoticeTop, kNoticeLeft, kNoticeBottom, kNoticeRight);
 }
 
-std::string AllBackdropColours() {
-  std::string picture;
-  for (int row = 1; row <= 25; ++row) picture += std::string(80, 'm') + "\n";
-  return picture;
-}
-
 bool ShowsBackdropOutsideNotice(const Screen& screen) {
   return OutsideNotice(screen.Text()) == OutsideNotice(BackdropPicture()) &&
-         OutsideNotice(screen.AttributePicture(kLegend)) == OutsideNotice(AllBackdropColours());
+         OutsideNotice(screen.AttributePicture(kLegend)) == OutsideNotice(FilledPicture('m'));
 }
 
 constexpr std::string_view kSettingsFile = "resume$.cfg";
@@ -49,8 +46,7 @@ TEST(StartUp, ShowsTheMagentaBackdropWithItsDiamondPattern) {
   ASSERT_TRUE(session.WaitForScreen("the backdrop", ShowsBackdropOutsideNotice));
   const Screen screen = session.CurrentScreen();
   EXPECT_SCREEN(OutsideNotice(BackdropPicture()), OutsideNotice(screen.Text()));
-  EXPECT_SCREEN(OutsideNotice(AllBackdropColours()),
-                OutsideNotice(screen.AttributePicture(kLegend)));
+  EXPECT_SCREEN(OutsideNotice(FilledPicture('m')), OutsideNotice(screen.AttributePicture(kLegend)));
   EXPECT_EQ(screen.RowText(22, 73, 3), ".♦.");
   EXPECT_EQ(screen.At(22, 74).PcForeground(), 15);
   EXPECT_EQ(screen.At(22, 74).PcBackground(), 5);
@@ -111,33 +107,8 @@ TEST(StartUp, ForegroundOutOfRangeEndsWithErrorFiveOverTheBackdrop) {
   EXPECT_EQ(session.Stderr().rfind("Error 5: illegal function call", 0), 0u) << session.Stderr();
   // The report line is written at the backdrop's cursor, row 24, and its line break scrolls
   // rows 1 to 24 up by one; the terminal keeps the program's last frame.
-  const std::string_view pattern =
-      "   .♦.       .♦.       .♦.       .♦.      .♦.       .♦.       .♦.       .♦.";
   const Screen screen = session.CurrentScreen();
-  EXPECT_SCREEN(Picture({pattern,
-                         "",
-                         "",
-                         "",
-                         pattern,
-                         "",
-                         "",
-                         "",
-                         pattern,
-                         "",
-                         "",
-                         "",
-                         pattern,
-                         "",
-                         "",
-                         "",
-                         pattern,
-                         "",
-                         "",
-                         "",
-                         pattern,
-                         "",
-                         "Error 5: illegal function call"}),
-                screen.Text());
+  EXPECT_SCREEN(ScrolledBackdropPicture("Error 5: illegal function call"), screen.Text());
   const std::string backdrop(80, 'm');
   const std::string report = std::string(30, 'g') + std::string(50, 'm');
   const std::string blank_report_row(80, 'g');

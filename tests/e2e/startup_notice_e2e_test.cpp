@@ -2,80 +2,24 @@
 // frame, shadow and texts, and gone again after one key, the backdrop showing where it stood.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "e2e/career_fixtures.h"
 #include "e2e/pty_session.h"
+#include "support/expected_screens.h"
 #include "support/screen_picture.h"
 
 namespace e2e {
 namespace {
 
-using testing_support::Picture;
-
-const std::map<uint8_t, char> kLegend{{kBackdropAttribute, 'm'}, {0x3F, 'w'}, {0x00, 's'}};
-
-const std::string kNoticeText = Picture({
-    "",
-    "   ╓─Quilx  ───────────────────────────────────────────────────────╖    .♦.",
-    "   ║                                                               ║",
-    "   ║                                                               ║",
-    "   ║             Pelorin - Vitae Works Viewer ver 1.0              ║",
-    "   ║        This program is the property of Quilx Software.        ║    .♦.",
-    "   ║                     All rights reserved.                      ║",
-    "   ║                                                               ║",
-    "   ║                                                               ║",
-    "   ║   You may copy this program and give it away together with    ║    .♦.",
-    "   ║   the resume files it shows, as long as nothing is changed    ║",
-    "   ║     and no fee is charged for it. Any other use needs the     ║",
-    "   ║             written permission of Quilx Software.             ║",
-    "   ║                                                               ║    .♦.",
-    "   ║   This program is provided as it is, without any warranty.    ║",
-    "   ║   Quilx Software is not liable for any loss or damage that    ║",
-    "   ║   comes from its use. The contents of a resume are the sole   ║",
-    "   ║         responsibility of the person who wrote them.          ║    .♦.",
-    "   ║                                                               ║",
-    "   ║                  Hit any key to continue...                   ║",
-    "   ╙─ Quilx / Vitae Works Viewer───────────────────────────────────╜",
-    "                                                                        .♦.",
-});
-const std::string kNoticeAttributes = Picture({
-    "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
-    "mmmwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwmmmmmmmmmmmm",
-    "msssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssmmmmmmmmmmmmmm",
-    "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
-    "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
-    "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
-});
+using testing_support::BackdropPicture;
+using testing_support::FilledPicture;
+using testing_support::kInfoScreenLegend;
+using testing_support::StartupNoticeAttributes;
+using testing_support::StartupNoticePicture;
 
 // Where the main menu opens once the notice has gone: its window and its right-hand shadow.
 constexpr int kMenuTop = 8, kMenuLeft = 10, kMenuBottom = 17, kMenuRight = 46;
-
-std::string BackdropAttributes() {
-  std::string rows;
-  for (int row = 1; row <= 25; ++row) rows += std::string(80, 'm') + "\n";
-  return rows;
-}
 
 TEST(StartupNotice, GrowsOverTheBackdropWithFrameShadowAndTextsAndOneKeyClosesIt) {
   TemporaryDirectory directory;
@@ -88,9 +32,10 @@ TEST(StartupNotice, GrowsOverTheBackdropWithFrameShadowAndTextsAndOneKeyClosesIt
            screen.At(2, 4).PcAttribute() == kBackdropAttribute;
   }));
   ASSERT_TRUE(session.WaitForScreen("the whole start-up notice", [](const Screen& screen) {
-    return screen.Text() == kNoticeText;
+    return screen.Text() == StartupNoticePicture();
   }));
-  EXPECT_SCREEN(kNoticeAttributes, session.CurrentScreen().AttributePicture(kLegend));
+  EXPECT_SCREEN(StartupNoticeAttributes(),
+                session.CurrentScreen().AttributePicture(kInfoScreenLegend));
 
   session.SendKeys("x");
   // Whatever follows the notice opens only in the main menu's place; everywhere else the
@@ -99,10 +44,10 @@ TEST(StartupNotice, GrowsOverTheBackdropWithFrameShadowAndTextsAndOneKeyClosesIt
     return CoverRegion(picture, kMenuTop, kMenuLeft, kMenuBottom, kMenuRight);
   };
   const std::string backdrop = outside_menu(BackdropPicture());
-  const std::string colours = outside_menu(BackdropAttributes());
+  const std::string colours = outside_menu(FilledPicture('m'));
   EXPECT_TRUE(session.WaitForScreen("the backdrop where the notice stood", [&](const Screen& s) {
     return outside_menu(s.Text()) == backdrop &&
-           outside_menu(s.AttributePicture(kLegend)) == colours;
+           outside_menu(s.AttributePicture(kInfoScreenLegend)) == colours;
   }));
 }
 
