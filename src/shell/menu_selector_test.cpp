@@ -17,20 +17,20 @@ using testing_support::ScreenText;
 
 // A seven-item menu at the main menu's place, over a blank black screen.
 MenuSpec SevenItems() {
-  MenuSpec spec;
-  spec.Items = {"", "One", "Two", "Three", "Four", "Five", "Six", "Seven"};
-  spec.Count = 7;
-  spec.Caption = "[ Test ]";
-  spec.Top = 8;
-  spec.Left = 10;
-  spec.Width = 35;
-  spec.Attr = kWindowAttr;
-  spec.HighlightAttr = kHighlightAttr;
-  spec.FrameStyle = 2;
-  spec.Shadow = 2;
-  spec.Explode = 1;
-  spec.InitialItem = 1;
-  return spec;
+  MenuSpec menu_spec;
+  menu_spec.Items = {"", "One", "Two", "Three", "Four", "Five", "Six", "Seven"};
+  menu_spec.Count = 7;
+  menu_spec.Caption = "[ Test ]";
+  menu_spec.Top = 8;
+  menu_spec.Left = 10;
+  menu_spec.Width = 35;
+  menu_spec.Attr = kWindowAttr;
+  menu_spec.HighlightAttr = kHighlightAttr;
+  menu_spec.FrameStyle = 2;
+  menu_spec.Shadow = 2;
+  menu_spec.Explode = 1;
+  menu_spec.InitialItem = 1;
+  return menu_spec;
 }
 
 class MenuSelectorTest : public ::testing::Test {
@@ -44,7 +44,7 @@ class MenuSelectorTest : public ::testing::Test {
   }
 
   MenuMachine machine;
-  MenuSpec spec = SevenItems();
+  MenuSpec menu_spec = SevenItems();
   std::vector<int> highlights;  // the lit item each time a key is taken
 };
 
@@ -61,7 +61,7 @@ TEST_P(MenuKeyTable, KeyMovesTheHighlightAsTheTableSays) {
   const KeyCase& key = GetParam();
   machine.menus.MenuChoice = key.from;
   machine.Type({key.key, kEnterKey});
-  EXPECT_EQ(machine.menus.MenuSelect(spec), key.chosen);
+  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), key.chosen);
   EXPECT_EQ(machine.menus.MenuChoice, key.chosen);
   EXPECT_EQ(machine.windows.WindowDepth(), 0);
 }
@@ -99,7 +99,7 @@ TEST_F(MenuSelectorTest, MenuWindowShowsCaptionCentredItemsAndTheHighlightBar) {
     attributes = AttributePicture(
         machine.pc.video, {{0x07, '.'}, {kWindowAttr, 'w'}, {kHighlightAttr, 'H'}, {0x00, 's'}});
   };
-  machine.menus.MenuSelect(spec);
+  machine.menus.MenuSelect(menu_spec);
   EXPECT_SCREEN(Picture({"", "", "", "", "", "", "", "         ╔════════════[ Test ]═════════════╗",
                          "         ║               One               ║",
                          "         ║               Two               ║",
@@ -132,9 +132,9 @@ TEST_F(MenuSelectorTest, ClosingTheMenuRestoresTheScreenExactly) {
   const std::string before = ScreenText(machine.pc.video);
   const std::string colours_before = AttributePicture(machine.pc.video, {{0x5F, 'b'}});
   machine.Type({kDown, kEnterKey, kUp, kEscKey});
-  EXPECT_EQ(machine.menus.MenuSelect(spec), 2);
+  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 2);
   EXPECT_SCREEN(before, ScreenText(machine.pc.video));
-  EXPECT_EQ(machine.menus.MenuSelect(spec), 0);
+  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 0);
   EXPECT_SCREEN(before, ScreenText(machine.pc.video));
   EXPECT_SCREEN(colours_before, AttributePicture(machine.pc.video, {{0x5F, 'b'}}));
   EXPECT_EQ(machine.windows.WindowDepth(), 0);
@@ -147,36 +147,36 @@ TEST_F(MenuSelectorTest, MovingTheHighlightRecoloursOnlyAndNeverRewritesTheItems
     highlights.push_back(HighlightedItem(machine.pc.video, 8, 10, 35, 7));
   };
   machine.Type({kDown, kDown, kUp, kEnterKey});
-  EXPECT_EQ(machine.menus.MenuSelect(spec), 2);
+  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 2);
   EXPECT_EQ(highlights, (std::vector<int>{1, 2, 3, 2}));
   for (const std::string& screen : screens) EXPECT_EQ(screen, screens.front());
 }
 
 TEST_F(MenuSelectorTest, HighlightStartsOnTheInitialItemOnlyWhenNoChoiceIsLeft) {
-  spec.InitialItem = 3;
+  menu_spec.InitialItem = 3;
   machine.Type({kEnterKey, kEscKey, kEnterKey});
-  EXPECT_EQ(machine.menus.MenuSelect(spec), 3);  // nothing chosen before: the initial item
+  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 3);  // nothing chosen before: the initial item
   machine.menus.MenuChoice = 5;
-  EXPECT_EQ(machine.menus.MenuSelect(spec), 0);  // a choice left by any menu is kept
-  spec.InitialItem = 0;
-  EXPECT_EQ(machine.menus.MenuSelect(spec), 1);  // after Esc, and no initial item: item 1
+  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 0);  // a choice left by any menu is kept
+  menu_spec.InitialItem = 0;
+  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 1);  // after Esc, and no initial item: item 1
   EXPECT_EQ(highlights, (std::vector<int>{3, 5, 1}));
 }
 
 TEST_F(MenuSelectorTest, ChoiceBeyondASmallerMenuIsClampedToItsLastItem) {
-  spec.Count = 4;
+  menu_spec.Count = 4;
   machine.menus.MenuChoice = 7;
   machine.Type({kEnterKey});
-  EXPECT_EQ(machine.menus.MenuSelect(spec), 4);
+  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 4);
   EXPECT_EQ(highlights, (std::vector<int>{4}));
 }
 
 TEST_F(MenuSelectorTest, CountBeyondTheTenItemSlotsIsHeldToTen) {
-  spec.Count = 40;
-  spec.Top = 2;
+  menu_spec.Count = 40;
+  menu_spec.Top = 2;
   machine.menus.MenuChoice = 10;
   machine.Type({kDown, kEnterKey});
-  EXPECT_EQ(machine.menus.MenuSelect(spec), 1);
+  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 1);
   EXPECT_EQ(machine.windows.WindowDepth(), 0);
 }
 

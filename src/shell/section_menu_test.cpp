@@ -51,12 +51,12 @@ class SectionMenuTest : public ::testing::Test {
     machine.Type({kEnterKey});
   }
   void Run() {
-    SectionMenu menu(machine.menus, spec, screens, machine.console, colours);
+    SectionMenu menu(machine.menus, menu_spec, screens, machine.console, colours);
     menu.Run();
   }
 
   MenuMachine machine;
-  MenuSpec spec;
+  MenuSpec menu_spec;
   sections::SectionScreens screens{machine.pc.files, machine.windows, machine.console};
   ColourSettings colours{14, 1};
   std::vector<Seen> seen;
