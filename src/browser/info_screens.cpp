@@ -88,24 +88,25 @@ void CloseOnAnyKey(window::WindowStack& windows, shell::Console& console) {
   windows.CloseWindow();
 }
 
-}  // namespace
-
-void ShowHelp(window::WindowStack& windows, shell::Console& console) {
+// The help and maker screens share their window, the maker's address and the closing prompt.
+void ShowWithMakerAddress(window::WindowStack& windows, shell::Console& console,
+                          std::string_view caption, std::span<const TextLine> text) {
   OpenScreenWindow(windows, kHelpLayout);
-  windows.WindowCaption(kCaptionTopLeft, kHelpCaption);
-  WriteLines(windows, kHelpText);
+  windows.WindowCaption(kCaptionTopLeft, caption);
+  WriteLines(windows, text);
   WriteLines(windows, kMakerAddress);
   windows.CenterLine(kContinue.row, kContinue.text);
   CloseOnAnyKey(windows, console);
 }
 
+}  // namespace
+
+void ShowHelp(window::WindowStack& windows, shell::Console& console) {
+  ShowWithMakerAddress(windows, console, kHelpCaption, kHelpText);
+}
+
 void ShowMakerInfo(window::WindowStack& windows, shell::Console& console) {
-  OpenScreenWindow(windows, kHelpLayout);
-  windows.WindowCaption(kCaptionTopLeft, kMakerCaption);
-  WriteLines(windows, kMakerText);
-  WriteLines(windows, kMakerAddress);
-  windows.CenterLine(kContinue.row, kContinue.text);
-  CloseOnAnyKey(windows, console);
+  ShowWithMakerAddress(windows, console, kMakerCaption, kMakerText);
 }
 
 void ShowStartupNotice(window::WindowStack& windows, shell::Console& console) {
