@@ -19,10 +19,6 @@ struct ScreenLayout {
 
 constexpr ScreenLayout kHelpLayout{2, 4, 18, 74};
 constexpr ScreenLayout kNoticeLayout{2, 4, 20, 65};
-constexpr int16_t kFrameStyle = 3;
-constexpr int16_t kShadowLeft = 1;
-constexpr int16_t kExplode = 1;
-constexpr int16_t kCaptionTopLeft = 1;
 
 constexpr std::string_view kHelpCaption = "Quilx Career Reader";
 constexpr std::string_view kMakerCaption = "About Quilx";
@@ -73,9 +69,10 @@ constexpr std::array<TextLine, 12> kNoticeText{{
     {18, "Hit any key to continue..."},
 }};
 
-void OpenScreenWindow(window::WindowStack& windows, const ScreenLayout& layout) {
-  windows.OpenWindow(layout.top, layout.left, layout.height, layout.width, window::ColorAttr(15, 3),
-                     kFrameStyle, kShadowLeft, kExplode);
+void OpenScreenWindow(window::WindowStack& windows, const ScreenLayout& layout,
+                      std::string_view caption) {
+  window::OpenInformationWindow(windows, layout.top, layout.left, layout.height, layout.width,
+                                caption);
 }
 
 void WriteLines(window::WindowStack& windows, std::span<const TextLine> lines) {
@@ -91,8 +88,7 @@ void CloseOnAnyKey(window::WindowStack& windows, shell::Console& console) {
 // The help and maker screens share their window, the maker's address and the closing prompt.
 void ShowWithMakerAddress(window::WindowStack& windows, shell::Console& console,
                           std::string_view caption, std::span<const TextLine> text) {
-  OpenScreenWindow(windows, kHelpLayout);
-  windows.WindowCaption(kCaptionTopLeft, caption);
+  OpenScreenWindow(windows, kHelpLayout, caption);
   WriteLines(windows, text);
   WriteLines(windows, kMakerAddress);
   windows.CenterLine(kContinue.row, kContinue.text);
@@ -111,8 +107,7 @@ void ShowMakerInfo(window::WindowStack& windows, shell::Console& console) {
 
 void ShowStartupNotice(window::WindowStack& windows, shell::Console& console) {
   shell::PaintBackground(console);
-  OpenScreenWindow(windows, kNoticeLayout);
-  windows.WindowCaption(kCaptionTopLeft, kNoticeCaption);
+  OpenScreenWindow(windows, kNoticeLayout, kNoticeCaption);
   WriteLines(windows, kNoticeText);
   CloseOnAnyKey(windows, console);
 }

@@ -9,14 +9,6 @@
 namespace sections {
 namespace {
 
-// Section windows keep the window colours, not the configured console colours.
-constexpr int16_t kWindowForeground = 15;
-constexpr int16_t kWindowBackground = 3;
-constexpr int16_t kSingleHorizontalDoubleVertical = 3;
-constexpr int16_t kShadowOnTheLeft = 1;
-constexpr int16_t kGrowFromCentre = 1;
-constexpr int16_t kCaptionTopLeft = 1;
-
 struct WindowPlace {
   int16_t Top;
   int16_t Left;
@@ -82,10 +74,9 @@ void WriteLines(window::WindowStack& windows, const ReferenceRecord& r) {
 }
 
 void OpenSectionWindow(window::WindowStack& windows, const WindowPlace& place) {
-  windows.OpenWindow(place.Top, place.Left, place.Height, place.Width,
-                     window::ColorAttr(kWindowForeground, kWindowBackground),
-                     kSingleHorizontalDoubleVertical, kShadowOnTheLeft, kGrowFromCentre);
-  windows.WindowCaption(kCaptionTopLeft, place.Caption);
+  // Section windows keep the window colours, not the configured console colours.
+  window::OpenInformationWindow(windows, place.Top, place.Left, place.Height, place.Width,
+                                place.Caption);
 }
 
 // Opens the windows one over the other with a key wait after each, then takes them all down,

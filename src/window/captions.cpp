@@ -53,4 +53,15 @@ void WindowStack::CenterLine(int16_t row, std::string_view text) {
   QPRINTC(video_, I16(w.Top + row), w.Left, I16(w.Left + w.Width), text, w.Attr);
 }
 
+void OpenInformationWindow(WindowStack& windows, int16_t top, int16_t left, int16_t height,
+                           int16_t width, std::string_view caption) {
+  constexpr int16_t kSingleHorizontalDoubleVertical = 3;
+  constexpr int16_t kShadowOnTheLeft = 1;
+  constexpr int16_t kGrowFromCentre = 1;
+  constexpr int16_t kCaptionTopLeft = 1;
+  windows.OpenWindow(top, left, height, width, ColorAttr(15, 3), kSingleHorizontalDoubleVertical,
+                     kShadowOnTheLeft, kGrowFromCentre);
+  windows.WindowCaption(kCaptionTopLeft, caption);
+}
+
 }  // namespace window

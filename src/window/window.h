@@ -102,4 +102,9 @@ class WindowStack {
   int16_t depth_ = 0;
 };
 
+// The look of every window but the menus: bright white on cyan, single horizontal and double
+// vertical lines, the shadow on the left, growing from its centre, the caption at the top left.
+void OpenInformationWindow(WindowStack& windows, int16_t top, int16_t left, int16_t height,
+                           int16_t width, std::string_view caption);
+
 }  // namespace window
