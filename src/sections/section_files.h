@@ -9,15 +9,16 @@
 #include <string_view>
 
 #include "pc/dos_files.h"
+#include "resume/file_names.h"
+#include "resume/section_layout.h"
 
 namespace sections {
 
-inline constexpr std::string_view kPersonalFile = "resume$.per";
-inline constexpr std::string_view kReferencesFile = "resume$.ref";
-inline constexpr std::string_view kEducationFile = "resume$.edu";
-inline constexpr std::array<std::string_view, 4> kWorkFiles = {"resume$.wk1", "resume$.wk2",
-                                                               "resume$.wk3", "resume$.wk4"};
-inline constexpr std::string_view kObjectiveFile = "RESUME$.OBJ";
+using resume::kPersonalFile;
+using resume::kReferencesFile;
+using resume::kEducationFile;
+using resume::kWorkFiles;
+using resume::kObjectiveFile;
 
 struct PersonalRecord {
   std::string NameLine;
@@ -67,9 +68,9 @@ struct ObjectiveRecord {
   std::array<std::string, 4> Lines;
 };
 
-inline constexpr size_t kReferenceCount = 2;
-inline constexpr size_t kSchoolCount = 2;
-inline constexpr size_t kWorkCount = kWorkFiles.size();
+using resume::kReferenceCount;
+using resume::kSchoolCount;
+using resume::kWorkCount;
 
 using ReferenceRecords = std::array<ReferenceRecord, kReferenceCount>;
 using EducationRecords = std::array<EducationRecord, kSchoolCount>;

@@ -6,33 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "resume/section_layout.h"
+
 namespace sections {
 namespace {
 
-struct WindowPlace {
-  int16_t Top;
-  int16_t Left;
-  int16_t Height;
-  int16_t Width;
-  std::string_view Caption;
-};
-
-constexpr std::array<WindowPlace, 1> kPersonalWindows{{{5, 10, 10, 40, "Personal Information"}}};
-constexpr std::array<WindowPlace, 1> kObjectiveWindows{{{2, 4, 7, 70, "Objective Information "}}};
-constexpr std::array<WindowPlace, kSchoolCount> kEducationWindows{{
-    {2, 4, 8, 40, "Education Information 1"},
-    {6, 10, 8, 40, "Education Information 2"},
-}};
-constexpr std::array<WindowPlace, kWorkCount> kWorkWindows{{
-    {2, 4, 13, 70, "Work Information 1"},
-    {4, 6, 13, 70, "Work Information 2"},
-    {6, 8, 13, 70, "Work Information 3"},
-    {8, 10, 13, 70, "Work Information 4"},
-}};
-constexpr std::array<WindowPlace, kReferenceCount> kReferenceWindows{{
-    {2, 4, 7, 40, "Reference Information 1"},
-    {4, 8, 7, 40, "Reference Information 2"},
-}};
+using resume::WindowPlace;
 
 // Rows count from the window's top border; row 1 and the rows not written stay blank.
 void WriteLines(window::WindowStack& windows, const PersonalRecord& r) {
@@ -97,31 +76,31 @@ void ShowCascade(window::WindowStack& windows, shell::Console& console,
 
 void SectionScreens::ShowPersonal() {
   ReadPersonal(files_, records_.Personal);
-  ShowCascade(windows_, console_, kPersonalWindows,
+  ShowCascade(windows_, console_, resume::kPersonalWindows,
               [this](size_t) { WriteLines(windows_, records_.Personal); });
 }
 
 void SectionScreens::ShowObjective() {
   ReadObjective(files_, records_.Objective);
-  ShowCascade(windows_, console_, kObjectiveWindows,
+  ShowCascade(windows_, console_, resume::kObjectiveWindows,
               [this](size_t) { WriteLines(windows_, records_.Objective); });
 }
 
 void SectionScreens::ShowEducation() {
   ReadEducation(files_, records_.Schools);
-  ShowCascade(windows_, console_, kEducationWindows,
+  ShowCascade(windows_, console_, resume::kEducationWindows,
               [this](size_t i) { WriteLines(windows_, records_.Schools[i]); });
 }
 
 void SectionScreens::ShowWork() {
   ReadWork(files_, records_.Work);
-  ShowCascade(windows_, console_, kWorkWindows,
+  ShowCascade(windows_, console_, resume::kWorkWindows,
               [this](size_t i) { WriteLines(windows_, records_.Work[i]); });
 }
 
 void SectionScreens::ShowReferences() {
   ReadReferences(files_, records_.References);
-  ShowCascade(windows_, console_, kReferenceWindows,
+  ShowCascade(windows_, console_, resume::kReferenceWindows,
               [this](size_t i) { WriteLines(windows_, records_.References[i]); });
 }
 
