@@ -3,8 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "pc/emulated_pc.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "window/window.h"
+#include "support/virtual_file_system.h"
 
 namespace {
 
@@ -28,13 +29,13 @@ class NoCommands final : public pc::CommandRunner {
 
 // A whole emulated PC on the virtual clock, so that pacing sleeps cost no real time.
 struct Bench {
-  pc::VirtualClock clock;
+  pc::InstantClock clock;
   CountingDisplay display;
   NoKeys keys;
-  pc::VirtualFileSystem files;
+  testing_support::VirtualFileSystem files;
   NoCommands commands;
   pc::EmulatedPc pc{clock, display, keys, files, commands};
-  shell::Console console{pc};
+  console::Console console{pc};
   window::WindowStack windows{pc.video, console};
 };
 
@@ -55,7 +56,7 @@ void ReportCosts(benchmark::State& state, const Bench& bench, uint64_t reads_bef
 template <typename Body>
 void Measure(benchmark::State& state, Body body) {
   Bench bench;
-  shell::PaintBackground(bench.console);
+  console::PaintBackground(bench.console);
   const uint64_t reads = bench.pc.video.PortReads();
   const int64_t nanos = bench.pc.video.EmulatedNanos();
   const int64_t frames = bench.display.frames;

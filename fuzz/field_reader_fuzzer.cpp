@@ -7,18 +7,19 @@
 
 #include "pc/dos_files.h"
 #include "pc/run_time_error.h"
-#include "sections/field_reader.h"
+#include "resume/field_reader.h"
+#include "support/virtual_file_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  pc::VirtualFileSystem directory;
+  testing_support::VirtualFileSystem directory;
   directory.Create("resume$.per", std::string_view(reinterpret_cast<const char*>(data), size));
   pc::DosFiles files(directory);
   pc::DataFile& file = files.Open("RESUME$.PER");
   std::string field;
   try {
-    while (!sections::EndOfData(file)) {
-      sections::ReadField(file, field);
-      if (field.size() > sections::kMaxFieldLength) std::abort();
+    while (!resume::EndOfData(file)) {
+      resume::ReadField(file, field);
+      if (field.size() > resume::kMaxFieldLength) std::abort();
     }
   } catch (const pc::RunTimeError& error) {
     if (error.Number() != pc::kInputPastEnd) std::abort();

@@ -5,25 +5,25 @@
 #include <memory>
 #include <string>
 
-#include "pc/clock.h"
+#include "host/current_directory.h"
+#include "host/posix_command_runner.h"
+#include "host/real_clock.h"
 #include "pc/emulated_pc.h"
-#include "pc/file_system.h"
-#include "pc/posix_command_runner.h"
 #include "pc/run_time_error.h"
 #include "pc/video_adapter.h"
 #include "shell/career_reader.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_keys.h"
 
 namespace {
 
 int RunProgram(terminal::Terminal& terminal) {
-  pc::RealClock clock;
-  pc::CurrentDirectory directory;
+  host::RealClock clock;
+  host::CurrentDirectory directory;
   terminal::TerminalKeys keys(terminal, clock);
-  pc::PosixCommandRunner commands(
-      pc::ChooseInterpreter(std::getenv("COMSPEC"), std::getenv("SHELL")), terminal);
+  host::PosixCommandRunner commands(
+      host::ChooseInterpreter(std::getenv("COMSPEC"), std::getenv("SHELL")), terminal);
   pc::EmulatedPc pc(clock, terminal, keys, directory, commands);
   commands.FollowCursorOf(pc.video);
   pc.video.SetVideoMode(terminal.HasColours() ? pc::kColourTextMode : pc::kMonochromeTextMode);
@@ -35,7 +35,7 @@ int RunProgram(terminal::Terminal& terminal) {
     return status;
   } catch (const pc::RunTimeError& error) {
     // An error before the first draw never switches the terminal: it reaches stderr only.
-    if (pc.video.Drawn()) shell::WriteFatalErrorReport(reader.TheConsole(), error);
+    if (pc.video.Drawn()) console::WriteFatalErrorReport(reader.TheConsole(), error);
     pc.files.CloseAll();
     pc.video.PresentNow();
     terminal.Restore();

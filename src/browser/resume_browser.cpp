@@ -85,17 +85,17 @@ std::string_view View(const auto& row) {
 
 }  // namespace
 
-ResumeBrowser::ResumeBrowser(pc::DosFiles& files, shell::Console& console)
+ResumeBrowser::ResumeBrowser(pc::DosFiles& files, console::Console& console)
     : files_(files), console_(console) {
   // Reading a line into its entry then never allocates, however often the browser is entered.
-  for (std::string& line : lines_) line.reserve(kLineLength);
+  resume::ReserveResumeLines(lines_);
 }
 
 void ResumeBrowser::BrowseResume() {
   console_.Clear();
   console_.SetColor(kForeground, kBackground);
   files_.CloseAll();
-  ReadResumeLines(files_.Open(kResumeFileName));
+  resume::ReadResumeLines(files_.Open(resume::kWholeResumeFile), lines_);
   cursor_row_ = kFirstTextRow;
   cursor_column_ = kTextColumn;
   page_ = 1;
@@ -104,55 +104,49 @@ void ResumeBrowser::BrowseResume() {
   Leave();
 }
 
-// Lines after the 64th would have no entry to go to, so reading ends there.
-void ResumeBrowser::ReadResumeLines(pc::DataFile& file) {
-  for (int line = 1; line <= kLines && file.ReadLine(lines_[line], kLineLength); ++line) {
-  }
-}
-
 // The cursor is placed before the keyboard is asked, because the keyboard blocks while no key
 // is waiting: the screen shown during that wait then has the cursor where the keys left it.
 void ResumeBrowser::RunKeyLoop() {
   for (;;) {
     console_.PlaceCursor(cursor_row_, cursor_column_, true);
-    const shell::KeyPress key = console_.ReadKeyWithoutWaiting();
-    if (key.IsExtended(shell::kScanF10)) return;
+    const console::KeyPress key = console_.ReadKeyWithoutWaiting();
+    if (key.IsExtended(pc::kScanF10)) return;
     ActOnKey(key);
   }
 }
 
-void ResumeBrowser::ActOnKey(const shell::KeyPress& key) {
-  if (key.IsCharacter(shell::kEnter)) {
+void ResumeBrowser::ActOnKey(const console::KeyPress& key) {
+  if (key.IsCharacter(pc::kEnter)) {
     cursor_column_ = kTextColumn;
     StepForward(cursor_row_, kLastTextRow);
     return;
   }
   if (!key.Extended()) return;
   switch (key.second) {
-    case shell::kScanPgUp:
+    case pc::kScanPgUp:
       TurnPage(-1);
       break;
-    case shell::kScanPgDn:
+    case pc::kScanPgDn:
       TurnPage(+1);
       break;
-    case shell::kScanHome:
+    case pc::kScanHome:
       cursor_row_ = kHomeRow;
       cursor_column_ = kTextColumn;
       break;
-    case shell::kScanEnd:
+    case pc::kScanEnd:
       cursor_row_ = kEndRow;
       cursor_column_ = kLastCursorColumn;
       break;
-    case shell::kScanLeft:
+    case pc::kScanLeft:
       StepBack(cursor_column_, kFirstCursorColumn);
       break;
-    case shell::kScanRight:
+    case pc::kScanRight:
       StepForward(cursor_column_, kLastCursorColumn);
       break;
-    case shell::kScanUp:
+    case pc::kScanUp:
       StepBack(cursor_row_, kFirstTextRow);
       break;
-    case shell::kScanDown:
+    case pc::kScanDown:
       StepForward(cursor_row_, kLastTextRow);
       break;
     default:

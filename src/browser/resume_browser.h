@@ -8,29 +8,28 @@
 #include <string_view>
 
 #include "pc/dos_files.h"
-#include "shell/console.h"
+#include "resume/file_names.h"
+#include "resume/resume_lines.h"
+#include "console/console.h"
 
 namespace browser {
 
-inline constexpr std::string_view kResumeFileName = "asc$.dat";
-
 class ResumeBrowser {
  public:
-  static constexpr int kLines = 64;
-  static constexpr size_t kLineLength = 255;
+  static constexpr int kLines = resume::kResumeLineCount;
+  static constexpr size_t kLineLength = resume::kResumeLineLength;
 
-  ResumeBrowser(pc::DosFiles& files, shell::Console& console);
+  ResumeBrowser(pc::DosFiles& files, console::Console& console);
 
   // Returns on F10 with the screen cleared in 15 on 5, every file closed and the table empty.
   void BrowseResume();
 
   // Entries 1 to 64 (index 0 unused); empty outside a browse.
-  const std::array<std::string, kLines + 1>& ResumeLines() const { return lines_; }
+  const resume::ResumeLines& ResumeLines() const { return lines_; }
 
  private:
-  void ReadResumeLines(pc::DataFile& file);
   void RunKeyLoop();
-  void ActOnKey(const shell::KeyPress& key);
+  void ActOnKey(const console::KeyPress& key);
   void TurnPage(int16_t step);
   void StepBack(int16_t& position, int16_t lowest);
   void StepForward(int16_t& position, int16_t highest);
@@ -40,8 +39,8 @@ class ResumeBrowser {
   void DrawBrowserFrame();
 
   pc::DosFiles& files_;
-  shell::Console& console_;
-  std::array<std::string, kLines + 1> lines_;
+  console::Console& console_;
+  resume::ResumeLines lines_;
   int16_t page_ = 1;
   int16_t cursor_row_ = 3;
   int16_t cursor_column_ = 3;

@@ -49,8 +49,8 @@ std::vector<std::string> LineTexts(int first, int last) {
 TEST(ResumeBrowserTest, TwentyLineFileFillsPageOneAndPartOfPageTwo) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", NumberedLines(20));
-  machine.keys.AddExtended(shell::kScanPgDn, 4);
-  machine.keys.AddExtended(shell::kScanF10);
+  machine.keys.AddExtended(pc::kScanPgDn, 4);
+  machine.keys.AddExtended(pc::kScanF10);
   // Configured colours of some other kind are current when the browser starts.
   machine.console.SetColor(14, 1);
   machine.browser.BrowseResume();
@@ -79,8 +79,8 @@ TEST(ResumeBrowserTest, TwentyLineFileFillsPageOneAndPartOfPageTwo) {
 TEST(ResumeBrowserTest, SixtyFourLineFileShowsLines61To63OnTheLastPageAndLine64Nowhere) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", NumberedLines(64));
-  machine.keys.AddExtended(shell::kScanPgDn, 4);
-  machine.keys.AddExtended(shell::kScanF10);
+  machine.keys.AddExtended(pc::kScanPgDn, 4);
+  machine.keys.AddExtended(pc::kScanF10);
   std::string line_64;
   machine.keys.before_each_key = [&] { line_64 = machine.browser.ResumeLines()[64]; };
   machine.browser.BrowseResume();
@@ -95,7 +95,7 @@ TEST(ResumeBrowserTest, SixtyFourLineFileShowsLines61To63OnTheLastPageAndLine64N
 TEST(ResumeBrowserTest, EverythingIsBrightWhiteOnMagentaWithTheCursorShownAtRow3Column3) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", NumberedLines(20));
-  machine.keys.AddExtended(shell::kScanF10);
+  machine.keys.AddExtended(pc::kScanF10);
   machine.console.SetColor(14, 1);
   std::string attributes;
   machine.keys.before_each_key = [&] {
@@ -125,9 +125,9 @@ std::vector<uint16_t> Times(int count, uint16_t key, std::vector<uint16_t> then 
 }
 
 TEST(ResumeBrowserTest, CursorKeysMoveTheCursorAndRingTheBellAtTheirLimits) {
-  const uint16_t home = Extended(shell::kScanHome), end = Extended(shell::kScanEnd);
-  const uint16_t up = Extended(shell::kScanUp), down = Extended(shell::kScanDown);
-  const uint16_t left = Extended(shell::kScanLeft), right = Extended(shell::kScanRight);
+  const uint16_t home = Extended(pc::kScanHome), end = Extended(pc::kScanEnd);
+  const uint16_t up = Extended(pc::kScanUp), down = Extended(pc::kScanDown);
+  const uint16_t left = Extended(pc::kScanLeft), right = Extended(pc::kScanRight);
   const uint16_t enter = Character('\r');
   const std::vector<CursorCase> cases = {
       {"nothing pressed", {}, 3, 3, 0},
@@ -154,7 +154,7 @@ TEST(ResumeBrowserTest, CursorKeysMoveTheCursorAndRingTheBellAtTheirLimits) {
       {"Enter on row 17", Times(14, down, {right, enter}), 17, 3, 1},
       {"Home from the middle", {down, right, home}, 2, 3, 0},
       {"page keys keep the cursor",
-       {down, right, Extended(shell::kScanPgDn), Extended(shell::kScanPgUp)},
+       {down, right, Extended(pc::kScanPgDn), Extended(pc::kScanPgUp)},
        4,
        4,
        0},
@@ -163,7 +163,7 @@ TEST(ResumeBrowserTest, CursorKeysMoveTheCursorAndRingTheBellAtTheirLimits) {
     BrowserMachine machine;
     machine.files.Create("asc$.dat", NumberedLines(20));
     for (const uint16_t key : c.keys) machine.keys.Add(key);
-    machine.keys.AddExtended(shell::kScanF10);
+    machine.keys.AddExtended(pc::kScanF10);
     machine.browser.BrowseResume();
     const Snapshot& last = machine.keys.Snapshots().back();
     EXPECT_EQ(last.row, c.row) << c.name;
@@ -195,7 +195,7 @@ TEST(ResumeBrowserTest, OtherKeysDoNothingAndOnlyF10Leaves) {
       Extended(28),
       pc::KeyWord(68, 'D') /* a character key that shares F10's scan code */};
   for (const uint16_t key : ignored) machine.keys.Add(key);
-  machine.keys.AddExtended(shell::kScanF10);
+  machine.keys.AddExtended(pc::kScanF10);
   machine.browser.BrowseResume();
 
   const std::vector<Snapshot>& seen = machine.keys.Snapshots();
@@ -211,9 +211,9 @@ TEST(ResumeBrowserTest, OtherKeysDoNothingAndOnlyF10Leaves) {
 TEST(ResumeBrowserTest, PageKeysAtEitherEndRedrawThePageWithoutABell) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", NumberedLines(64));
-  machine.keys.AddExtended(shell::kScanPgUp);
-  machine.keys.AddExtended(shell::kScanPgDn, 5);
-  machine.keys.AddExtended(shell::kScanF10);
+  machine.keys.AddExtended(pc::kScanPgUp);
+  machine.keys.AddExtended(pc::kScanPgDn, 5);
+  machine.keys.AddExtended(pc::kScanF10);
   // A stray mark on the screen before a page key is gone afterwards only if the page was redrawn.
   machine.keys.before_each_key = [&] {
     const size_t wait = machine.keys.Snapshots().size() - 1;
@@ -234,8 +234,8 @@ TEST(ResumeBrowserTest, LeavingClearsTheScreenClosesEveryFileAndEmptiesTheTable)
   machine.files.Create("asc$.dat", NumberedLines(20));
   machine.files.Create("resume$.cfg", "1,2,15,1\r\n");
   machine.pc.files.Open("resume$.cfg");
-  machine.keys.AddExtended(shell::kScanPgDn);
-  machine.keys.AddExtended(shell::kScanF10);
+  machine.keys.AddExtended(pc::kScanPgDn);
+  machine.keys.AddExtended(pc::kScanF10);
   int open_while_browsing = -1;
   machine.keys.before_each_key = [&] { open_while_browsing = machine.pc.files.OpenCount(); };
   machine.browser.BrowseResume();
@@ -258,15 +258,15 @@ TEST(ResumeBrowserTest, LeavingClearsTheScreenClosesEveryFileAndEmptiesTheTable)
 TEST(ResumeBrowserTest, EnteringAgainReadsTheFileAfreshAndStartsOnPageOneAtRow3Column3) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", NumberedLines(20));
-  machine.keys.AddExtended(shell::kScanPgDn);
-  machine.keys.AddExtended(shell::kScanDown);
-  machine.keys.AddExtended(shell::kScanRight);
-  machine.keys.AddExtended(shell::kScanF10);
+  machine.keys.AddExtended(pc::kScanPgDn);
+  machine.keys.AddExtended(pc::kScanDown);
+  machine.keys.AddExtended(pc::kScanRight);
+  machine.keys.AddExtended(pc::kScanF10);
   machine.browser.BrowseResume();
 
   machine.files.Create("asc$.dat", NumberedLines(3));
-  machine.keys.AddExtended(shell::kScanPgDn);
-  machine.keys.AddExtended(shell::kScanF10);
+  machine.keys.AddExtended(pc::kScanPgDn);
+  machine.keys.AddExtended(pc::kScanF10);
   machine.browser.BrowseResume();
 
   const std::vector<Snapshot>& seen = machine.keys.Snapshots();
@@ -282,7 +282,7 @@ TEST(ResumeBrowserTest, EnteringAgainReadsTheFileAfreshAndStartsOnPageOneAtRow3C
 std::vector<std::string> LinesReadFrom(std::string_view contents, int count = 8) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", contents);
-  machine.keys.AddExtended(shell::kScanF10);
+  machine.keys.AddExtended(pc::kScanF10);
   std::vector<std::string> lines;
   machine.keys.before_each_key = [&] {
     const auto& table = machine.browser.ResumeLines();
@@ -316,7 +316,7 @@ TEST(ResumeBrowserTest, ReadingKeeps255CharactersOfALineAndStopsAfterLine64) {
 TEST(ResumeBrowserTest, AWideLineRunsOverTheBorderAndTheNextLineCoversPartOfIt) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", std::string(90, 'a') + "\r\nshort\r\n");
-  machine.keys.AddExtended(shell::kScanF10);
+  machine.keys.AddExtended(pc::kScanF10);
   machine.browser.BrowseResume();
 
   const std::string spaces(66, ' ');
@@ -329,8 +329,8 @@ TEST(ResumeBrowserTest, AWideLineRunsOverTheBorderAndTheNextLineCoversPartOfIt) 
 TEST(ResumeBrowserTest, EmptyFileShowsTheFrameOnEveryPage) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", "");
-  machine.keys.AddExtended(shell::kScanPgDn, 4);
-  machine.keys.AddExtended(shell::kScanF10);
+  machine.keys.AddExtended(pc::kScanPgDn, 4);
+  machine.keys.AddExtended(pc::kScanF10);
   machine.browser.BrowseResume();
 
   const std::vector<Snapshot>& pages = machine.keys.Snapshots();
@@ -344,7 +344,7 @@ TEST(ResumeBrowserTest, EmptyFileShowsTheFrameOnEveryPage) {
 
 TEST(ResumeBrowserTest, MissingFileIsError53BeforeAnyKeyIsRead) {
   BrowserMachine machine;
-  machine.keys.AddExtended(shell::kScanF10);
+  machine.keys.AddExtended(pc::kScanF10);
   try {
     machine.browser.BrowseResume();
     ADD_FAILURE() << "the browser ran without its file";
@@ -358,11 +358,11 @@ TEST(ResumeBrowserTest, MissingFileIsError53BeforeAnyKeyIsRead) {
 TEST(ResumeBrowserTest, WaitingForKeysCostsOneWaitPerKey) {
   BrowserMachine machine;
   machine.files.Create("asc$.dat", NumberedLines(64));
-  machine.keys.AddExtended(shell::kScanPgDn, 3);
-  machine.keys.AddExtended(shell::kScanDown, 5);
+  machine.keys.AddExtended(pc::kScanPgDn, 3);
+  machine.keys.AddExtended(pc::kScanDown, 5);
   machine.keys.Add(Character('x'));
-  machine.keys.AddExtended(shell::kScanPgUp, 2);
-  machine.keys.AddExtended(shell::kScanF10);
+  machine.keys.AddExtended(pc::kScanPgUp, 2);
+  machine.keys.AddExtended(pc::kScanF10);
   machine.browser.BrowseResume();
   EXPECT_EQ(machine.keys.Waits(), 12);
 }

@@ -1,5 +1,5 @@
-// Time for the emulated PC: the real monotonic clock in the program, a virtual one in tests,
-// so that pacing and pauses can be checked without waiting.
+// Time for the emulated PC: the real monotonic clock in the program (the host's), or one whose
+// sleeps take no real time, so that pacing and pauses run, and can be checked, without waiting.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +13,8 @@ class Clock {
   virtual void SleepNanos(int64_t nanos) = 0;
 };
 
-class RealClock final : public Clock {
- public:
-  int64_t NowNanos() const override;
-  void SleepNanos(int64_t nanos) override;
-};
-
-// Sleeping advances the virtual time at once.
-class VirtualClock final : public Clock {
+// Sleeping advances this clock's time at once.
+class InstantClock final : public Clock {
  public:
   int64_t NowNanos() const override { return now_; }
   void SleepNanos(int64_t nanos) override {

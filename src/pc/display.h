@@ -30,10 +30,4 @@ class Display {
   virtual void Present(const ScreenFrame& frame) = 0;
 };
 
-// Shows nothing, so the core runs without a console.
-class NullDisplay final : public Display {
- public:
-  void Present(const ScreenFrame&) override {}
-};
-
 }  // namespace pc

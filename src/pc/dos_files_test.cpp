@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/run_time_error.h"
+#include "support/virtual_file_system.h"
 
 namespace pc {
 namespace {
@@ -17,7 +18,7 @@ int OpenError(DosFiles& files, std::string_view name) {
 }
 
 TEST(DosFiles, NamesMatchIgnoringCaseExactNameFirst) {
-  VirtualFileSystem directory;
+  testing_support::VirtualFileSystem directory;
   directory.Create("RESUME$.obj", "upper");
   directory.Create("resume$.OBJ", "lower");
   directory.Create("resume$.per", "x");
@@ -32,7 +33,7 @@ TEST(DosFiles, NamesMatchIgnoringCaseExactNameFirst) {
 }
 
 TEST(DosFiles, MissingFileIs53AndUnreadableFileIs75) {
-  VirtualFileSystem directory;
+  testing_support::VirtualFileSystem directory;
   directory.Create("locked", "x");
   directory.MakeUnreadable("locked");
   DosFiles files(directory);
@@ -42,7 +43,7 @@ TEST(DosFiles, MissingFileIs53AndUnreadableFileIs75) {
 }
 
 TEST(DosFiles, CloseAllClosesEveryOpenFile) {
-  VirtualFileSystem directory;
+  testing_support::VirtualFileSystem directory;
   for (const char* name : {"a", "b", "c", "d"}) directory.Create(name, "x");
   DosFiles files(directory);
   for (const char* name : {"a", "b", "c", "d"}) files.Open(name);
@@ -65,7 +66,7 @@ TEST(DosFiles, ReadLineTakesDosAndUnixLineEndsAlike) {
       {"", {}},
   };
   for (const Case& c : cases) {
-    VirtualFileSystem directory;
+    testing_support::VirtualFileSystem directory;
     directory.Create("asc$.dat", c.contents);
     DosFiles files(directory);
     DataFile& file = files.Open("asc$.dat");
@@ -77,7 +78,7 @@ TEST(DosFiles, ReadLineTakesDosAndUnixLineEndsAlike) {
 }
 
 TEST(DosFiles, ReadLineKeepsTheFirstCharactersOfAnOverlongLine) {
-  VirtualFileSystem directory;
+  testing_support::VirtualFileSystem directory;
   directory.Create("asc$.dat", std::string(300, 'a') + "\r\nnext\r\n");
   DosFiles files(directory);
   DataFile& file = files.Open("asc$.dat");

@@ -1,10 +1,9 @@
-// The directory the program reads its files from: the current directory in the program, an
-// in-memory one in tests.
+// The directory the program reads its files from, as the emulated DOS sees it: the host's
+// current directory in the program, an in-memory one in tests.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,30 +25,6 @@ class FileSystem {
   virtual std::vector<std::string> ListNames() const = 0;
   // Opens an exactly named file; on failure returns null and sets the DOS error (53, 75).
   virtual std::unique_ptr<ByteSource> Open(std::string_view exact_name, int16_t& error) = 0;
-};
-
-class CurrentDirectory final : public FileSystem {
- public:
-  std::vector<std::string> ListNames() const override;
-  std::unique_ptr<ByteSource> Open(std::string_view exact_name, int16_t& error) override;
-};
-
-class VirtualFileSystem final : public FileSystem {
- public:
-  void Create(std::string_view name, std::string_view contents) {
-    files_[std::string(name)] = std::string(contents);
-  }
-  void Remove(std::string_view name) { files_.erase(std::string(name)); }
-  void MakeUnreadable(std::string_view name) { unreadable_.emplace_back(name); }
-  int OpenCount() const { return open_count_; }
-
-  std::vector<std::string> ListNames() const override;
-  std::unique_ptr<ByteSource> Open(std::string_view exact_name, int16_t& error) override;
-
- private:
-  std::map<std::string, std::string, std::less<>> files_;
-  std::vector<std::string> unreadable_;
-  int open_count_ = 0;
 };
 
 }  // namespace pc

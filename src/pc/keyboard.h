@@ -10,6 +10,19 @@
 
 namespace pc {
 
+// Scan codes the program tests.
+inline constexpr uint8_t kScanF10 = 68;
+inline constexpr uint8_t kScanHome = 71;
+inline constexpr uint8_t kScanUp = 72;
+inline constexpr uint8_t kScanPgUp = 73;
+inline constexpr uint8_t kScanLeft = 75;
+inline constexpr uint8_t kScanRight = 77;
+inline constexpr uint8_t kScanEnd = 79;
+inline constexpr uint8_t kScanDown = 80;
+inline constexpr uint8_t kScanPgDn = 81;
+inline constexpr uint8_t kEnter = 13;
+inline constexpr uint8_t kEscape = 27;
+
 class BiosKeyboard {
  public:
   BiosKeyboard(VideoAdapter& video, KeySource& source) : video_(video), source_(source) {}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/null_display.h"
 #include "support/test_machine.h"
 
 namespace pc {
@@ -16,8 +17,8 @@ void WaitForRetrace(VideoAdapter& video, uint16_t port) {
 }
 
 TEST(VideoAdapter, EveryAddressOfBothSegmentsStaysInVideoMemory) {
-  VirtualClock clock;
-  NullDisplay display;
+  InstantClock clock;
+  testing_support::NullDisplay display;
   VideoAdapter video(clock, display);
   video.WriteWord(kColourSegment, 0xFFFF, 0x1234);  // the high byte wraps to offset 0
   EXPECT_EQ(video.ReadByte(kColourSegment, 0xFFFF), 0x34);
@@ -27,8 +28,8 @@ TEST(VideoAdapter, EveryAddressOfBothSegmentsStaysInVideoMemory) {
 }
 
 TEST(VideoAdapter, ModeSelectsTheVisiblePage) {
-  VirtualClock clock;
-  NullDisplay display;
+  InstantClock clock;
+  testing_support::NullDisplay display;
   VideoAdapter video(clock, display);
   EXPECT_EQ(video.BiosVideoMode().mode, 3);
   EXPECT_EQ(video.BiosVideoMode().columns, 80);
@@ -41,8 +42,8 @@ TEST(VideoAdapter, ModeSelectsTheVisiblePage) {
 }
 
 TEST(VideoAdapter, ColourBeamGivesOneCellPerLineAndAboutTwoHundredAFrame) {
-  VirtualClock clock;
-  NullDisplay display;
+  InstantClock clock;
+  testing_support::NullDisplay display;
   VideoAdapter video(clock, display);
   WaitForRetrace(video, kColourStatusPort);
   const int64_t start = video.EmulatedNanos();
@@ -61,8 +62,8 @@ TEST(VideoAdapter, ColourBeamGivesOneCellPerLineAndAboutTwoHundredAFrame) {
 }
 
 TEST(VideoAdapter, VerticalBlankSetsBitsZeroAndThree) {
-  VirtualClock clock;
-  NullDisplay display;
+  InstantClock clock;
+  testing_support::NullDisplay display;
   VideoAdapter video(clock, display);
   bool saw_blank = false;
   for (int read = 0; read < 20'000 && !saw_blank; ++read)
@@ -71,8 +72,8 @@ TEST(VideoAdapter, VerticalBlankSetsBitsZeroAndThree) {
 }
 
 TEST(VideoAdapter, MonochromePortFollowsItsOwnBeam) {
-  VirtualClock clock;
-  NullDisplay display;
+  InstantClock clock;
+  testing_support::NullDisplay display;
   VideoAdapter video(clock, display);
   video.SetVideoMode(kMonochromeTextMode);
   WaitForRetrace(video, kMonochromeStatusPort);

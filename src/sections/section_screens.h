@@ -3,15 +3,15 @@
 #pragma once
 
 #include "pc/dos_files.h"
-#include "sections/section_files.h"
-#include "shell/console.h"
+#include "resume/section_files.h"
+#include "console/console.h"
 #include "window/window.h"
 
 namespace sections {
 
 class SectionScreens {
  public:
-  SectionScreens(pc::DosFiles& files, window::WindowStack& windows, shell::Console& console)
+  SectionScreens(pc::DosFiles& files, window::WindowStack& windows, console::Console& console)
       : files_(files), windows_(windows), console_(console) {}
 
   void ShowPersonal();
@@ -23,8 +23,8 @@ class SectionScreens {
  private:
   pc::DosFiles& files_;
   window::WindowStack& windows_;
-  shell::Console& console_;
-  SectionRecords records_;
+  console::Console& console_;
+  resume::SectionRecords records_;
 };
 
 }  // namespace sections

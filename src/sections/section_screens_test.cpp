@@ -64,8 +64,8 @@ class SectionScreensTest : public ::testing::Test {
     machine.files.Create("resume$.obj", kObjective);
     machine.files.Create("resume$.edu", kEducation);
     machine.files.Create("resume$.ref", kReferences);
-    for (size_t i = 0; i < kWork.size(); ++i) machine.files.Create(kWorkFiles[i], kWork[i]);
-    shell::PaintBackground(machine.console);
+    for (size_t i = 0; i < kWork.size(); ++i) machine.files.Create(resume::kWorkFiles[i], kWork[i]);
+    console::PaintBackground(machine.console);
     machine.console.SetColor(14, 1);
   }
 

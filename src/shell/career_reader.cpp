@@ -1,7 +1,7 @@
 #include "shell/career_reader.h"
 
-#include "browser/info_screens.h"
-#include "shell/colour_settings.h"
+#include "browser/information_screens.h"
+#include "resume/colour_settings.h"
 #include "shell/main_menu.h"
 
 namespace shell {
@@ -10,11 +10,11 @@ CareerReader::CareerReader(pc::EmulatedPc& pc)
     : pc_(pc), console_(pc), windows_(pc.video, console_), menus_(windows_, console_) {}
 
 void CareerReader::StartUp() {
-  ReadConfigFields(pc_.files.Open(kConfigFileName), config_fields_);
-  colours_ = ColoursFrom(config_fields_);
+  resume::ReadConfigFields(pc_.files.Open(resume::kConfigFile), config_fields_);
+  colours_ = resume::ColoursFrom(config_fields_);
   // Nothing has been drawn yet: the terminal still shows what it showed before the program.
   console_.Pause(1);
-  PaintBackground(console_);
+  console::PaintBackground(console_);
   console_.SwitchOffKeyLegend();
   console_.SetColor(colours_.TextForeground, colours_.TextBackground);
   // The window-stack storage was created, zero-filled, with the program.

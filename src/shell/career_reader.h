@@ -5,8 +5,9 @@
 #include <array>
 #include <string>
 
+#include "console/console.h"
 #include "pc/emulated_pc.h"
-#include "shell/console.h"
+#include "resume/colour_settings.h"
 #include "shell/menu_selector.h"
 #include "window/window.h"
 
@@ -19,17 +20,17 @@ class CareerReader {
   // Returns the exit status of "Exit Program"; a run-time error leaves as pc::RunTimeError.
   int Run();
 
-  const ColourSettings& Colours() const { return colours_; }
-  Console& TheConsole() { return console_; }
+  const resume::ColourSettings& Colours() const { return colours_; }
+  console::Console& TheConsole() { return console_; }
   window::WindowStack& Windows() { return windows_; }
 
  private:
   void StartUp();
 
   pc::EmulatedPc& pc_;
-  Console console_;
+  console::Console console_;
   std::array<std::string, 9> config_fields_;  // entries 1 to 8
-  ColourSettings colours_;
+  resume::ColourSettings colours_;
   window::WindowStack windows_;
   MenuSelector menus_;
 };

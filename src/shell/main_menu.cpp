@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "browser/info_screens.h"
-#include "pc/posix_command_runner.h"
+#include "browser/information_screens.h"
+#include "pc/command_line.h"
+#include "resume/file_names.h"
 
 namespace shell {
 namespace {
 
-constexpr std::string_view kWholeResumeFile = "asc$.dat";
 constexpr std::string_view kShellPrompt = "Enter <exit> to return to Career Reader";
 
 enum MainItem : int16_t {
@@ -27,8 +27,8 @@ enum MainItem : int16_t {
 
 }  // namespace
 
-MainMenu::MainMenu(pc::EmulatedPc& pc, Console& console, window::WindowStack& windows,
-                   MenuSelector& menus, const ColourSettings& colours)
+MainMenu::MainMenu(pc::EmulatedPc& pc, console::Console& console, window::WindowStack& windows,
+                   MenuSelector& menus, const resume::ColourSettings& colours)
     : pc_(pc),
       console_(console),
       windows_(windows),
@@ -49,7 +49,7 @@ int MainMenu::Run() {
 }
 
 void MainMenu::SetUp() {
-  PaintBackground(console_);
+  console::PaintBackground(console_);
   spec_ = StandardMenu("[ Main Menu ]", 8, 10, 35,
                        {"View Resume Sections", "Browse Resume", "Print Resume", "HELP",
                         "About this Program", "Exit to DOS Shell", "Exit Program"});
@@ -84,10 +84,10 @@ MainMenu::Next MainMenu::Dispatch(int16_t item) {
 }
 
 void MainMenu::PrintResume() {
-  const std::string on_disk = pc_.files.FindOnDisk(kWholeResumeFile);
+  const std::string on_disk = pc_.files.FindOnDisk(resume::kWholeResumeFile);
   // With no such file the name is passed as it stands, so the print command reports it.
   const std::string command_line =
-      pc::PrintCommandLine(on_disk.empty() ? kWholeResumeFile : std::string_view(on_disk));
+      pc::PrintCommandLine(on_disk.empty() ? resume::kWholeResumeFile : std::string_view(on_disk));
   // The screen as it stands is shown before the command writes beneath the cursor.
   pc_.video.PresentNow();
   pc_.commands.RunCommand(command_line, command_output_);
@@ -95,13 +95,13 @@ void MainMenu::PrintResume() {
 }
 
 void MainMenu::RunDosShell() {
-  PaintBackground(console_);
+  console::PaintBackground(console_);
   console_.WriteLine(kShellPrompt);
   // The prompt reaches the terminal before the interpreter takes it over.
   pc_.video.PresentNow();
   pc_.commands.RunInteractive();
   pc_.video.Reanchor();
-  PaintBackground(console_);
+  console::PaintBackground(console_);
 }
 
 void MainMenu::ExitProgram() {

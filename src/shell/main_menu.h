@@ -5,8 +5,9 @@
 #include "browser/resume_browser.h"
 #include "pc/emulated_pc.h"
 #include "sections/section_screens.h"
-#include "shell/console.h"
-#include "shell/console_command_output.h"
+#include "console/console.h"
+#include "resume/colour_settings.h"
+#include "console/command_output.h"
 #include "shell/menu_selector.h"
 #include "shell/section_menu.h"
 #include "window/window.h"
@@ -15,8 +16,8 @@ namespace shell {
 
 class MainMenu {
  public:
-  MainMenu(pc::EmulatedPc& pc, Console& console, window::WindowStack& windows, MenuSelector& menus,
-           const ColourSettings& colours);
+  MainMenu(pc::EmulatedPc& pc, console::Console& console, window::WindowStack& windows, MenuSelector& menus,
+           const resume::ColourSettings& colours);
 
   // Runs until "Exit Program" and returns its exit status, 0, with the screen cleared in bright
   // white on magenta and every file closed. A run-time error leaves as pc::RunTimeError.
@@ -36,7 +37,7 @@ class MainMenu {
   void ExitProgram();
 
   pc::EmulatedPc& pc_;
-  Console& console_;
+  console::Console& console_;
   window::WindowStack& windows_;
   MenuSelector& menus_;
   // Shared with the section submenu, which replaces it with its own while it runs.
@@ -44,7 +45,7 @@ class MainMenu {
   sections::SectionScreens screens_;
   SectionMenu section_menu_;
   browser::ResumeBrowser browser_;
-  ConsoleCommandOutput command_output_;
+  console::ConsoleCommandOutput command_output_;
 };
 
 }  // namespace shell

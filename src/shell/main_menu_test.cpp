@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pc/run_time_error.h"
-#include "shell/menu_test_machine.h"
+#include "support/menu_test_machine.h"
 #include "support/expected_screens.h"
 #include "support/screen_picture.h"
 
@@ -74,7 +74,7 @@ class MainMenuTest : public ::testing::Test {
   }
 
   MenuMachine machine;
-  ColourSettings colours{14, 1};
+  resume::ColourSettings colours{14, 1};
   std::vector<Seen> seen;
 };
 
@@ -123,7 +123,7 @@ TEST_F(MainMenuTest, EscOpensTheMenuAgainOnTheFirstItem) {
 
 TEST_F(MainMenuTest, HelpAndAboutShowTheirScreensThenTheMenuOnTheSameItem) {
   Choose(1, 4);
-  machine.Type({Extended(kScanF10)});  // any key closes it, an extended one whole
+  machine.Type({Extended(pc::kScanF10)});  // any key closes it, an extended one whole
   Choose(4, 5);
   machine.Type({kEscKey});
   Choose(5, 7);
@@ -144,7 +144,7 @@ TEST_F(MainMenuTest, HelpAndAboutShowTheirScreensThenTheMenuOnTheSameItem) {
 TEST_F(MainMenuTest, BrowseResumeLeavesAPlainMagentaScreenUnderTheMenu) {
   machine.files.Create("asc$.dat", "first line\r\n");
   Choose(1, 2);
-  machine.Type({Extended(kScanF10)});
+  machine.Type({Extended(pc::kScanF10)});
   Choose(2, 7);
   EXPECT_EQ(Run(), 0);
   EXPECT_NE(seen[2].screen.find("Display Resume"), std::string::npos);

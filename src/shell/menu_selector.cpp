@@ -15,21 +15,21 @@ enum class MenuKey { kUp, kDown, kChoose, kCancel, kNone };
 // exactly like the Up arrow and Alt+X (scan code 45, the code of "-") moves up.
 MenuKey Classify(uint8_t character) {
   switch (character) {
-    case kScanUp:    // "H"
-    case kScanLeft:  // "K"
+    case pc::kScanUp:    // "H"
+    case pc::kScanLeft:  // "K"
     case '-':
     case '8':
     case '4':
       return MenuKey::kUp;
-    case kScanDown:   // "P"
-    case kScanRight:  // "M"
+    case pc::kScanDown:   // "P"
+    case pc::kScanRight:  // "M"
     case '+':
     case '2':
     case '6':
       return MenuKey::kDown;
-    case kEnter:
+    case pc::kEnter:
       return MenuKey::kChoose;
-    case kEscape:
+    case pc::kEscape:
       return MenuKey::kCancel;
     default:
       return MenuKey::kNone;
@@ -111,9 +111,9 @@ void MenuSelector::PaintHighlight(const window::WindowRecord& menu, int16_t attr
                 static_cast<int16_t>(menu.Left + 1), 1, static_cast<int16_t>(menu.Width - 2), attr);
 }
 
-KeyPress MenuSelector::NextKey() {
+console::KeyPress MenuSelector::NextKey() {
   // The keyboard blocks inside its wait when nothing is typed, so this loop does not spin.
-  KeyPress key = console_.ReadKeyWithoutWaiting();
+  console::KeyPress key = console_.ReadKeyWithoutWaiting();
   while (key.None()) key = console_.ReadKeyWithoutWaiting();
   return key;
 }

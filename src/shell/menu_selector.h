@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "shell/console.h"
+#include "console/console.h"
 #include "window/window.h"
 
 namespace shell {
@@ -35,7 +35,7 @@ MenuSpec StandardMenu(std::string_view caption, int16_t top, int16_t left, int16
 
 class MenuSelector {
  public:
-  MenuSelector(window::WindowStack& windows, Console& console)
+  MenuSelector(window::WindowStack& windows, console::Console& console)
       : windows_(windows), console_(console) {}
 
   // The chosen item, 1 to Count, or 0 for Esc; the same value is left in MenuChoice.
@@ -46,10 +46,10 @@ class MenuSelector {
  private:
   void StartOnRememberedItem(const MenuSpec& menu_spec, int16_t count);
   void PaintHighlight(const window::WindowRecord& menu, int16_t attr);
-  KeyPress NextKey();
+  console::KeyPress NextKey();
 
   window::WindowStack& windows_;
-  Console& console_;
+  console::Console& console_;
 };
 
 }  // namespace shell

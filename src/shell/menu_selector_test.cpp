@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shell/menu_test_machine.h"
+#include "support/menu_test_machine.h"
 #include "support/screen_picture.h"
 
 namespace shell {
@@ -69,12 +69,12 @@ TEST_P(MenuKeyTable, KeyMovesTheHighlightAsTheTableSays) {
 INSTANTIATE_TEST_SUITE_P(
     EveryKey, MenuKeyTable,
     ::testing::Values(
-        KeyCase{"UpArrow", kUp, 3, 2}, KeyCase{"LeftArrow", Extended(kScanLeft), 3, 2},
+        KeyCase{"UpArrow", kUp, 3, 2}, KeyCase{"LeftArrow", Extended(pc::kScanLeft), 3, 2},
         KeyCase{"CapitalH", Character('H'), 3, 2}, KeyCase{"CapitalK", Character('K'), 3, 2},
         KeyCase{"Minus", Character('-'), 3, 2}, KeyCase{"Digit8", Character('8'), 3, 2},
         KeyCase{"Digit4", Character('4'), 3, 2},
         KeyCase{"AltXHasTheScanCodeOfMinus", Extended(45), 3, 2}, KeyCase{"DownArrow", kDown, 3, 4},
-        KeyCase{"RightArrow", Extended(kScanRight), 3, 4},
+        KeyCase{"RightArrow", Extended(pc::kScanRight), 3, 4},
         KeyCase{"CapitalP", Character('P'), 3, 4}, KeyCase{"CapitalM", Character('M'), 3, 4},
         KeyCase{"Plus", Character('+'), 3, 4}, KeyCase{"Digit2", Character('2'), 3, 4},
         KeyCase{"Digit6", Character('6'), 3, 4},
@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"DownFromTheLastWrapsToTheFirst", kDown, 7, 1},
         KeyCase{"LowerCaseH", Character('h'), 3, 3}, KeyCase{"LowerCaseP", Character('p'), 3, 3},
         KeyCase{"Digit5", Character('5'), 3, 3}, KeyCase{"Space", Character(' '), 3, 3},
-        KeyCase{"F1", Extended(59), 3, 3}, KeyCase{"F10", Extended(kScanF10), 3, 3},
-        KeyCase{"Home", Extended(kScanHome), 3, 3}, KeyCase{"PgDn", Extended(kScanPgDn), 3, 3},
+        KeyCase{"F1", Extended(59), 3, 3}, KeyCase{"F10", Extended(pc::kScanF10), 3, 3},
+        KeyCase{"Home", Extended(pc::kScanHome), 3, 3}, KeyCase{"PgDn", Extended(pc::kScanPgDn), 3, 3},
         KeyCase{"EnterChoosesAtOnce", kEnterKey, 3, 3}, KeyCase{"EscCancels", kEscKey, 3, 0}),
     [](const ::testing::TestParamInfo<KeyCase>& param_info) {
       return std::string(param_info.param.name);
@@ -128,7 +128,7 @@ TEST_F(MenuSelectorTest, MenuWindowShowsCaptionCentredItemsAndTheHighlightBar) {
 
 TEST_F(MenuSelectorTest, ClosingTheMenuRestoresTheScreenExactly) {
   machine.console.SetColor(15, 5);
-  PaintBackground(machine.console);
+  console::PaintBackground(machine.console);
   const std::string before = ScreenText(machine.pc.video);
   const std::string colours_before = AttributePicture(machine.pc.video, {{0x5F, 'b'}});
   machine.Type({kDown, kEnterKey, kUp, kEscKey});

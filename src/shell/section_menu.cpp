@@ -26,7 +26,7 @@ void SectionMenu::Run() {
 }
 
 void SectionMenu::SetUp() {
-  PaintBackground(console_);
+  console::PaintBackground(console_);
   spec_ = StandardMenu("[ Work on Resume ]", 8, 10, 30,
                        {"Personal Data", "Job Obj./Summary", "Education", "Work Experience",
                         "References", "Return to Main Menu"});
@@ -50,7 +50,7 @@ bool SectionMenu::Dispatch(int16_t item) {
       screens_.ShowReferences();
       return true;
     case kReturnToMainMenu:
-      PaintBackground(console_);
+      console::PaintBackground(console_);
       return false;
     case kCancelled:
     default:

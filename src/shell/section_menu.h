@@ -3,7 +3,8 @@
 #pragma once
 
 #include "sections/section_screens.h"
-#include "shell/console.h"
+#include "console/console.h"
+#include "resume/colour_settings.h"
 #include "shell/menu_selector.h"
 
 namespace shell {
@@ -13,7 +14,7 @@ class SectionMenu {
   // `menu_spec` is the menu description shared with the main menu: the submenu fills it with its
   // own on entry, so the main menu sets up its own again afterwards.
   SectionMenu(MenuSelector& menus, MenuSpec& menu_spec, sections::SectionScreens& screens,
-              Console& console, const ColourSettings& colours)
+              console::Console& console, const resume::ColourSettings& colours)
       : menus_(menus), spec_(menu_spec), screens_(screens), console_(console), colours_(colours) {}
 
   // Returns after "Return to Main Menu" with the backdrop painted and MenuChoice at 6.
@@ -27,8 +28,8 @@ class SectionMenu {
   MenuSelector& menus_;
   MenuSpec& spec_;
   sections::SectionScreens& screens_;
-  Console& console_;
-  const ColourSettings& colours_;
+  console::Console& console_;
+  const resume::ColourSettings& colours_;
 };
 
 }  // namespace shell

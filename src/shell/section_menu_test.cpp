@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pc/run_time_error.h"
-#include "shell/menu_test_machine.h"
+#include "support/menu_test_machine.h"
 #include "support/expected_screens.h"
 #include "support/screen_picture.h"
 
@@ -58,7 +58,7 @@ class SectionMenuTest : public ::testing::Test {
   MenuMachine machine;
   MenuSpec menu_spec;
   sections::SectionScreens screens{machine.pc.files, machine.windows, machine.console};
-  ColourSettings colours{14, 1};
+  resume::ColourSettings colours{14, 1};
   std::vector<Seen> seen;
 };
 

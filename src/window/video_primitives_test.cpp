@@ -171,7 +171,7 @@ class MaskObservingDisplay final : public pc::Display {
 };
 
 TEST(VideoPrimitivesMasking, InterruptsAreMaskedWhileARowIsDrawnAndUnmaskedAfterwards) {
-  pc::VirtualClock clock;
+  pc::InstantClock clock;
   MaskObservingDisplay display;
   pc::VideoAdapter video(clock, display);
   display.video = &video;

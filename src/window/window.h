@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "pc/video_adapter.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace window {
 
@@ -75,7 +75,7 @@ class WindowStack {
   static constexpr int kLevels = 31;
   static constexpr int kSaveBufferCells = 8001;
 
-  WindowStack(pc::VideoAdapter& video, shell::Console& console);
+  WindowStack(pc::VideoAdapter& video, console::Console& console);
 
   // A 30th window, or an image that would run past the save buffer, ends the program with
   // error 9 (subscript out of range), as an array overrun does.
@@ -95,7 +95,7 @@ class WindowStack {
   void DrawWindow(const WindowRecord& window, bool grow);
 
   pc::VideoAdapter& video_;
-  shell::Console& console_;
+  console::Console& console_;
   std::array<WindowRecord, kLevels> records_{};
   std::array<int16_t, kLevels> save_offsets_{};
   std::array<uint16_t, kSaveBufferCells> save_buffer_{};

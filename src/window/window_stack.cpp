@@ -94,7 +94,7 @@ bool GrowthAnimation::Next(Rectangle& frame) {
   return true;
 }
 
-WindowStack::WindowStack(pc::VideoAdapter& video, shell::Console& console)
+WindowStack::WindowStack(pc::VideoAdapter& video, console::Console& console)
     : video_(video), console_(console) {}
 
 const WindowRecord& WindowStack::Current() const {

@@ -70,7 +70,7 @@ class WindowStackTest : public ::testing::Test {
 
   testing_support::TestMachine machine;
   pc::VideoAdapter& video = machine.pc.video;
-  shell::Console& console = machine.console;
+  console::Console& console = machine.console;
   WindowStack& windows = machine.windows;
 };
 

@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "pc/emulated_pc.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "support/screen_picture.h"
 #include "window/window.h"
+#include "support/virtual_file_system.h"
 
 namespace testing_support {
 
@@ -141,13 +142,13 @@ class FakeCommandRunner final : public pc::CommandRunner {
 };
 
 struct TestMachine {
-  pc::VirtualClock clock;
+  pc::InstantClock clock;
   RecordingDisplay display;
   ScriptedKeySource keys;
-  pc::VirtualFileSystem files;
+  testing_support::VirtualFileSystem files;
   FakeCommandRunner commands;
   pc::EmulatedPc pc{clock, display, keys, files, commands};
-  shell::Console console{pc};
+  console::Console console{pc};
   window::WindowStack windows{pc.video, console};
 
   void Type(std::initializer_list<uint16_t> keys_in_order) {

@@ -1,4 +1,4 @@
-#include "sections/field_reader.h"
+#include "resume/field_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,9 @@
 
 #include "pc/dos_files.h"
 #include "pc/run_time_error.h"
+#include "support/virtual_file_system.h"
 
-namespace sections {
+namespace resume {
 namespace {
 
 struct Outcome {
@@ -19,7 +20,7 @@ struct Outcome {
 
 // Reads fields the way every caller does: test for the end of data before each field.
 Outcome ReadAllFields(std::string_view contents) {
-  pc::VirtualFileSystem directory;
+  testing_support::VirtualFileSystem directory;
   directory.Create("data.txt", contents);
   pc::DosFiles files(directory);
   pc::DataFile& file = files.Open("data.txt");
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FieldCase>& param_info) { return param_info.param.name; });
 
 TEST(FieldReader, ReadingPastTheLastFieldIsInputPastEnd) {
-  pc::VirtualFileSystem directory;
+  testing_support::VirtualFileSystem directory;
   directory.Create("data.txt", "only\r\n");
   pc::DosFiles files(directory);
   pc::DataFile& file = files.Open("data.txt");
@@ -114,7 +115,7 @@ TEST(FieldReader, ReadingPastTheLastFieldIsInputPastEnd) {
 
 TEST(FieldReader, EndOfDataIsFalseWhileOnlyALineEndRemains) {
   for (std::string_view rest : {"\r\n", " ", ","}) {
-    pc::VirtualFileSystem directory;
+    testing_support::VirtualFileSystem directory;
     directory.Create("data.txt", std::string(rest));
     pc::DosFiles files(directory);
     EXPECT_FALSE(EndOfData(files.Open("data.txt"))) << '"' << rest << '"';
@@ -122,4 +123,4 @@ TEST(FieldReader, EndOfDataIsFalseWhileOnlyALineEndRemains) {
 }
 
 }  // namespace
-}  // namespace sections
+}  // namespace resume

@@ -1,4 +1,4 @@
-#include "shell/console.h"
+#include "console/console.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "support/screen_picture.h"
 #include "support/test_machine.h"
 
-namespace shell {
+namespace console {
 namespace {
 
 using testing_support::Picture;
@@ -100,7 +100,7 @@ TEST_F(ConsoleTest, ColourOutOfRangeIsIllegalFunctionCall) {
 }
 
 TEST_F(ConsoleTest, ExtendedKeyReadsAsZeroAndScanCode) {
-  machine.keys.AddExtended(kScanF10);
+  machine.keys.AddExtended(pc::kScanF10);
   const KeyPress key = console.ReadKeyWithoutWaiting();
   EXPECT_EQ(key.length, 2);
   EXPECT_EQ(key.first, 0);
@@ -115,4 +115,4 @@ TEST_F(ConsoleTest, WaitingForAKeyBlocksOnceInsteadOfSpinning) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace console

@@ -1,11 +1,11 @@
-#include "shell/console_command_output.h"
+#include "console/command_output.h"
 
 #include <gtest/gtest.h>
 
 #include "support/screen_picture.h"
 #include "support/test_machine.h"
 
-namespace shell {
+namespace console {
 namespace {
 
 using testing_support::RowText;
@@ -79,4 +79,4 @@ TEST_F(ConsoleCommandOutputTest, EachPieceIsPresentedAsItArrives) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace console

@@ -12,13 +12,8 @@
 #include "resume/file_names.h"
 #include "resume/section_layout.h"
 
-namespace sections {
+namespace resume {
 
-using resume::kPersonalFile;
-using resume::kReferencesFile;
-using resume::kEducationFile;
-using resume::kWorkFiles;
-using resume::kObjectiveFile;
 
 struct PersonalRecord {
   std::string NameLine;
@@ -68,9 +63,6 @@ struct ObjectiveRecord {
   std::array<std::string, 4> Lines;
 };
 
-using resume::kReferenceCount;
-using resume::kSchoolCount;
-using resume::kWorkCount;
 
 using ReferenceRecords = std::array<ReferenceRecord, kReferenceCount>;
 using EducationRecords = std::array<EducationRecord, kSchoolCount>;
@@ -97,4 +89,4 @@ void ReadEducation(pc::DosFiles& files, EducationRecords& records);
 void ReadWork(pc::DosFiles& files, WorkRecords& records);
 void ReadObjective(pc::DosFiles& files, ObjectiveRecord& record);
 
-}  // namespace sections
+}  // namespace resume

@@ -1,6 +1,6 @@
 // Each information screen is one growing window with a caption and a table of centred lines,
 // closed by any key; the tables hold the window row of every line.
-#include "browser/info_screens.h"
+#include "browser/information_screens.h"
 
 #include <array>
 #include <span>
@@ -80,13 +80,13 @@ void WriteLines(window::WindowStack& windows, std::span<const TextLine> lines) {
 }
 
 // A key typed while the window grew is already waiting and closes it at once.
-void CloseOnAnyKey(window::WindowStack& windows, shell::Console& console) {
+void CloseOnAnyKey(window::WindowStack& windows, console::Console& console) {
   console.WaitForAnyKey();
   windows.CloseWindow();
 }
 
 // The help and maker screens share their window, the maker's address and the closing prompt.
-void ShowWithMakerAddress(window::WindowStack& windows, shell::Console& console,
+void ShowWithMakerAddress(window::WindowStack& windows, console::Console& console,
                           std::string_view caption, std::span<const TextLine> text) {
   OpenScreenWindow(windows, kHelpLayout, caption);
   WriteLines(windows, text);
@@ -97,16 +97,16 @@ void ShowWithMakerAddress(window::WindowStack& windows, shell::Console& console,
 
 }  // namespace
 
-void ShowHelp(window::WindowStack& windows, shell::Console& console) {
+void ShowHelp(window::WindowStack& windows, console::Console& console) {
   ShowWithMakerAddress(windows, console, kHelpCaption, kHelpText);
 }
 
-void ShowMakerInfo(window::WindowStack& windows, shell::Console& console) {
+void ShowMakerInfo(window::WindowStack& windows, console::Console& console) {
   ShowWithMakerAddress(windows, console, kMakerCaption, kMakerText);
 }
 
-void ShowStartupNotice(window::WindowStack& windows, shell::Console& console) {
-  shell::PaintBackground(console);
+void ShowStartupNotice(window::WindowStack& windows, console::Console& console) {
+  console::PaintBackground(console);
   OpenScreenWindow(windows, kNoticeLayout, kNoticeCaption);
   WriteLines(windows, kNoticeText);
   CloseOnAnyKey(windows, console);

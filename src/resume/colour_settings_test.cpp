@@ -1,10 +1,11 @@
-#include "shell/colour_settings.h"
+#include "resume/colour_settings.h"
 
 #include <gtest/gtest.h>
 
 #include "pc/run_time_error.h"
+#include "support/virtual_file_system.h"
 
-namespace shell {
+namespace resume {
 namespace {
 
 struct ColourCase {
@@ -26,7 +27,7 @@ TEST(ColourSettings, ReadsTheThirdAndFourthFields) {
       {"", 0, 0},
   };
   for (const ColourCase& c : cases) {
-    pc::VirtualFileSystem directory;
+    testing_support::VirtualFileSystem directory;
     directory.Create("resume$.cfg", c.contents);
     pc::DosFiles files(directory);
     ConfigFields fields;
@@ -44,4 +45,4 @@ TEST(ColourSettings, HugeNumbersAreHeldAtTheSixteenBitLimits) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace resume

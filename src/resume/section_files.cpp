@@ -1,12 +1,12 @@
 // Reading a section: close everything, open the section's file(s), read whole passes until the
 // (first) file's data ends, then join the display lines from the last pass.
-#include "sections/section_files.h"
+#include "resume/section_files.h"
 
 #include <span>
 
-#include "sections/field_reader.h"
+#include "resume/field_reader.h"
 
-namespace sections {
+namespace resume {
 namespace {
 
 // A record's fields in file order; one list serves both clearing and reading.
@@ -135,4 +135,4 @@ void ReadWork(pc::DosFiles& files, WorkRecords& records) {
   BuildDisplayLines(std::span<WorkRecord>(records));
 }
 
-}  // namespace sections
+}  // namespace resume

@@ -1,10 +1,10 @@
-#include "shell/colour_settings.h"
+#include "resume/colour_settings.h"
 
 #include <cmath>
 
-#include "sections/field_reader.h"
+#include "resume/field_reader.h"
 
-namespace shell {
+namespace resume {
 namespace {
 
 bool IsDigit(char c) {
@@ -15,8 +15,8 @@ bool IsDigit(char c) {
 
 void ReadConfigFields(pc::DataFile& file, ConfigFields& fields) {
   std::string ignored;
-  for (size_t number = 1; !sections::EndOfData(file); ++number) {
-    sections::ReadField(file, number < fields.size() ? fields[number] : ignored);
+  for (size_t number = 1; !EndOfData(file); ++number) {
+    ReadField(file, number < fields.size() ? fields[number] : ignored);
   }
 }
 
@@ -59,4 +59,4 @@ ColourSettings ColoursFrom(const ConfigFields& fields) {
   return {FieldNumber(fields[3]), FieldNumber(fields[4])};
 }
 
-}  // namespace shell
+}  // namespace resume

@@ -1,8 +1,8 @@
-#include "sections/field_reader.h"
+#include "resume/field_reader.h"
 
 #include "pc/run_time_error.h"
 
-namespace sections {
+namespace resume {
 namespace {
 
 constexpr int kQuote = '"';
@@ -78,4 +78,4 @@ bool EndOfData(pc::DataFile& file) {
   return file.AtEndOfData();
 }
 
-}  // namespace sections
+}  // namespace resume

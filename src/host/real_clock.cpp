@@ -1,9 +1,9 @@
-#include "pc/clock.h"
+#include "host/real_clock.h"
 
 #include <cerrno>
 #include <ctime>
 
-namespace pc {
+namespace host {
 
 int64_t RealClock::NowNanos() const {
   timespec now{};
@@ -20,4 +20,4 @@ void RealClock::SleepNanos(int64_t nanos) {
   }
 }
 
-}  // namespace pc
+}  // namespace host

@@ -8,11 +8,15 @@
 #include <string_view>
 
 #include "pc/dos_files.h"
-#include "shell/console.h"
+#include "resume/file_names.h"
 
-namespace shell {
+namespace resume {
 
-inline constexpr std::string_view kConfigFileName = "resume$.cfg";
+// The console colours read from "resume$.cfg"; set once at start-up.
+struct ColourSettings {
+  int16_t TextForeground = 0;
+  int16_t TextBackground = 0;
+};
 
 // Entries 1 to 8; entry 0 is unused.
 using ConfigFields = std::array<std::string, 9>;
@@ -23,4 +27,4 @@ void ReadConfigFields(pc::DataFile& file, ConfigFields& fields);
 int16_t FieldNumber(std::string_view field);
 ColourSettings ColoursFrom(const ConfigFields& fields);
 
-}  // namespace shell
+}  // namespace resume

@@ -1,4 +1,4 @@
-#include "pc/posix_command_runner.h"
+#include "host/posix_command_runner.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,11 +15,14 @@
 #include <vector>
 
 #include "pc/clock.h"
-#include "pc/display.h"
+#include "pc/command_line.h"
+#include "support/null_display.h"
 #include "pc/run_time_error.h"
 
-namespace pc {
+namespace host {
 namespace {
+
+using namespace pc;  // NOLINT(google-build-using-namespace): the PC vocabulary throughout
 
 namespace fs = std::filesystem;
 
@@ -30,8 +33,8 @@ class RecordingOutput final : public CommandOutput {
 };
 
 struct VideoHost {
-  VirtualClock clock;
-  NullDisplay display;
+  InstantClock clock;
+  testing_support::NullDisplay display;
   VideoAdapter video{clock, display};
 };
 
@@ -87,12 +90,6 @@ TEST(ChooseInterpreter, ComspecThenShellThenBinSh) {
   EXPECT_EQ(ChooseInterpreter("", "/bin/zsh"), "/bin/zsh");
   EXPECT_EQ(ChooseInterpreter(nullptr, nullptr), "/bin/sh");
   EXPECT_EQ(ChooseInterpreter("", ""), "/bin/sh");
-}
-
-TEST(PrintCommandLine, QuotesTheFileNameSoNoCharacterEscapes) {
-  EXPECT_EQ(PrintCommandLine("asc$.dat"), "lp 'asc$.dat'");
-  EXPECT_EQ(PrintCommandLine("it's.dat"), "lp 'it'\\''s.dat'");
-  EXPECT_EQ(ShellQuoted(""), "''");
 }
 
 TEST(StartFailureError, MapsErrnoToTheDosErrorNumbers) {
@@ -246,4 +243,4 @@ TEST_F(PosixCommandRunnerTest, InteractiveStartFailureStillTakesTheTerminalBack)
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace host

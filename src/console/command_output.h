@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "pc/command_runner.h"
-#include "shell/console.h"
+#include "console/console.h"
 
-namespace shell {
+namespace console {
 
 class ConsoleCommandOutput final : public pc::CommandOutput {
  public:
@@ -27,4 +27,4 @@ class ConsoleCommandOutput final : public pc::CommandOutput {
   int8_t continuation_bytes_left_ = 0;
 };
 
-}  // namespace shell
+}  // namespace console

@@ -1,4 +1,4 @@
-#include "sections/section_files.h"
+#include "resume/section_files.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,9 @@
 
 #include "pc/file_system.h"
 #include "pc/run_time_error.h"
+#include "support/virtual_file_system.h"
 
-namespace sections {
+namespace resume {
 namespace {
 
 constexpr std::string_view kPersonalOneLine =
@@ -56,7 +57,7 @@ class SectionFilesTest : public ::testing::Test {
     directory.Create("resume$.wk4", wk4);
   }
 
-  pc::VirtualFileSystem directory;
+  testing_support::VirtualFileSystem directory;
   pc::DosFiles files{directory};
   SectionRecords records;
 };
@@ -221,7 +222,7 @@ class SectionFileFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(SectionFileFailureTest, EndsTheProgramWithItsErrorNumber) {
   const FailureCase& c = GetParam();
-  pc::VirtualFileSystem directory;
+  testing_support::VirtualFileSystem directory;
   for (const auto& [name, contents] : c.directory) directory.Create(name, contents);
   pc::DosFiles files(directory);
   SectionRecords records;
@@ -285,4 +286,4 @@ TEST_F(SectionFilesTest, BlankLineAfterTheLastRecordFailsAtTheSecondFieldOfTheNe
 }
 
 }  // namespace
-}  // namespace sections
+}  // namespace resume

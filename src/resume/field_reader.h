@@ -7,7 +7,7 @@
 
 #include "pc/dos_files.h"
 
-namespace sections {
+namespace resume {
 
 inline constexpr size_t kMaxFieldLength = 255;
 
@@ -17,4 +17,4 @@ void ReadField(pc::DataFile& file, std::string& field);
 // True when no character remains before the end of data.
 bool EndOfData(pc::DataFile& file);
 
-}  // namespace sections
+}  // namespace resume

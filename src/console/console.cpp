@@ -1,8 +1,8 @@
-#include "shell/console.h"
+#include "console/console.h"
 
 #include "pc/run_time_error.h"
 
-namespace shell {
+namespace console {
 namespace {
 
 constexpr int kScrollRows = 24;
@@ -139,4 +139,4 @@ void PaintBackground(Console& console) {
   }
 }
 
-}  // namespace shell
+}  // namespace console

@@ -1,4 +1,4 @@
-#include "browser/info_screens.h"
+#include "browser/information_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -99,13 +99,13 @@ class InfoScreenTest : public ::testing::Test {
 
   testing_support::TestMachine machine;
   pc::VideoAdapter& video = machine.pc.video;
-  shell::Console& console = machine.console;
+  console::Console& console = machine.console;
   window::WindowStack& windows = machine.windows;
   const std::vector<Snapshot>& seen = machine.keys.Snapshots();
 };
 
 TEST_F(InfoScreenTest, HelpShowsItsLinesInAGrownWindowAndCloseGivesBackTheBackdrop) {
-  shell::PaintBackground(console);
+  console::PaintBackground(console);
   const std::vector<uint8_t> backdrop = PageBytes(video);
   machine.Type({pc::KeyWord(0, ' ')});
   ShowHelp(windows, console);
@@ -117,7 +117,7 @@ TEST_F(InfoScreenTest, HelpShowsItsLinesInAGrownWindowAndCloseGivesBackTheBackdr
 }
 
 TEST_F(InfoScreenTest, MakerScreenSharesTheAddressRowsOfTheHelpScreen) {
-  shell::PaintBackground(console);
+  console::PaintBackground(console);
   const std::vector<uint8_t> backdrop = PageBytes(video);
   machine.Type({pc::KeyWord(0, 13), pc::KeyWord(0, 27)});
   ShowMakerInfo(windows, console);
@@ -139,14 +139,14 @@ TEST_F(InfoScreenTest, MakerScreenSharesTheAddressRowsOfTheHelpScreen) {
 TEST_F(InfoScreenTest, StartupNoticePaintsTheBackdropFirstAndLeavesItBehind) {
   console.SetColor(7, 0);
   console.Write("whatever the screen showed before");
-  machine.Type({pc::KeyWord(shell::kScanF10, 0)});
+  machine.Type({pc::KeyWord(pc::kScanF10, 0)});
   ShowStartupNotice(windows, console);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_SCREEN(StartupNoticePicture(), seen[0].text);
   EXPECT_SCREEN(StartupNoticeAttributes(), seen[0].attributes);
 
   testing_support::TestMachine bare;
-  shell::PaintBackground(bare.console);
+  console::PaintBackground(bare.console);
   EXPECT_SCREEN(ScreenText(bare.pc.video), ScreenText(video));
   EXPECT_SCREEN(AttributePicture(bare.pc.video, kInfoScreenLegend),
                 AttributePicture(video, kInfoScreenLegend));
@@ -156,9 +156,9 @@ TEST_F(InfoScreenTest, AnyKeyClosesAScreenAndIsConsumedWhole) {
   const uint16_t keys_to_try[] = {
       pc::KeyWord(1, 27),
       pc::KeyWord(28, 13),
-      pc::KeyWord(shell::kScanUp, 0),
+      pc::KeyWord(pc::kScanUp, 0),
       pc::KeyWord(59, 0),  // F1
-      pc::KeyWord(shell::kScanF10, 0),
+      pc::KeyWord(pc::kScanF10, 0),
       pc::KeyWord(30, 'a'),
   };
   for (const uint16_t key : keys_to_try) {
@@ -172,9 +172,9 @@ TEST_F(InfoScreenTest, AnyKeyClosesAScreenAndIsConsumedWhole) {
 }
 
 TEST_F(InfoScreenTest, KeyTypedWhileTheWindowGrowsEndsTheWaitAtOnce) {
-  shell::PaintBackground(console);
+  console::PaintBackground(console);
   const std::vector<uint8_t> backdrop = PageBytes(video);
-  machine.pc.keyboard.Buffer().Push(pc::KeyWord(shell::kScanF10, 0));
+  machine.pc.keyboard.Buffer().Push(pc::KeyWord(pc::kScanF10, 0));
   machine.pc.keyboard.Buffer().Push(pc::KeyWord(45, 'x'));
   ShowMakerInfo(windows, console);
   EXPECT_TRUE(seen.empty());  // never had to wait

@@ -1,9 +1,9 @@
 // Decodes UTF-8 byte by byte so that output read in arbitrary pieces shows the same as whole.
-#include "shell/console_command_output.h"
+#include "console/command_output.h"
 
 #include "pc/code_page_437.h"
 
-namespace shell {
+namespace console {
 namespace {
 
 constexpr char kUnshowable = '?';
@@ -81,4 +81,4 @@ void ConsoleCommandOutput::Show(char32_t code_point) {
   console_.Write(std::string_view(&shown, 1));
 }
 
-}  // namespace shell
+}  // namespace console

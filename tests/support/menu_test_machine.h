@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "pc/video_adapter.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "shell/menu_selector.h"
 #include "support/test_machine.h"
 
@@ -17,8 +17,8 @@ struct MenuMachine : testing_support::TestMachine {
 
 using testing_support::Character;
 using testing_support::Extended;
-inline constexpr uint16_t kUp = Extended(kScanUp);
-inline constexpr uint16_t kDown = Extended(kScanDown);
+inline constexpr uint16_t kUp = Extended(pc::kScanUp);
+inline constexpr uint16_t kDown = Extended(pc::kScanDown);
 inline constexpr uint16_t kEnterKey = Character('\r');
 inline constexpr uint16_t kEscKey = Character('\x1b');
 

@@ -9,26 +9,7 @@
 #include "pc/emulated_pc.h"
 #include "pc/run_time_error.h"
 
-namespace shell {
-
-// Scan codes the program tests.
-inline constexpr uint8_t kScanF10 = 68;
-inline constexpr uint8_t kScanHome = 71;
-inline constexpr uint8_t kScanUp = 72;
-inline constexpr uint8_t kScanPgUp = 73;
-inline constexpr uint8_t kScanLeft = 75;
-inline constexpr uint8_t kScanRight = 77;
-inline constexpr uint8_t kScanEnd = 79;
-inline constexpr uint8_t kScanDown = 80;
-inline constexpr uint8_t kScanPgDn = 81;
-inline constexpr uint8_t kEnter = 13;
-inline constexpr uint8_t kEscape = 27;
-
-// The console colours read from "resume$.cfg"; set once at start-up.
-struct ColourSettings {
-  int16_t TextForeground = 0;
-  int16_t TextBackground = 0;
-};
+namespace console {
 
 // A key as the console reads it: nothing, one character, or 0 and the scan code.
 struct KeyPress {
@@ -93,4 +74,4 @@ void WriteFatalErrorReport(Console& console, const pc::RunTimeError& error);
 // Repaints the magenta backdrop with its pattern; the cursor ends at row 24, column 1.
 void PaintBackground(Console& console);
 
-}  // namespace shell
+}  // namespace console

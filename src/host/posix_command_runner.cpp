@@ -1,6 +1,6 @@
 // Children are started with fork and exec. A close-on-exec pipe carries errno back from a child
 // whose exec failed, so a missing interpreter is told apart from a command that fails.
-#include "pc/posix_command_runner.h"
+#include "host/posix_command_runner.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,7 +13,12 @@
 
 #include "pc/run_time_error.h"
 
-namespace pc {
+namespace host {
+
+using pc::CommandOutput;
+using pc::TerminalHandover;
+using pc::CursorState;
+using pc::RunTimeError;
 namespace {
 
 class FileDescriptor {
@@ -184,35 +189,18 @@ std::string ChooseInterpreter(const char* comspec, const char* shell) {
   return std::string(kFallbackInterpreter);
 }
 
-std::string ShellQuoted(std::string_view text) {
-  std::string quoted = "'";
-  for (const char character : text) {
-    if (character == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted.push_back(character);
-    }
-  }
-  quoted.push_back('\'');
-  return quoted;
-}
-
-std::string PrintCommandLine(std::string_view file_name) {
-  return "lp " + ShellQuoted(file_name);
-}
-
 int16_t StartFailureError(int error_number) {
   switch (error_number) {
     case ENOENT:
     case ENOTDIR:
-      return kFileNotFound;
+      return pc::kFileNotFound;
     case EACCES:
     case EPERM:
-      return kPermissionDenied;
+      return pc::kPermissionDenied;
     case ENOMEM:
-      return kOutOfMemory;
+      return pc::kOutOfMemory;
     default:
-      return kIllegalFunctionCall;
+      return pc::kIllegalFunctionCall;
   }
 }
 
@@ -239,4 +227,4 @@ void PosixCommandRunner::RunInteractive() {
   TakeBackForeground();
 }
 
-}  // namespace pc
+}  // namespace host

@@ -1,0 +1,16 @@
+// The host's monotonic clock, behind the emulated PC's clock interface.
+#pragma once
+
+#include <cstdint>
+
+#include "pc/clock.h"
+
+namespace host {
+
+class RealClock final : public pc::Clock {
+ public:
+  int64_t NowNanos() const override;
+  void SleepNanos(int64_t nanos) override;
+};
+
+}  // namespace host
