@@ -81,9 +81,10 @@ class BiosKeyboard {
  public:
   BiosKeyboard(VideoAdapter& video, KeySource& source) : video_(video), source_(source) {}
 
-  // True when a key is waiting. With none, presents the frame and waits once for input.
-  bool KeyWaiting();
-  // Takes the next key word, waiting for one if need be.
+  // True when a key is waiting. With none, presents the frame and blocks once in the key source
+  // until input arrives, which may bring no key (a resize or a continued stop).
+  bool PollKeyBlocking();
+  // Takes the next key word, blocking until there is one.
   uint16_t ReadKey();
 
   KeyboardBuffer& Buffer() { return buffer_; }
