@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Gives each fuzzer a short run where clang's libFuzzer is at hand, then builds and runs every
+# Checks the style and the layers, gives each fuzzer a short run where clang's libFuzzer is at hand, then builds and runs every
 # test twice: a normal build (with the benchmarks, so they keep building), and one under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-dependencies.sh" --tests
 jobs="$(nproc)"
+
+"$root/scripts/lint.sh"
 
 if command -v clang++ >/dev/null; then
   build="$root/build-fuzz"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "console/console.h"
 #include "host/current_directory.h"
 #include "host/posix_command_runner.h"
 #include "host/real_clock.h"
@@ -12,7 +13,6 @@
 #include "pc/run_time_error.h"
 #include "pc/video_adapter.h"
 #include "shell/career_reader.h"
-#include "console/console.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_keys.h"
 

@@ -41,7 +41,8 @@ std::vector<std::string> CurrentDirectory::ListNames() const {
   return names;
 }
 
-std::unique_ptr<pc::ByteSource> CurrentDirectory::Open(std::string_view exact_name, int16_t& error) {
+std::unique_ptr<pc::ByteSource> CurrentDirectory::Open(std::string_view exact_name,
+                                                       int16_t& error) {
   const std::string name(exact_name);
   // A directory, a device or a fifo is no data file: only regular files are opened, and never
   // in a way that could block.

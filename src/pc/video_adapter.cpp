@@ -109,8 +109,8 @@ void VideoAdapter::SetCursorPosition(int row, int column) {
 void VideoAdapter::PresentNow() {
   if (!written_) return;
   const uint32_t page = (uint32_t{VisibleSegment()} * 16) - kMemoryBase;
-  ScreenFrame frame{std::span<const uint8_t, kPageBytes>(memory_.data() + page, kPageBytes),
-                    cursor_, mode_, pending_beeps_};
+  const ScreenFrame frame{std::span<const uint8_t, kPageBytes>(memory_.data() + page, kPageBytes),
+                          cursor_, mode_, pending_beeps_};
   pending_beeps_ = 0;
   ++frames_presented_;
   display_.Present(frame);

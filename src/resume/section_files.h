@@ -14,7 +14,6 @@
 
 namespace resume {
 
-
 struct PersonalRecord {
   std::string NameLine;
   std::string StreetLine;
@@ -62,7 +61,6 @@ struct WorkRecord {
 struct ObjectiveRecord {
   std::array<std::string, 4> Lines;
 };
-
 
 using ReferenceRecords = std::array<ReferenceRecord, kReferenceCount>;
 using EducationRecords = std::array<EducationRecord, kSchoolCount>;

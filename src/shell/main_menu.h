@@ -3,11 +3,11 @@
 #pragma once
 
 #include "browser/resume_browser.h"
-#include "pc/emulated_pc.h"
-#include "sections/section_screens.h"
-#include "console/console.h"
-#include "resume/colour_settings.h"
 #include "console/command_output.h"
+#include "console/console.h"
+#include "pc/emulated_pc.h"
+#include "resume/colour_settings.h"
+#include "sections/section_screens.h"
 #include "shell/menu_selector.h"
 #include "shell/section_menu.h"
 #include "window/window.h"
@@ -16,8 +16,8 @@ namespace shell {
 
 class MainMenu {
  public:
-  MainMenu(pc::EmulatedPc& pc, console::Console& console, window::WindowStack& windows, MenuSelector& menus,
-           const resume::ColourSettings& colours);
+  MainMenu(pc::EmulatedPc& pc, console::Console& console, window::WindowStack& windows,
+           MenuSelector& menus, const resume::ColourSettings& colours);
 
   // Runs until "Exit Program" and returns its exit status, 0, with the screen cleared in bright
   // white on magenta and every file closed. A run-time error leaves as pc::RunTimeError.

@@ -124,8 +124,7 @@ class WindowStack {
 
   // A 30th window, or an image that would run past the save buffer, ends the program with
   // error 9 (subscript out of range), as an array overrun does.
-  void OpenWindow(int16_t top, int16_t left, int16_t height, int16_t width,
-                  const WindowLook& look);
+  void OpenWindow(int16_t top, int16_t left, int16_t height, int16_t width, const WindowLook& look);
   void CloseWindow();
 
   // The record at level WindowDepth; meaningful while a window is open.
