@@ -71,11 +71,16 @@ uint8_t VideoAdapter::InPort(uint16_t port) {
   return status;
 }
 
+// A picture goes out at a blank only where the pacing must wait: a short piece of drawing, such
+// as a highlight moving, then reaches the display whole at the next key wait instead of half
+// drawn at whichever blank fell inside it, while a long one (a window growing) is still shown
+// frame by frame at the beam's pace.
 void VideoAdapter::PaceAtBlankStart() {
   while (next_blank_start_ <= emulated_nanos_) next_blank_start_ += FrameNanos();
-  PresentNow();
   const int64_t ahead = emulated_nanos_ - clock_.NowNanos();
-  if (ahead > FrameNanos()) clock_.SleepNanos(ahead - FrameNanos());
+  if (ahead <= FrameNanos()) return;
+  PresentNow();
+  clock_.SleepNanos(ahead - FrameNanos());
 }
 
 uint16_t VideoAdapter::VisibleSegment() const {
