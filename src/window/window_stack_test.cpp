@@ -163,7 +163,7 @@ TEST_F(WindowStackTest, FourWorkWindowsLieOneAfterAnotherInTheSaveBuffer) {
   EXPECT_EQ(top.Height, 13);
   EXPECT_EQ(top.Width, 70);
   EXPECT_EQ(top.Attr, kWindowAttr);
-  EXPECT_EQ(top.Frame, window::FrameKind::kSingleAcrossDoubleDown);
+  EXPECT_EQ(top.FrameStyle, window::FrameKind::kSingleAcrossDoubleDown);
   EXPECT_EQ(top.Shadow, window::ShadowSide::kLeft);
 }
 
