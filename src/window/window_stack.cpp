@@ -48,7 +48,8 @@ void DrawShadow(pc::VideoAdapter& video, const WindowRecord& w) {
 }
 
 void DrawFrameOf(pc::VideoAdapter& video, const Rectangle& frame, const WindowRecord& window) {
-  DrawFrame(video, frame.Top, frame.Left, frame.Height, frame.Width, window.Attr, window.FrameStyle);
+  DrawFrame(video, frame.Top, frame.Left, frame.Height, frame.Width, window.Attr,
+            window.FrameStyle);
 }
 
 }  // namespace
