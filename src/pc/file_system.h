@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pc {
@@ -32,6 +33,17 @@ class CurrentDirectory final : public FileSystem {
  public:
   std::vector<std::string> ListNames() const override;
   std::unique_ptr<ByteSource> Open(std::string_view exact_name, int16_t& error) override;
+};
+
+// A named directory read the same way, for tools that read a resume where they were not started.
+class NamedDirectory final : public FileSystem {
+ public:
+  explicit NamedDirectory(std::string path) : path_(std::move(path)) {}
+  std::vector<std::string> ListNames() const override;
+  std::unique_ptr<ByteSource> Open(std::string_view exact_name, int16_t& error) override;
+
+ private:
+  std::string path_;
 };
 
 class VirtualFileSystem final : public FileSystem {
