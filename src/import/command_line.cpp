@@ -43,7 +43,7 @@ Command UsageError(std::string problem) {
 
 // The option getopt_long stopped on: a short one by its letter, a long one as written.
 std::string Offending(char** argv) {
-  if (optopt != 0) return std::string("-") + static_cast<char>(optopt);
+  if (optopt > 0 && optopt < kForce) return std::string("-") + static_cast<char>(optopt);
   return argv[optind - 1];
 }
 
@@ -111,6 +111,22 @@ std::string HelpText() {
          "Every compromise (a character shown by a nearer form, text cut to fit a window,\n"
          "something no window has room for) is named on standard error. Exit status: 0 when\n"
          "the files were written, 1 when nothing was written, 2 for a usage error.\n";
+}
+
+int RunCareerImport(const std::vector<std::string>& arguments, const Verifier& verify,
+                    std::ostream& out, std::ostream& err) {
+  const Command command = ParseCommandLine(arguments);
+  switch (command.Action) {
+    case CommandAction::Help:
+      out << HelpText();
+      return 0;
+    case CommandAction::UsageError:
+      err << "career-import: " << command.Problem << "\n" << kUsage << "\n";
+      return 2;
+    case CommandAction::Import:
+      break;
+  }
+  return static_cast<int>(RunImport(command.Request, verify, err));
 }
 
 }  // namespace import_resume

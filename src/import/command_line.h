@@ -1,6 +1,7 @@
 // career-import's command line, read with getopt_long.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +26,10 @@ Command ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The help text for -h and --help.
 std::string HelpText();
+
+// The whole program: parses the command line, imports, and gives the exit status (0 written,
+// 1 nothing written, 2 usage error).
+int RunCareerImport(const std::vector<std::string>& arguments, const Verifier& verify,
+                    std::ostream& out, std::ostream& err);
 
 }  // namespace import_resume

@@ -14,13 +14,14 @@ const json& EmptyObject() {
   return empty;
 }
 
-std::string_view TypeName(const json& value) {
-  return value.type_name();
+std::string TypeName(const json& value) {
+  if (value.is_null()) return "null";
+  const std::string name = value.type_name();
+  return (value.is_array() || value.is_object() ? "an " : "a ") + name;
 }
 
 [[noreturn]] void WrongType(const std::string& path, std::string_view expected, const json& found) {
-  throw InputError("expected " + std::string(expected) + ", found " + std::string(TypeName(found)),
-                   path);
+  throw InputError("expected " + std::string(expected) + ", found " + TypeName(found), path);
 }
 
 Text TextOf(const json& value, std::string path) {
@@ -135,8 +136,8 @@ json ParseJsonResume(std::string_view bytes) {
     throw InputError("invalid JSON: " + ParseMessage(error), {}, line, column);
   }
   if (!document.is_object())
-    throw InputError("not a JSON Resume object: the document is " +
-                     std::string(TypeName(document)) + ", not an object");
+    throw InputError("not a JSON Resume object: the document is " + TypeName(document) +
+                     ", not an object");
   for (std::string_view section : kSections) {
     if (document.contains(section)) return document;
   }
