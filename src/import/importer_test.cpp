@@ -377,6 +377,24 @@ TEST(ImportTest, TheReadBackCheckFindsAFileTheViewerWouldStopOn) {
   EXPECT_NE(result.Errors[0].find("Error 62"), std::string::npos) << result.Errors[0];
 }
 
+TEST(ImportTest, AFileWhoseCodePage437BytesWouldReadAsUtf8IsWrittenInUtf8) {
+  ScratchDirectory scratch;
+  const fs::path input = scratch.Path() / "input.json";
+  // In code page 437 the letters of the name are E1h 81h 82h, a valid UTF-8 sequence.
+  WriteFile(input, R"({"basics": {"name": "ßüé"}})");
+  const fs::path site = scratch.Path() / "site";
+  fs::create_directory(site);
+  const Outcome run = Import({input.string(), "-o", site.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(HasLine(run.err, input.string() +
+                                   ": warning: resume$.per: written in UTF-8, as its code page "
+                                   "437 bytes would read as UTF-8; the viewer shows the same "
+                                   "text"));
+  const std::string personal = ReadFile(site / "resume$.per");
+  EXPECT_TRUE(personal.starts_with("ßüé\r\n"));
+  EXPECT_EQ(resume::TranscodeUtf8ToCp437(personal).Text.substr(0, 5), "\xE1\x81\x82\r\n");
+}
+
 TEST(ImportTest, SecondContactChoosesWhatFollowsW) {
   ScratchDirectory scratch;
   const fs::path input = scratch.Path() / "input.json";

@@ -3,10 +3,12 @@
 #include <array>
 
 #include "import/resume_files.h"
+#include "pc/code_page_437.h"
 #include "resume/field_writer.h"
 #include "resume/file_names.h"
 #include "resume/section_layout.h"
 #include "resume/text_wrap.h"
+#include "resume/transcoding.h"
 
 namespace import_resume {
 namespace {
@@ -353,6 +355,23 @@ void WarnOfWhatNoWindowShows(const Node& resume, TextForms& forms) {
   }
 }
 
+// Code page 437 text can happen to be valid UTF-8 ("\xE1\x81\x82" is the letters of \"ßüé\"),
+// and a file that is would be read as UTF-8 and shown wrongly. Such a file is written in UTF-8
+// instead: every character in it is one code page 437 has, so reading it gives back the same
+// text.
+void KeepReadableAsWritten(ResumeFile& file, Diagnostics& diagnostics) {
+  if (!resume::IsUtf8WithHighBytes(file.Contents)) return;
+  std::string utf8;
+  for (const char c : file.Contents)
+    pc::AppendUtf8(utf8, static_cast<unsigned char>(c) < 0x80
+                             ? static_cast<char32_t>(c)
+                             : pc::Cp437ToUnicode(static_cast<uint8_t>(c)));
+  file.Contents = std::move(utf8);
+  diagnostics.Warn(file.Name,
+                   "written in UTF-8, as its code page 437 bytes would read as UTF-8; the viewer "
+                   "shows the same text");
+}
+
 }  // namespace
 
 std::string SettingsFile() {
@@ -383,6 +402,7 @@ std::vector<ResumeFile> BuildResumeFiles(const nlohmann::json& document,
   forms.ForFields(false);
   files.push_back({resume::kConfigFile, SettingsFile()});
   files.push_back({resume::kWholeResumeFile, std::move(whole)});
+  for (ResumeFile& file : files) KeepReadableAsWritten(file, diagnostics);
   return files;
 }
 
