@@ -15,7 +15,7 @@ declare -A allowed=(
   [sections]="sections window console resume pc"
   [browser]="browser window console resume pc"
   [check]="check sections browser window console resume pc"
-  [import]="import check resume pc"
+  [import]="import check host resume pc"
   [shell]="shell check sections browser window console resume pc"
 )
 

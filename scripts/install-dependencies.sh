@@ -2,7 +2,8 @@
 # Installs the Debian packages that building (and, with --tests, testing) needs, where missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libncurses-dev)
+packages=(cmake ninja-build g++ pkg-config libncurses-dev libutf8proc-dev
+  nlohmann-json3-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev)
   # The style and layer checks: clang-tidy 15 is Debian 12's first with misc-const-correctness.

@@ -1,10 +1,11 @@
-// The host's current directory behind the emulated DOS's directory interface: only regular
-// files are opened, never in a way that could block.
+// Directories of the host behind the emulated DOS's directory interface: only regular files are
+// opened, never in a way that could block.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pc/file_system.h"
@@ -15,6 +16,17 @@ class CurrentDirectory final : public pc::FileSystem {
  public:
   std::vector<std::string> ListNames() const override;
   std::unique_ptr<pc::ByteSource> Open(std::string_view exact_name, int16_t& error) override;
+};
+
+// A named directory read the same way, for tools that read a resume where they were not started.
+class NamedDirectory final : public pc::FileSystem {
+ public:
+  explicit NamedDirectory(std::string path) : path_(std::move(path)) {}
+  std::vector<std::string> ListNames() const override;
+  std::unique_ptr<pc::ByteSource> Open(std::string_view exact_name, int16_t& error) override;
+
+ private:
+  std::string path_;
 };
 
 }  // namespace host
