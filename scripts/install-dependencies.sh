@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libncurses-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev)
+  # The serving tests' real SSH server and client; the package tests' tools.
+  packages+=(openssh-server openssh-client file lintian)
 fi
 
 missing=()
@@ -17,4 +19,14 @@ if ((${#missing[@]})); then
   [[ "$(id -u)" -ne 0 ]] && sudo=sudo
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  # The tests start sshd themselves, on 127.0.0.1 only; the system one that installing the
+  # package may have started on port 22 is stopped and kept from starting again.
+  if [[ " ${missing[*]} " == *" openssh-server "* ]]; then
+    if [[ -d /run/systemd/system ]]; then
+      $sudo systemctl disable --now ssh.service ssh.socket >/dev/null 2>&1 || true
+    else
+      $sudo service ssh stop >/dev/null 2>&1 || true
+      $sudo update-rc.d ssh disable >/dev/null 2>&1 || true
+    fi
+  fi
 fi
