@@ -6,7 +6,7 @@ packages=(cmake ninja-build g++ pkg-config libncurses-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev)
   # The serving tests' real SSH server and client; the package tests' tools.
-  packages+=(openssh-server openssh-client file lintian)
+  packages+=(openssh-server openssh-client dpkg-dev file lintian groff-base)
 fi
 
 missing=()

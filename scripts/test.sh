@@ -28,4 +28,8 @@ for variant in test sanitize; do
   cmake --build "$build" -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  # The package is built from the plain build: its stripped program, man pages and sample.
+  if [[ "$variant" == test ]]; then
+    "$root/scripts/check-package.sh" "$build"
+  fi
 done
