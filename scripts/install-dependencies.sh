@@ -3,6 +3,11 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev)
+# --screenshots: what scripts/take-screenshots.sh needs: a virtual X server, a real terminal
+# emulator, a font with the code page 437 glyphs, a key sender and a picture converter.
+if [[ "${1:-}" == "--screenshots" ]]; then
+  packages+=(xvfb xterm fonts-dejavu-core xdotool x11-apps netpbm)
+fi
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev)
   # The serving tests' real SSH server and client; the package tests' tools.

@@ -30,13 +30,13 @@ export DISPLAY=":$(cat "$scratch/display")"
 
 LANG=C.UTF-8 xterm -name career-shots -geometry 80x25+0+0 -fa 'DejaVu Sans Mono' -fs 13 \
   -bg black -fg grey -tn xterm-256color -xrm 'XTerm*allowSendEvents: true' \
-  -xrm 'XTerm*cursorBlink: false' -e sh -c "cd '$root/examples/sample' && exec '$program'" &
+  -xrm 'XTerm*cursorBlink: false' -xrm 'XTerm*forceBoxChars: true' -e sh -c "cd '$root/examples/sample' && exec '$program'" &
 xterm_pid=$!
 window="$(xdotool search --sync --classname career-shots | head -n 1)"
 
 press() {  # keys, then time for the screen to settle (windows grow at the PC's pace)
   for key in "$@"; do
-    xdotool key --window "$window" "$key"
+    xdotool key --window "$window" "$key" 2>/dev/null  # it warns about Xvfb's focus
     sleep 0.3
   done
   sleep 1.5
