@@ -208,5 +208,30 @@ TEST_F(ServingEndToEnd, LoginWithoutATerminalGetsTheOneLineMessageAndAFailingSta
   EXPECT_EQ(client_->Stderr(), "career-reader: standard input and output must be a terminal\n");
 }
 
+// The variable alone, on a local terminal, as a wrapper script or a login environment sets it.
+TEST(SecureModeEndToEnd, EnvironmentVariableAloneRefusesPrintingAndRunsNothing) {
+  TemporaryDirectory scratch;
+  CopySampleResume(scratch.Path());
+  const std::filesystem::path marker = scratch.Path() / "marker";
+  WriteScript(scratch.Path() / "stand-in", "touch '" + marker.string() + "'\n");
+  SessionOptions options = CareerReaderIn(scratch.Path());
+  options.comspec = (scratch.Path() / "stand-in").string();
+  options.shell = options.comspec;
+  options.extra_environment = {"CAREER_READER_SECURE=1"};
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitForText(20, 23, "Hit any key to continue..."));
+  session.SendKeys(" ");
+  ASSERT_TRUE(session.WaitForText(8, 21, "[ Main Menu ]"));
+  session.SendKeys(std::string(kDown) + std::string(kDown) + std::string(kEnter));
+  ASSERT_TRUE(session.WaitForText(11, 21, "Printing is not available in this session."));
+  session.SendKeys(" ");
+  ASSERT_TRUE(session.WaitForScreen("the main menu on Print Resume",
+                                    [](const Screen& s) { return HighlightedMainItem(s) == 3; }));
+  session.SendKeys("\x1b[A\x1b[A\x1b[A\r");  // up round the top to Exit Program
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.Exit()->code, 0) << session.Exit()->Describe();
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
 }  // namespace
 }  // namespace e2e

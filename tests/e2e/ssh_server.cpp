@@ -107,7 +107,18 @@ SshServer::SshServer(std::string_view force_command,
   RunQuietly({keygen, "-q", "-t", "ed25519", "-N", "", "-f", (dir / "host_key").string()});
   RunQuietly({keygen, "-q", "-t", "ed25519", "-N", "", "-f", (dir / "client_key").string()});
   std::filesystem::copy_file(dir / "client_key.pub", dir / "authorized_keys");
-  port_ = FreeLoopbackPort();
+  // Another test may take the port between our choosing it and sshd binding it; then sshd
+  // ends at once and a new port is tried.
+  for (int attempt = 1;; ++attempt) {
+    port_ = FreeLoopbackPort();
+    if (Start(force_command, extra_configuration)) return;
+    if (attempt == 3) throw std::runtime_error("sshd found its port taken three times: " + Log());
+  }
+}
+
+bool SshServer::Start(std::string_view force_command,
+                      const std::vector<std::string>& extra_configuration) {
+  const std::filesystem::path& dir = directory_.Path();
   {
     std::ifstream host_key(dir / "host_key.pub");
     std::string type, key;
@@ -160,12 +171,19 @@ SshServer::SshServer(std::string_view force_command,
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
+      if (Log().find("Address already in use") != std::string::npos) return false;
       throw std::runtime_error("sshd ended at start: " + Log());
     }
-    if (std::chrono::steady_clock::now() > deadline)
+    if (std::chrono::steady_clock::now() > deadline) {
+      // The destructor does not run for a constructor that throws, so stop it here.
+      kill(-pid_, SIGTERM);
+      waitpid(pid_, &status, 0);
+      pid_ = -1;
       throw std::runtime_error("sshd never listened: " + Log());
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  return true;
 }
 
 SshServer::~SshServer() {

@@ -42,6 +42,9 @@ class SshServer {
   std::string Log() const;
 
  private:
+  // Writes the configuration for port_ and starts sshd on it; false when the port was taken.
+  bool Start(std::string_view force_command, const std::vector<std::string>& extra_configuration);
+
   TemporaryDirectory directory_;
   int port_ = 0;
   pid_t pid_ = -1;
