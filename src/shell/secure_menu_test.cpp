@@ -2,6 +2,7 @@
 // window of the information screens' look, after which the menu comes back on the same item.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct Refusal {
   const char* caption_row;
   const char* message_row;
 };
+// Names the case in test listings by its menu item.
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+  *out << "item " << refusal.item;
+}
 
 // The window stands on rows 9 to 15, columns 14 to 69, its shadow two columns to the left and
 // one row below, over the backdrop the closed menu left behind.
