@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Gives each fuzzer a short run where clang's libFuzzer is at hand, then builds and runs every
 # test twice: a normal build (with the benchmarks, so they keep building), and one under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; after the normal build's tests, builds the
+# Debian package, checks it with lintian and runs the unpacked program (check-package.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-dependencies.sh" --tests
