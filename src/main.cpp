@@ -26,7 +26,8 @@ int RunProgram(terminal::Terminal& terminal) {
       pc::ChooseInterpreter(std::getenv("COMSPEC"), std::getenv("SHELL")), terminal);
   pc::EmulatedPc pc(clock, terminal, keys, directory, commands);
   commands.FollowCursorOf(pc.video);
-  pc.video.SetVideoMode(terminal.HasColours() ? pc::kColourTextMode : pc::kMonochromeTextMode);
+  // Colour mode on every terminal: one without colours shows the picture by brightness.
+  pc.video.SetVideoMode(pc::kColourTextMode);
   shell::CareerReader reader(pc);
   try {
     const int status = reader.Run();
