@@ -348,8 +348,15 @@ int Renderer::DrawFrom(Out& out, int row, int column) {
       gap = 0;
       printed += glyph.length;
     }
-    const size_t repeated =
-        glyph.repeatable && through > 1 ? Cost(caps_.rep, glyph.bytes[0], through) : kImpossible;
+    // A repeat that stops just short of the terminal's last column is taken by some terminals
+    // (libvterm's, so every terminal built on it) as having filled it, and the next glyph wraps;
+    // so such a repeat leaves its last cell to be written on its own.
+    const int repeats =
+        layout_.left + column + through == terminal_columns_ - 1 ? through - 1 : through;
+    const size_t repeated = glyph.repeatable && repeats > 1
+                                ? Cost(caps_.rep, glyph.bytes[0], repeats) +
+                                      static_cast<size_t>(through - repeats) * glyph.length
+                                : kImpossible;
     size_t erased = kImpossible;
     size_t erased_to_end = kImpossible;
     if (IsPlainBlank(look) && CanErase(StyleOf(look))) {
@@ -373,7 +380,8 @@ int Renderer::DrawFrom(Out& out, int row, int column) {
       Put(out, caps_.ech, through);
     } else if (cheapest == repeated) {
       PutLineDrawing(out, pen_, false);
-      Put(out, caps_.rep, glyph.bytes[0], through);
+      Put(out, caps_.rep, glyph.bytes[0], repeats);
+      for (int i = repeats; i < through; ++i) PutGlyph(out, pen_, GlyphOf(look));
       Advance(cursor_, through);
     } else {
       through = run;

@@ -135,6 +135,9 @@ TEST_F(RendererTest, ErasesOnlyWhereTheEntryHasItErasingInTheBackgroundAndItIsSh
 TEST_F(RendererTest, RepeatsOnlyAsciiGlyphs) {
   Start(Page());
   EXPECT_EQ(Render(Page().Fill(0, 0, 1, 20, 'x', 0x1F)), "x\033[19b");
+  // Not one short of the last column, which some terminals then take as filled.
+  Start(Page());
+  EXPECT_EQ(Render(Page().Fill(0, 0, 1, 79, 'x', 0x1F)), "x\033[77bx");
   Start(Page());
   std::string lines;
   for (int i = 0; i < 20; ++i) lines += "\u2500";
