@@ -337,8 +337,8 @@ PtySession::~PtySession() {
 
 void PtySession::Spawn(const SessionOptions& options) {
   winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(columns_);
+  size.ws_row = static_cast<unsigned short>(options.reported_rows.value_or(rows_));
+  size.ws_col = static_cast<unsigned short>(options.reported_columns.value_or(columns_));
   int slave_fd = -1;
   if (openpty(&master_fd_, &slave_fd, nullptr, nullptr, &size) != 0)
     throw std::system_error(errno, std::generic_category(), "openpty");

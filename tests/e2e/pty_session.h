@@ -127,6 +127,10 @@ struct SessionOptions {
   std::filesystem::path working_directory = ".";
   int rows = 25;
   int columns = 80;
+  // The size the pseudo-terminal reports, where it differs from the emulator's (a huge one, or
+  // 0 for a terminal that cannot tell).
+  std::optional<int> reported_rows{};
+  std::optional<int> reported_columns{};
   std::string term = "xterm-256color";
   std::optional<std::string> comspec = "/bin/sh";  // nullopt leaves the variable unset
   std::optional<std::string> shell = "/bin/sh";
