@@ -485,6 +485,20 @@ void PtySession::SendSignal(int signal) {
   if (!exit_) kill(pid_, signal);
 }
 
+void PtySession::Resize(int rows, int columns) {
+  std::lock_guard lock(mutex_);
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vterm_.get(), rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (ioctl(master_fd_, TIOCSWINSZ, &size) != 0)
+    throw std::system_error(errno, std::generic_category(), "TIOCSWINSZ");
+  ++version_;
+  changed_.notify_all();
+}
+
 Screen PtySession::ScreenLocked() const {
   Screen screen(rows_, columns_);
   VTermScreen* vterm_screen = vterm_obtain_screen(vterm_.get());

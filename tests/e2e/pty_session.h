@@ -149,6 +149,8 @@ class PtySession {
   // Types bytes as the terminal would send them, e.g. "\r" for Enter, "\x1b[A" for Up.
   void SendKeys(std::string_view bytes);
   void SendSignal(int signal);
+  // Resizes the emulator and the pseudo-terminal, which sends SIGWINCH to the program.
+  void Resize(int rows, int columns);
 
   ::testing::AssertionResult WaitForScreen(std::string_view what,
                                            const std::function<bool(const Screen&)>& condition,

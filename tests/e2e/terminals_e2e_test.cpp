@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -80,6 +81,7 @@ TEST_P(EveryTerminal, MainMenuHighlightCanBeToldApartFromItsWindowAndFollowsTheK
   ASSERT_TRUE(session.WaitForScreen("the highlight on the first item",
                                     [](const Screen& s) { return HighlightStandsOut(s, 1); }));
   EXPECT_EQ(Colourless(session.CurrentScreen()), !GetParam().colours);
+  EXPECT_EQ(session.RawOutput().find("\x1b]"), std::string::npos) << "the palette is the user's";
   session.SendKeys(kDown);
   EXPECT_TRUE(session.WaitForScreen("the highlight on the second item",
                                     [](const Screen& s) { return HighlightStandsOut(s, 2); }));
@@ -170,6 +172,31 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{
             "OwnSizeWinsOverLinesAndColumns", 25, 80, {"LINES=10", "COLUMNS=70"}, 0, 0, 25, 80}),
     [](const ::testing::TestParamInfo<SizeCase>& test) { return test.param.name; });
+
+TEST(Resizing, TooSmallATerminalAsksToBeEnlargedAndEveryResizeRepaintsInPlace) {
+  TemporaryDirectory directory;
+  CopySampleResume(directory.Path());
+  SessionOptions options = CareerReaderIn(directory.Path());
+  options.rows = 20;
+  options.columns = 70;
+  PtySession session(options);
+  ASSERT_TRUE(
+      session.WaitForText(1, 1, "Please enlarge the terminal to 80 x 25 (it is 70 x 20 now)"));
+  session.Resize(25, 80);
+  ASSERT_TRUE(session.WaitForText(20, 23, "Hit any key to continue..."));
+  session.Resize(30, 100);  // centred: two rows down, ten columns in
+  ASSERT_TRUE(session.WaitForText(22, 33, "Hit any key to continue..."));
+  EXPECT_EQ(session.CurrentScreen().RowText(1), std::string(100, ' '));
+  session.SendKeys(" ");
+  EXPECT_TRUE(session.WaitForScreen(
+      "the main menu, centred", [](const Screen& s) { return HighlightStandsOut(s, 1, 2, 10); }));
+  session.Resize(24, 80);  // rows 1 to 24
+  EXPECT_TRUE(session.WaitForScreen("the main menu on 24 rows",
+                                    [](const Screen& s) { return HighlightStandsOut(s, 1); }));
+  session.SendSignal(SIGTERM);
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+}
 
 struct LocaleCase {
   const char* name;
