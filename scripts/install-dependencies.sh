@@ -2,9 +2,11 @@
 # Installs the Debian packages that building (and, with --tests, testing) needs, where missing.
 set -euo pipefail
 
+# libncurses-dev: the terminfo headers and libtinfo (nothing of curses itself is linked).
 packages=(cmake ninja-build g++ pkg-config libncurses-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev)
+  # ncurses-term: terminfo entries the tests run on (vt100).
+  packages+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev ncurses-term)
 fi
 
 missing=()

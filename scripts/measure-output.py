@@ -162,12 +162,16 @@ def main():
     parser.add_argument("--moves", type=int, default=30)
     parser.add_argument("--term", default="xterm-256color")
     parser.add_argument("--trace", default="/tmp/career-measure.trace")
+    parser.add_argument("--env", action="append", default=[], help="NAME=value for the program")
     arguments = parser.parse_args()
 
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
     environment = {"TERM": arguments.term, "LANG": "C.UTF-8", "PATH": os.environ["PATH"],
                    "COMSPEC": "/bin/true", "SHELL": "/bin/true"}
+    for setting in arguments.env:
+        name, _, value = setting.partition("=")
+        environment[name] = value
     process = subprocess.Popen(
         ["strace", "-qq", "-ttt", "-s", "65536", "-e", "trace=write", "-e", "signal=none", "-o", arguments.trace,
          os.path.abspath(arguments.binary)],
@@ -208,6 +212,7 @@ def main():
 
     wait_for("Hit any key to continue")
     settle()
+    notice_end = time.time()
     os.write(master, b" ")
     wait_for("Main Menu")
     settle(0.5)
@@ -230,6 +235,8 @@ def main():
     first = trace[0][1] if trace else 0
     print("TERM=%s" % arguments.term)
     print("first frame: %d bytes in the first write" % first)
+    writes, written = writes_between(trace, 0, notice_end)
+    print("start-up to the whole notice: %d bytes in %d writes" % (written, writes))
     ratios, writes_per_move, bytes_per_move, least_per_move = [], [], [], []
     for start, end, sent, least in results:
         writes, written = writes_between(trace, start, end)
