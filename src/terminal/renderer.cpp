@@ -31,6 +31,11 @@ constexpr size_t kImpossible = std::numeric_limits<size_t>::max() / 8;
 constexpr int kColumns = pc::kScreenColumns;
 constexpr uint16_t kDefaultStyle = 0;
 
+template <typename Style>
+bool InOwnColours(const Style& style) {
+  return style.foreground == kDefaultColour && style.background == kDefaultColour;
+}
+
 uint8_t AttributesOf(const CellStyle& style) {
   return static_cast<uint8_t>((style.bold ? kBold : 0) | (style.blink ? kBlink : 0) |
                               (style.reverse ? kReverse : 0) | (style.underline ? kUnderline : 0));
@@ -175,20 +180,18 @@ bool Renderer::IsPlainBlank(Look look) const {
          styles_[StyleOf(look)].plain_blank;
 }
 
-// An erase draws blanks in the current background where the terminal erases that way (bce), and
-// in its own colours everywhere.
+// Whether an erase leaves this blank: on every terminal in its own colours, and in the current
+// background only where the entry says erasing takes it (bce).
 bool Renderer::CanErase(uint16_t style) const {
   const Style& s = styles_[style];
-  const bool own_colours = s.foreground == kDefaultColour && s.background == kDefaultColour;
-  return s.plain_blank && (own_colours || caps_.erases_in_background);
+  return s.plain_blank && (InOwnColours(s) || caps_.erases_in_background);
 }
 
-// Erasing to the end of the line also erases the margin to the screen's right.
+// Erasing to the end of the line also erases the margin to the screen's right, which keeps the
+// terminal's own colours.
 bool Renderer::ClearsToLineEnd(uint16_t style) const {
   return !caps_.el.empty() && CanErase(style) &&
-         (layout_.left + kColumns == terminal_columns_ || style == kDefaultStyle ||
-          (styles_[style].foreground == kDefaultColour &&
-           styles_[style].background == kDefaultColour));
+         (layout_.left + kColumns == terminal_columns_ || InOwnColours(styles_[style]));
 }
 
 void Renderer::Place(const ScreenLayout& layout, int terminal_rows, int terminal_columns) {

@@ -235,8 +235,12 @@ void Terminal::TakeBack() {
     return;
   }
   ApplyProgramMode();
-  if (!running_) renderer_.TakeTerminal();
-  renderer_.Forget();
+  // Stopped: the alternate screen was left and is entered again. Only continued: still on it.
+  if (running_) {
+    renderer_.Forget();
+  } else {
+    renderer_.TakeTerminal();
+  }
   running_ = true;
   Resize();
 }

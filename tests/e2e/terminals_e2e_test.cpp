@@ -198,6 +198,27 @@ TEST(Resizing, TooSmallATerminalAsksToBeEnlargedAndEveryResizeRepaintsInPlace) {
   EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
 }
 
+TEST(Continuing, ContinueRepaintsTheWholeScreenAsItWas) {
+  TemporaryDirectory directory;
+  CopySampleResume(directory.Path());
+  PtySession session(CareerReaderIn(directory.Path()));
+  ASSERT_TRUE(session.WaitForText(20, 23, "Hit any key to continue..."));
+  session.SendKeys(" ");
+  ASSERT_TRUE(session.WaitForScreen("the main menu",
+                                    [](const Screen& s) { return HighlightStandsOut(s, 1); }));
+  const std::string before = session.CurrentScreen().Text();
+  const size_t sent = session.RawOutput().size();
+  session.SendSignal(SIGCONT);
+  ASSERT_TRUE(session.WaitForScreen("the repaint", [&](const Screen& s) {
+    return session.RawOutput().find("\x1b[2J", sent) != std::string::npos &&
+           HighlightStandsOut(s, 1);
+  }));
+  EXPECT_EQ(session.CurrentScreen().Text(), before);
+  session.SendKeys(kDown);
+  EXPECT_TRUE(session.WaitForScreen("the next key working",
+                                    [](const Screen& s) { return HighlightStandsOut(s, 2); }));
+}
+
 struct LocaleCase {
   const char* name;
   std::vector<std::string> environment;
