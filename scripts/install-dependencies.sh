@@ -2,6 +2,7 @@
 # Installs the Debian packages that building (and, with --tests, testing) needs, where missing.
 set -euo pipefail
 
+# libncurses-dev: the terminfo headers and libtinfo (nothing of curses itself is linked).
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libutf8proc-dev
   nlohmann-json3-dev)
 # --screenshots: what scripts/take-screenshots.sh needs: a virtual X server, a real terminal
@@ -11,6 +12,8 @@ if [[ "${1:-}" == "--screenshots" ]]; then
 fi
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev)
+  # ncurses-term: terminfo entries the tests run on (vt100).
+  packages+=(ncurses-term)
   # The style and layer checks: clang-tidy 15 is Debian 12's first with misc-const-correctness.
   packages+=(clang-format clang-tidy-15)
   # The serving tests' real SSH server and client; the package tests' tools.

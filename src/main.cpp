@@ -45,7 +45,8 @@ int RunProgram(terminal::Terminal& terminal, const shell::ProgramOptions& option
   pc::CommandRunner& commands = posix ? static_cast<pc::CommandRunner&>(*posix) : refusing;
   pc::EmulatedPc pc(clock, terminal, keys, directory, commands);
   if (posix) posix->FollowCursorOf(pc.video);
-  pc.video.SetVideoMode(terminal.HasColours() ? pc::kColourTextMode : pc::kMonochromeTextMode);
+  // Colour mode on every terminal: one without colours shows the picture by brightness.
+  pc.video.SetVideoMode(pc::kColourTextMode);
   shell::CareerReader reader(pc, options);
   try {
     const int status = reader.Run();

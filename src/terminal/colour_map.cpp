@@ -24,7 +24,28 @@ CellStyle MonochromeStyle(uint8_t attribute) {
   return style;
 }
 
+// What a monochrome monitor makes of a colour picture: the light backgrounds stand out as
+// reverse video, bright text as bold, and text in its own background colour stays unseen.
+CellStyle BrightnessStyle(uint8_t attribute) {
+  CellStyle style;
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  style.reverse = background == 3 || background == 7;
+  style.blank = foreground == background;
+  style.bold = !style.blank && (foreground & kBrightBit) != 0;
+  style.blink = !style.blank && (attribute & kBlinkBit) != 0;
+  return style;
+}
+
 }  // namespace
+
+int32_t PcRgb(int pc_colour) {
+  // Levels 00, 55, AA and FF, with the adapter's brown (AA5500) in place of dark yellow.
+  static constexpr std::array<int32_t, 16> kPalette = {
+      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  return kPalette[static_cast<size_t>(pc_colour & 0x0F)];
+}
 
 int16_t AnsiColour(int pc_colour) {
   static constexpr std::array<int16_t, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -32,17 +53,21 @@ int16_t AnsiColour(int pc_colour) {
 }
 
 CellStyle StyleFor(uint8_t attribute, uint8_t video_mode, ColourDepth depth) {
-  if (video_mode == pc::kMonochromeTextMode || depth == ColourDepth::kNone) {
-    return MonochromeStyle(attribute);
-  }
+  if (video_mode == pc::kMonochromeTextMode) return MonochromeStyle(attribute);
+  if (depth == ColourDepth::kNone) return BrightnessStyle(attribute);
   CellStyle style;
   const int foreground = attribute & 0x0F;
+  style.blink = (attribute & kBlinkBit) != 0;
+  if (depth == ColourDepth::kDirect) {
+    style.foreground = PcRgb(foreground);
+    style.background = PcRgb((attribute >> 4) & 0x07);
+    return style;
+  }
   const bool bright = (foreground & kBrightBit) != 0;
   style.foreground = AnsiColour(foreground);
   if (bright && depth == ColourDepth::kSixteen) style.foreground += 8;
   style.bold = bright && depth == ColourDepth::kEight;
   style.background = AnsiColour(attribute >> 4);
-  style.blink = (attribute & kBlinkBit) != 0;
   return style;
 }
 

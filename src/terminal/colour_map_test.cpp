@@ -16,7 +16,7 @@ struct StyleCase {
   CellStyle style;
 };
 
-CellStyle Colours(int16_t foreground, int16_t background, bool bold = false, bool blink = false) {
+CellStyle Colours(int32_t foreground, int32_t background, bool bold = false, bool blink = false) {
   CellStyle style;
   style.foreground = foreground;
   style.background = background;
@@ -69,8 +69,24 @@ TEST(ColourMapTest, AttributesAsTheTerminalShowsThem) {
       {"monochrome bright underline on any background", 0x49, 7, k16,
        Mono(true, false, true, false)},
       {"monochrome: other colours are normal", 0x5F, 7, k16, Mono(true, false, false, false)},
-      {"no colours: monochrome rules in mode 3", 0x70, 3, ColourDepth::kNone,
+      {"no colours: a light grey background in reverse video", 0x70, 3, ColourDepth::kNone,
        Mono(false, false, false, true)},
+      {"no colours: the window, bright white on cyan", 0x3F, 3, ColourDepth::kNone,
+       Mono(true, false, false, true)},
+      {"no colours: the menu bar, bright white on magenta", 0x5F, 3, ColourDepth::kNone,
+       Mono(true, false, false, false)},
+      {"no colours: blinking on light grey", 0xF1, 3, ColourDepth::kNone,
+       Mono(false, true, false, true)},
+      {"no colours: text in its own colour stays unseen", 0x33, 3, ColourDepth::kNone,
+       Mono(false, false, false, true, true)},
+      {"no colours: underline only on the monochrome display", 0x01, 3, ColourDepth::kNone,
+       Mono(false, false, false, false)},
+      {"24-bit: the backdrop in the PC's own colours", 0x5F, 3, ColourDepth::kDirect,
+       Colours(0xFFFFFF, 0xAA00AA)},
+      {"24-bit: brown is not dark yellow", 0x16, 3, ColourDepth::kDirect,
+       Colours(0xAA5500, 0x0000AA)},
+      {"24-bit: blinking yellow on dark grey's background", 0x8E, 3, ColourDepth::kDirect,
+       Colours(0xFFFF55, 0x000000, false, true)},
   };
   for (const StyleCase& c : cases)
     EXPECT_EQ(StyleFor(c.attribute, c.mode, c.depth), c.style) << c.name;

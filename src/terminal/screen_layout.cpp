@@ -1,10 +1,40 @@
 #include "terminal/screen_layout.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "pc/display.h"
 
 namespace terminal {
+namespace {
+
+// A positive decimal number, however large (capped); 0 for anything else.
+int SizeFromEnvironment(const char* text) {
+  if (text == nullptr) return 0;
+  const char* end = text + std::strlen(text);
+  if (text == end || !std::all_of(text, end, [](char c) { return c >= '0' && c <= '9'; })) return 0;
+  int value = 0;
+  const auto [stop, error] = std::from_chars(text, end, value);
+  if (error == std::errc::result_out_of_range) return kLargestPlacedSize;
+  return stop == end ? value : 0;
+}
+
+int OneWay(int reported, const char* environment, int entry, int fallback) {
+  int size = reported;
+  if (size <= 0) size = SizeFromEnvironment(environment);
+  if (size <= 0) size = entry;
+  if (size <= 0) size = fallback;
+  return std::min(size, kLargestPlacedSize);
+}
+
+}  // namespace
+
+TerminalSize PlacementSize(TerminalSize reported, const char* lines, const char* columns,
+                           TerminalSize entry) {
+  return {OneWay(reported.rows, lines, entry.rows, 24),
+          OneWay(reported.columns, columns, entry.columns, 80)};
+}
 
 ScreenLayout LayoutFor(int terminal_rows, int terminal_columns) {
   if (terminal_columns < pc::kScreenColumns || terminal_rows < pc::kScreenRows - 1) return {};

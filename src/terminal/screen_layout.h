@@ -7,6 +7,22 @@
 
 namespace terminal {
 
+// A larger terminal is placed as if it had this many rows or columns: far past any real screen,
+// and small enough that no count or cursor address grows without bound.
+inline constexpr int kLargestPlacedSize = 1000;
+
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+  bool operator==(const TerminalSize&) const = default;
+};
+
+// The size the screen is placed on, each way: the terminal's own (0 where it cannot tell), else
+// LINES or COLUMNS (null or not a positive number: unset), else the terminfo entry's, else 24 x
+// 80; at most kLargestPlacedSize.
+TerminalSize PlacementSize(TerminalSize reported, const char* lines, const char* columns,
+                           TerminalSize entry);
+
 struct ScreenLayout {
   bool fits = false;
   int top = 0;  // terminal row and column (0-based) of screen row 1, column 1

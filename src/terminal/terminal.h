@@ -1,6 +1,6 @@
 // The real terminal: checked at start, taken over at the program's first draw and restored on
-// every way out. It shows the emulated adapter's page through curses, lends the terminal to an
-// interactive command interpreter, and acts on the signals the relay has noted.
+// every way out. It shows the emulated adapter's page through our own renderer, lends the
+// terminal to an interactive command interpreter, and acts on the signals the relay has noted.
 #pragma once
 
 #include <termios.h>
@@ -9,16 +9,24 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "pc/command_runner.h"
 #include "pc/display.h"
+#include "terminal/renderer.h"
 #include "terminal/screen_layout.h"
 #include "terminal/signal_relay.h"
+#include "terminal/terminal_capabilities.h"
 
 namespace terminal {
 
-// setlocale(LC_ALL, ""), then C.UTF-8 when that is not UTF-8. False: ASCII and line drawing.
+// setlocale(LC_ALL, ""). True where its codeset is UTF-8, or where the environment names a
+// locale this machine lacks whose name says UTF-8 (as often over SSH: the terminal at the other
+// end takes UTF-8 all the same). False: ASCII and line drawing, never a byte above 127.
 bool ChooseUtf8Locale();
+// The rule above on its parts: whether setlocale found the locale, whether its codeset is UTF-8,
+// and the name the environment gives for the character type (LC_ALL, LC_CTYPE or LANG).
+bool WantsUtf8(bool locale_found, bool codeset_is_utf8, std::string_view environment_name);
 
 class Terminal final : public pc::Display, public pc::TerminalHandover {
  public:
@@ -29,8 +37,6 @@ class Terminal final : public pc::Display, public pc::TerminalHandover {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // At least eight colours, so the program runs in colour mode 3 rather than mode 7.
-  bool HasColours() const { return colours_ >= 8; }
   int InputFd() const;
   int WakeFd() const { return signals_.WakeFd(); }
 
@@ -47,40 +53,33 @@ class Terminal final : public pc::Display, public pc::TerminalHandover {
   void Restore();
 
  private:
-  struct Curses;
-
-  Terminal(bool unicode, int colours, const termios& original);
+  Terminal(bool unicode, const TerminalCapabilities& capabilities, const termios& original);
   void ApplyEarlyMode();
+  void ApplyProgramMode();
   void Activate();
   void HandleNoted(NotedSignals noted);
   [[noreturn]] void LeaveBy(int signal_number);
   void Suspend();
   void TakeBack();
   void Resize();
-  void Show();
+  void Show(int16_t beeps = 0);
   void WaitForSignal();
-  void ShowEnlargeRequest();
-  void PaintFrame(bool full);
 
-  bool unicode_;
-  int colours_;
+  TerminalCapabilities capabilities_;
   termios original_;
   SignalRelay signals_;
-  std::unique_ptr<Curses> curses_;  // from the first draw on
-  bool running_ = false;            // curses set up and not ended (by a stop or the restore)
-  bool lent_ = false;               // an interactive interpreter has the terminal
-  bool needs_full_ = true;
+  Renderer renderer_;
+  bool activated_ = false;  // taken over at the first draw
+  bool running_ = false;    // in the program's modes (not stopped, not restored)
+  bool lent_ = false;       // an interactive interpreter has the terminal
+  bool needs_repaint_ = true;
+  TerminalSize size_;
   ScreenLayout layout_;
 
   bool have_frame_ = false;
   std::array<uint8_t, pc::kPageBytes> frame_cells_{};
   pc::CursorState frame_cursor_;
   uint8_t frame_mode_ = 3;
-  // What the terminal shows now, so that unchanged rows are not even handed to curses.
-  std::array<uint8_t, pc::kPageBytes> shown_cells_{};
-  pc::CursorState shown_cursor_;
-  bool cursor_shown_ = false;
-  int styles_mode_ = -1;
 };
 
 }  // namespace terminal

@@ -337,8 +337,8 @@ PtySession::~PtySession() {
 
 void PtySession::Spawn(const SessionOptions& options) {
   winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(columns_);
+  size.ws_row = static_cast<unsigned short>(options.reported_rows.value_or(rows_));
+  size.ws_col = static_cast<unsigned short>(options.reported_columns.value_or(columns_));
   int slave_fd = -1;
   if (openpty(&master_fd_, &slave_fd, nullptr, nullptr, &size) != 0)
     throw std::system_error(errno, std::generic_category(), "openpty");
@@ -483,6 +483,20 @@ void PtySession::OnTerminalAnswer(const char* bytes, size_t length, void* user) 
 void PtySession::SendSignal(int signal) {
   std::lock_guard lock(mutex_);
   if (!exit_) kill(pid_, signal);
+}
+
+void PtySession::Resize(int rows, int columns) {
+  std::lock_guard lock(mutex_);
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vterm_.get(), rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (ioctl(master_fd_, TIOCSWINSZ, &size) != 0)
+    throw std::system_error(errno, std::generic_category(), "TIOCSWINSZ");
+  ++version_;
+  changed_.notify_all();
 }
 
 Screen PtySession::ScreenLocked() const {

@@ -127,6 +127,10 @@ struct SessionOptions {
   std::filesystem::path working_directory = ".";
   int rows = 25;
   int columns = 80;
+  // The size the pseudo-terminal reports, where it differs from the emulator's (a huge one, or
+  // 0 for a terminal that cannot tell).
+  std::optional<int> reported_rows{};
+  std::optional<int> reported_columns{};
   std::string term = "xterm-256color";
   std::optional<std::string> comspec = "/bin/sh";  // nullopt leaves the variable unset
   std::optional<std::string> shell = "/bin/sh";
@@ -145,6 +149,8 @@ class PtySession {
   // Types bytes as the terminal would send them, e.g. "\r" for Enter, "\x1b[A" for Up.
   void SendKeys(std::string_view bytes);
   void SendSignal(int signal);
+  // Resizes the emulator and the pseudo-terminal, which sends SIGWINCH to the program.
+  void Resize(int rows, int columns);
 
   ::testing::AssertionResult WaitForScreen(std::string_view what,
                                            const std::function<bool(const Screen&)>& condition,

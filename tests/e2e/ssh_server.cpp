@@ -143,6 +143,9 @@ bool SshServer::Start(std::string_view force_command,
            << "PermitTTY yes\n"
            << "DisableForwarding yes\n"
            << "PermitUserEnvironment no\n"
+           // The reader's locale, as Debian's own configuration takes it: it tells the program
+           // whether the reader's terminal shows UTF-8.
+           << "AcceptEnv LANG LC_*\n"
            << "ClientAliveInterval 15\n"
            << "ClientAliveCountMax 2\n"
            << "LogLevel ERROR\n";
@@ -207,6 +210,8 @@ std::vector<std::string> SshServer::ClientCommand(
                                       "UserKnownHostsFile=" + (dir / "known_hosts").string(),
                                       "-o",
                                       "LogLevel=ERROR",
+                                      "-o",
+                                      "SetEnv=LANG=C.UTF-8",
                                       "-i",
                                       (dir / "client_key").string(),
                                       "-p",
