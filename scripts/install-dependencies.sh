@@ -2,7 +2,7 @@
 # Installs the Debian packages that building (and, with --tests, testing) needs, where missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libncurses-dev)
+packages=(cmake ninja-build g++ pkg-config libncurses-dev libutf8proc-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev)
 fi

@@ -1,0 +1,291 @@
+#include "resume/transcoding.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "pc/code_page_437.h"
+
+namespace resume {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+// Code page 437's own bullet among its printable characters: the bullet operator at F9h. The
+// round bullet at 07h is the bell, which the console sounds instead of showing.
+constexpr char kCp437Bullet = static_cast<char>(0xF9);
+constexpr char kCp437SharpS = static_cast<char>(0xE1);
+constexpr uint8_t kFirstPrintableByte = 0x20;
+
+struct CodePoint {
+  char32_t value;  // kReplacementCharacter for a byte that is not valid UTF-8
+  size_t offset;
+  size_t length;
+  bool valid;
+};
+
+std::vector<CodePoint> Decode(std::string_view utf8, size_t start) {
+  std::vector<CodePoint> points;
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
+  for (size_t at = start; at < utf8.size();) {
+    utf8proc_int32_t value = 0;
+    const utf8proc_ssize_t length =
+        utf8proc_iterate(bytes + at, static_cast<utf8proc_ssize_t>(utf8.size() - at), &value);
+    if (length <= 0) {
+      points.push_back({kReplacementCharacter, at, 1, false});
+      ++at;
+    } else {
+      points.push_back({static_cast<char32_t>(value), at, static_cast<size_t>(length), true});
+      at += static_cast<size_t>(length);
+    }
+  }
+  return points;
+}
+
+bool IsStarter(const CodePoint& point) {
+  return !point.valid ||
+         utf8proc_get_property(static_cast<utf8proc_int32_t>(point.value))->combining_class == 0;
+}
+
+// The byte that shows a character as itself, where that byte is text and not a control code.
+std::optional<char> OwnByte(char32_t code_point) {
+  if (code_point < 0x80) return static_cast<char>(code_point);
+  const int byte = pc::UnicodeToCp437(code_point);
+  if (byte < kFirstPrintableByte) return std::nullopt;
+  return static_cast<char>(byte);
+}
+
+utf8proc_category_t Category(char32_t code_point) {
+  return utf8proc_category(static_cast<utf8proc_int32_t>(code_point));
+}
+
+std::vector<utf8proc_int32_t> DecomposeChar(char32_t code_point, utf8proc_option_t options) {
+  std::vector<utf8proc_int32_t> parts(4);
+  for (;;) {
+    const utf8proc_ssize_t count =
+        utf8proc_decompose_char(static_cast<utf8proc_int32_t>(code_point), parts.data(),
+                                static_cast<utf8proc_ssize_t>(parts.size()), options, nullptr);
+    if (count < 0) return {};
+    if (static_cast<size_t>(count) <= parts.size()) {
+      parts.resize(static_cast<size_t>(count));
+      return parts;
+    }
+    parts.resize(static_cast<size_t>(count));
+  }
+}
+
+std::optional<std::string> QuoteForm(char32_t code_point) {
+  const utf8proc_category_t category = Category(code_point);
+  const bool general_punctuation_quote = code_point >= 0x2018 && code_point <= 0x201F;
+  if (category != UTF8PROC_CATEGORY_PI && category != UTF8PROC_CATEGORY_PF &&
+      !general_punctuation_quote)
+    return std::nullopt;
+  // Of the quotation marks in General Punctuation the last four are the double ones.
+  return code_point >= 0x201C && code_point <= 0x201F ? "\"" : "'";
+}
+
+std::optional<std::string> BulletForm(char32_t code_point) {
+  switch (code_point) {
+    case 0x2022:  // bullet
+    case 0x2023:  // triangular bullet
+    case 0x2043:  // hyphen bullet
+    case 0x25E6:  // white bullet
+      return std::string(1, kCp437Bullet);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The base letter of a letter whose diacritic code page 437 lacks.
+std::optional<std::string> BaseLetter(char32_t code_point) {
+  const std::vector<utf8proc_int32_t> parts = DecomposeChar(code_point, UTF8PROC_DECOMPOSE);
+  if (parts.size() < 2) return std::nullopt;
+  const std::optional<char> base = OwnByte(static_cast<char32_t>(parts.front()));
+  if (!base) return std::nullopt;
+  return std::string(1, *base);
+}
+
+// Compatibility forms spelt out in characters code page 437 has: the ellipsis as three full
+// stops, ligatures as their letters, a superscript as its digit.
+std::optional<std::string> CompatibilityForm(char32_t code_point) {
+  const std::vector<utf8proc_int32_t> parts = DecomposeChar(
+      code_point,
+      static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT | UTF8PROC_STRIPMARK));
+  if (parts.empty() || (parts.size() == 1 && static_cast<char32_t>(parts[0]) == code_point))
+    return std::nullopt;
+  std::string form;
+  for (const utf8proc_int32_t part : parts) {
+    const auto value = static_cast<char32_t>(part);
+    if (const std::optional<char> byte = OwnByte(value)) {
+      form.push_back(*byte);
+    } else if (Category(value) == UTF8PROC_CATEGORY_ZS) {
+      form.push_back(' ');
+    } else {
+      return std::nullopt;
+    }
+  }
+  return form;
+}
+
+// The letters that carry their mark in the letter itself, so that no decomposition finds their
+// base.
+std::optional<std::string> UndecomposableLetter(char32_t code_point) {
+  const auto lower =
+      static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(code_point)));
+  std::string form;
+  switch (lower) {
+    case 0x0142:
+      form = "l";
+      break;  // l with stroke
+    case 0x00F8:
+      form = "o";
+      break;  // o with stroke
+    case 0x0111:
+      form = "d";
+      break;  // d with stroke
+    case 0x0127:
+      form = "h";
+      break;  // h with stroke
+    case 0x0131:
+      form = "i";
+      break;  // dotless i
+    case 0x0153:
+      form = "oe";
+      break;
+    case 0x00DF:
+      return std::string(1, kCp437SharpS);  // the capital sharp s too
+    default:
+      return std::nullopt;
+  }
+  if (lower != code_point)
+    std::transform(form.begin(), form.end(), form.begin(),
+                   [](char c) { return static_cast<char>(c - 'a' + 'A'); });
+  return form;
+}
+
+std::optional<std::string> NearerForm(char32_t code_point) {
+  switch (Category(code_point)) {
+    case UTF8PROC_CATEGORY_ZS:
+      return " ";
+    case UTF8PROC_CATEGORY_CF:  // invisible: soft hyphen, zero-width space and joiners
+    case UTF8PROC_CATEGORY_MN:  // a mark left over on a letter already shown by its base
+    case UTF8PROC_CATEGORY_ME:
+      return "";
+    case UTF8PROC_CATEGORY_PD:
+      return "-";
+    default:
+      break;
+  }
+  for (auto form : {QuoteForm, BulletForm, BaseLetter, UndecomposableLetter, CompatibilityForm}) {
+    if (std::optional<std::string> found = form(code_point)) return found;
+  }
+  return std::nullopt;
+}
+
+class Writer {
+ public:
+  explicit Writer(Transcoded& out) : out_(out) {}
+
+  void Put(char32_t code_point, size_t input_offset) {
+    if (const std::optional<char> byte = OwnByte(code_point)) {
+      out_.Text.push_back(*byte);
+      return;
+    }
+    if (std::optional<std::string> form = NearerForm(code_point)) {
+      Substitute(code_point, input_offset, SubstitutionKind::NearerForm, std::move(*form));
+    } else {
+      Substitute(code_point, input_offset, SubstitutionKind::QuestionMark, "?");
+    }
+  }
+
+  void PutInvalid(size_t input_offset) {
+    Substitute(kReplacementCharacter, input_offset, SubstitutionKind::QuestionMark, "?");
+  }
+
+ private:
+  void Substitute(char32_t code_point, size_t input_offset, SubstitutionKind kind,
+                  std::string replacement) {
+    out_.Substitutions.push_back({out_.Text.size(), input_offset, code_point, kind, replacement});
+    out_.Text += replacement;
+  }
+
+  Transcoded& out_;
+};
+
+// Composes one starter and the marks that follow it. Composition never joins two starters into
+// a character code page 437 has, so the text can be composed piece by piece, and each piece
+// keeps the offset of the character it began with.
+void ComposeSegment(std::string_view utf8, const CodePoint& first, const CodePoint& last,
+                    std::vector<utf8proc_int32_t>& buffer) {
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data() + first.offset);
+  const auto length = static_cast<utf8proc_ssize_t>(last.offset + last.length - first.offset);
+  const auto options = static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_STABLE);
+  for (;;) {
+    const utf8proc_ssize_t count = utf8proc_decompose(
+        bytes, length, buffer.data(), static_cast<utf8proc_ssize_t>(buffer.size()), options);
+    if (count < 0) {
+      buffer.clear();
+      return;
+    }
+    if (static_cast<size_t>(count) <= buffer.size()) {
+      const utf8proc_ssize_t composed = utf8proc_normalize_utf32(
+          buffer.data(), count, static_cast<utf8proc_option_t>(UTF8PROC_COMPOSE | UTF8PROC_STABLE));
+      buffer.resize(composed < 0 ? 0 : static_cast<size_t>(composed));
+      return;
+    }
+    buffer.resize(static_cast<size_t>(count));
+  }
+}
+
+}  // namespace
+
+bool IsUtf8WithHighBytes(std::string_view bytes) {
+  const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
+  bool high = false;
+  for (size_t at = 0; at < bytes.size();) {
+    if (data[at] < 0x80) {
+      ++at;
+      continue;
+    }
+    high = true;
+    utf8proc_int32_t value = 0;
+    const utf8proc_ssize_t length =
+        utf8proc_iterate(data + at, static_cast<utf8proc_ssize_t>(bytes.size() - at), &value);
+    if (length <= 0) return false;
+    at += static_cast<size_t>(length);
+  }
+  return high;
+}
+
+Transcoded TranscodeUtf8ToCp437(std::string_view utf8) {
+  Transcoded out;
+  out.Text.reserve(utf8.size());
+  Writer writer(out);
+  const size_t start = utf8.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  const std::vector<CodePoint> points = Decode(utf8, start);
+  std::vector<utf8proc_int32_t> composed(8);
+  for (size_t first = 0; first < points.size();) {
+    const CodePoint& point = points[first];
+    if (!point.valid) {
+      writer.PutInvalid(point.offset);
+      ++first;
+      continue;
+    }
+    size_t end = first + 1;
+    while (end < points.size() && !IsStarter(points[end])) ++end;
+    if (end == first + 1 && point.value < 0x80) {
+      out.Text.push_back(static_cast<char>(point.value));
+    } else {
+      composed.resize(std::max<size_t>(composed.capacity(), 8));
+      ComposeSegment(utf8, point, points[end - 1], composed);
+      for (const utf8proc_int32_t value : composed)
+        writer.Put(static_cast<char32_t>(value), point.offset);
+    }
+    first = end;
+  }
+  return out;
+}
+
+}  // namespace resume
