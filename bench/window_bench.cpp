@@ -68,8 +68,7 @@ void Measure(benchmark::State& state, Body body) {
 void BM_OpenAndCloseFourWorkWindows(benchmark::State& state) {
   Measure(state, [](Bench& b) {
     for (int16_t i = 0; i < 4; ++i) {
-      b.windows.OpenWindow(static_cast<int16_t>(3 + i), static_cast<int16_t>(5 + i), 13, 70,
-                           window::ColorAttr(15, 3), 3, 1, 1);
+      b.windows.OpenWindow(static_cast<int16_t>(3 + i), static_cast<int16_t>(5 + i), 13, 70, {window::ColorAttr(15, 3), window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kLeft, window::WindowGrowth::kFromCentre});
     }
     for (int i = 0; i < 4; ++i) b.windows.CloseWindow();
   });
@@ -79,7 +78,7 @@ BENCHMARK(BM_OpenAndCloseFourWorkWindows)->Unit(benchmark::kMillisecond);
 void BM_OpenAndCloseHelpSizedWindow(benchmark::State& state) {
   const auto explode = static_cast<int16_t>(state.range(0));
   Measure(state, [explode](Bench& b) {
-    b.windows.OpenWindow(2, 4, 18, 74, window::ColorAttr(15, 3), 3, 1, explode);
+    b.windows.OpenWindow(2, 4, 18, 74, {window::ColorAttr(15, 3), window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kLeft, static_cast<window::WindowGrowth>(explode)});
     b.windows.CloseWindow();
   });
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pc/keyboard.h"
 #include "pc/run_time_error.h"
 #include "shell/career_reader.h"
 #include "support/test_machine.h"
@@ -17,7 +18,9 @@ constexpr std::array<std::string_view, 10> kFileNames = {
 
 // Keys worth pressing: the ones the program acts on, plus any ordinary character.
 uint16_t KeyFor(uint8_t byte) {
-  constexpr std::array<uint8_t, 12> kScanCodes = {68, 71, 72, 73, 75, 77, 79, 80, 81, 45, 59, 133};
+  constexpr std::array<uint8_t, 12> kScanCodes = {
+      pc::kScanF10,  pc::kScanHome, pc::kScanUp, pc::kScanPgUp, pc::kScanLeft, pc::kScanRight,
+      pc::kScanEnd,  pc::kScanDown, pc::kScanPgDn, 45 /* Alt+X */, pc::kScanF1, pc::kScanF11};
   if (byte < kScanCodes.size()) return pc::KeyWord(kScanCodes[byte], 0);
   if (byte < 16) return pc::KeyWord(0, 13);
   return pc::KeyWord(0, byte);

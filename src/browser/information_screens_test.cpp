@@ -185,7 +185,7 @@ TEST_F(InfoScreenTest, KeyTypedWhileTheWindowGrowsEndsTheWaitAtOnce) {
 }
 
 TEST_F(InfoScreenTest, ScreensLeaveTheStackAsDeepAsTheyFoundIt) {
-  windows.OpenWindow(10, 10, 5, 20, 0x1F, 2, 2, 1);
+  windows.OpenWindow(10, 10, 5, 20, {0x1F, window::FrameKind::kDouble, window::ShadowSide::kRight, window::WindowGrowth::kFromCentre});
   machine.Type({pc::KeyWord(0, ' '), pc::KeyWord(0, ' ')});
   ShowHelp(windows, console);
   ShowMakerInfo(windows, console);

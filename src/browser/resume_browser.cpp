@@ -109,7 +109,7 @@ void ResumeBrowser::BrowseResume() {
 void ResumeBrowser::RunKeyLoop() {
   for (;;) {
     console_.PlaceCursor(cursor_row_, cursor_column_, true);
-    const console::KeyPress key = console_.ReadKeyWithoutWaiting();
+    const console::KeyPress key = console_.ReadKeyBlocking();
     if (key.IsExtended(pc::kScanF10)) return;
     ActOnKey(key);
   }

@@ -1,12 +1,17 @@
 // Decodes UTF-8 byte by byte so that output read in arbitrary pieces shows the same as whole.
 #include "console/command_output.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "pc/code_page_437.h"
+#include "pc/utf8.h"
 
 namespace console {
 namespace {
 
 constexpr char kUnshowable = '?';
+constexpr char32_t kReplacement = 0xFFFD;
 
 // Bytes whose glyph the console cannot show, because writing them moves the cursor or beeps.
 bool IsConsoleControl(int byte) {
@@ -15,10 +20,6 @@ bool IsConsoleControl(int byte) {
 
 bool IsControl(char32_t code_point) {
   return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
-}
-
-bool IsContinuation(uint8_t byte) {
-  return (byte & 0xC0) == 0x80;
 }
 
 }  // namespace
@@ -30,33 +31,15 @@ void ConsoleCommandOutput::Write(std::string_view bytes) {
 }
 
 void ConsoleCommandOutput::Take(uint8_t byte) {
-  if (continuation_bytes_left_ > 0) {
-    if (IsContinuation(byte)) {
-      pending_ = pending_ << 6 | (byte & 0x3F);
-      if (--continuation_bytes_left_ == 0) Show(pending_);
-      return;
-    }
-    // A sequence cut short: mark it, then read this byte afresh.
-    continuation_bytes_left_ = 0;
-    Show(0xFFFD);
-  }
-  StartSequence(byte);
-}
-
-void ConsoleCommandOutput::StartSequence(uint8_t byte) {
-  if (byte < 0x80) {
-    Show(byte);
-  } else if (byte >= 0xC2 && byte <= 0xDF) {
-    pending_ = byte & 0x1F;
-    continuation_bytes_left_ = 1;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    pending_ = byte & 0x0F;
-    continuation_bytes_left_ = 2;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    pending_ = byte & 0x07;
-    continuation_bytes_left_ = 3;
-  } else {
-    Show(0xFFFD);
+  pending_[pending_length_++] = byte;
+  while (pending_length_ > 0) {
+    const pc::Utf8Step step = pc::DecodeUtf8({pending_.data(), pending_length_});
+    if (step.status == pc::Utf8Status::kIncomplete) return;
+    // A malformed sequence is marked once, and decoding goes on at the byte that broke it.
+    Show(step.status == pc::Utf8Status::kCharacter ? step.code_point : kReplacement);
+    std::copy(pending_.begin() + static_cast<std::ptrdiff_t>(step.length),
+              pending_.begin() + static_cast<std::ptrdiff_t>(pending_length_), pending_.begin());
+    pending_length_ -= step.length;
   }
 }
 

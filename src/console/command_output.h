@@ -2,6 +2,8 @@
 // into the PC character set, with line feed, carriage return and tab as on a terminal.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -20,11 +22,11 @@ class ConsoleCommandOutput final : public pc::CommandOutput {
  private:
   void Take(uint8_t byte);
   void Show(char32_t code_point);
-  void StartSequence(uint8_t byte);
 
   Console& console_;
-  char32_t pending_ = 0;
-  int8_t continuation_bytes_left_ = 0;
+  // The beginning of a character still to be completed; the longest is three of four bytes.
+  std::array<uint8_t, 4> pending_{};
+  size_t pending_length_ = 0;
 };
 
 }  // namespace console

@@ -105,8 +105,8 @@ void Console::Pause(int16_t seconds) {
   pc_.video.Reanchor();
 }
 
-KeyPress Console::ReadKeyWithoutWaiting() {
-  if (!pc_.keyboard.KeyWaiting()) return {};
+KeyPress Console::ReadKeyBlocking() {
+  if (!pc_.keyboard.PollKeyBlocking()) return {};
   const uint16_t word = pc_.keyboard.ReadKey();
   const auto character = static_cast<uint8_t>(word & 0xFF);
   const auto scan_code = static_cast<uint8_t>(word >> 8);
@@ -115,9 +115,9 @@ KeyPress Console::ReadKeyWithoutWaiting() {
 }
 
 void Console::WaitForAnyKey() {
-  while (!KeyWaiting()) {
+  while (!PollKeyBlocking()) {
   }
-  ReadKeyWithoutWaiting();
+  ReadKeyBlocking();
 }
 
 void WriteFatalErrorReport(Console& console, const pc::RunTimeError& error) {

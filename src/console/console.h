@@ -47,8 +47,11 @@ class Console {
   // The function-key legend is never shown; the call keeps the start-up sequence readable.
   void SwitchOffKeyLegend() {}
 
-  bool KeyWaiting() { return pc_.keyboard.KeyWaiting(); }
-  KeyPress ReadKeyWithoutWaiting();
+  // The BIOS test for a key: with none waiting it blocks once until input arrives.
+  bool PollKeyBlocking() { return pc_.keyboard.PollKeyBlocking(); }
+  // Takes the waiting key, blocking once first when there is none; no key when that input
+  // brought none.
+  KeyPress ReadKeyBlocking();
   // Polls until a key is waiting, then takes it whole and discards it.
   void WaitForAnyKey();
 

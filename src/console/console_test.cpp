@@ -101,7 +101,7 @@ TEST_F(ConsoleTest, ColourOutOfRangeIsIllegalFunctionCall) {
 
 TEST_F(ConsoleTest, ExtendedKeyReadsAsZeroAndScanCode) {
   machine.keys.AddExtended(pc::kScanF10);
-  const KeyPress key = console.ReadKeyWithoutWaiting();
+  const KeyPress key = console.ReadKeyBlocking();
   EXPECT_EQ(key.length, 2);
   EXPECT_EQ(key.first, 0);
   EXPECT_EQ(key.second, 68);

@@ -2,7 +2,7 @@
 
 namespace pc {
 
-bool BiosKeyboard::KeyWaiting() {
+bool BiosKeyboard::PollKeyBlocking() {
   if (buffer_.Empty()) source_.PollKeys(buffer_);
   if (buffer_.Empty()) {
     video_.PresentNow();
@@ -13,7 +13,7 @@ bool BiosKeyboard::KeyWaiting() {
 }
 
 uint16_t BiosKeyboard::ReadKey() {
-  while (!KeyWaiting()) {
+  while (!PollKeyBlocking()) {
   }
   return buffer_.Pop();
 }

@@ -3,33 +3,88 @@
 // the keyboard in a loop costs no CPU and no latency.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "pc/key_source.h"
 #include "pc/video_adapter.h"
 
 namespace pc {
 
-// Scan codes the program tests.
+// The scan codes of the PC keyboard, written once for the whole program: the keys the program
+// tests and the ones the terminal's keys are translated to.
+inline constexpr uint8_t kScanEscape = 1;
+inline constexpr uint8_t kScanBackspace = 14;
+inline constexpr uint8_t kScanTab = 15;
+inline constexpr uint8_t kScanEnter = 28;
+inline constexpr uint8_t kScanSpace = 57;
+inline constexpr uint8_t kScanF1 = 59;
 inline constexpr uint8_t kScanF10 = 68;
 inline constexpr uint8_t kScanHome = 71;
 inline constexpr uint8_t kScanUp = 72;
 inline constexpr uint8_t kScanPgUp = 73;
 inline constexpr uint8_t kScanLeft = 75;
+inline constexpr uint8_t kScanKeypad5 = 76;
 inline constexpr uint8_t kScanRight = 77;
 inline constexpr uint8_t kScanEnd = 79;
 inline constexpr uint8_t kScanDown = 80;
 inline constexpr uint8_t kScanPgDn = 81;
+inline constexpr uint8_t kScanIns = 82;
+inline constexpr uint8_t kScanDel = 83;
+inline constexpr uint8_t kScanF11 = 133;
+inline constexpr uint8_t kScanF12 = 134;
+
+// Characters the program tests.
 inline constexpr uint8_t kEnter = 13;
 inline constexpr uint8_t kEscape = 27;
+
+// The scan codes of the US PC keyboard for the ASCII characters, Ctrl+letter included.
+constexpr std::array<uint8_t, 128> MakeAsciiScanCodes() {
+  std::array<uint8_t, 128> scan{};
+  auto key_row = [&scan](std::string_view plain, std::string_view shifted, int first) {
+    for (size_t i = 0; i < plain.size(); ++i) {
+      scan[static_cast<uint8_t>(plain[i])] = static_cast<uint8_t>(first + i);
+      scan[static_cast<uint8_t>(shifted[i])] = static_cast<uint8_t>(first + i);
+    }
+  };
+  key_row("1234567890-=", "!@#$%^&*()_+", 2);
+  key_row("qwertyuiop[]", "QWERTYUIOP{}", 16);
+  key_row("asdfghjkl;'`", "ASDFGHJKL:\"~", 30);
+  key_row("zxcvbnm,./", "ZXCVBNM<>?", 44);
+  scan['\\'] = scan['|'] = 43;
+  scan[' '] = kScanSpace;
+  for (int control = 1; control <= 26; ++control) scan[control] = scan['a' + control - 1];
+  scan[8] = kScanBackspace;
+  scan[9] = kScanTab;
+  scan[kEnter] = kScanEnter;
+  scan[kEscape] = kScanEscape;
+  scan[28] = 43;
+  scan[29] = 27;
+  scan[30] = 7;
+  scan[31] = 12;
+  return scan;
+}
+
+inline constexpr std::array<uint8_t, 128> kAsciiScanCodes = MakeAsciiScanCodes();
+
+// Checked against the keyboard's layout, so a slip in the table cannot build.
+static_assert(kAsciiScanCodes['q'] == 16 && kAsciiScanCodes['Q'] == 16);
+static_assert(kAsciiScanCodes['a'] == 30 && kAsciiScanCodes['z'] == 44);
+static_assert(kAsciiScanCodes['1'] == 2 && kAsciiScanCodes['0'] == 11 && kAsciiScanCodes['='] == 13);
+static_assert(kAsciiScanCodes['\r'] == kScanEnter && kAsciiScanCodes['\x1b'] == kScanEscape);
+static_assert(kAsciiScanCodes[1] == kAsciiScanCodes['a'] && kAsciiScanCodes[26] == kAsciiScanCodes['z']);
+static_assert(kScanF10 == kScanF1 + 9 && kScanPgDn == kScanDown + 1 && kScanF12 == kScanF11 + 1);
 
 class BiosKeyboard {
  public:
   BiosKeyboard(VideoAdapter& video, KeySource& source) : video_(video), source_(source) {}
 
-  // True when a key is waiting. With none, presents the frame and waits once for input.
-  bool KeyWaiting();
-  // Takes the next key word, waiting for one if need be.
+  // True when a key is waiting. With none, presents the frame and blocks once in the key source
+  // until input arrives, which may bring no key (a resize or a continued stop).
+  bool PollKeyBlocking();
+  // Takes the next key word, blocking until there is one.
   uint16_t ReadKey();
 
   KeyboardBuffer& Buffer() { return buffer_; }

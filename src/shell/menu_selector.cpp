@@ -49,11 +49,9 @@ MenuSpec StandardMenu(std::string_view caption, int16_t top, int16_t left, int16
   menu_spec.Top = top;
   menu_spec.Left = left;
   menu_spec.Width = width;
-  menu_spec.Attr = window::ColorAttr(15, 3);
+  menu_spec.Look = {window::ColorAttr(15, 3), window::FrameKind::kDouble,
+                    window::ShadowSide::kRight, window::WindowGrowth::kFromCentre};
   menu_spec.HighlightAttr = window::ColorAttr(15, 5);
-  menu_spec.FrameStyle = 2;
-  menu_spec.Shadow = 2;
-  menu_spec.Explode = 1;
   menu_spec.InitialItem = 1;
   return menu_spec;
 }
@@ -62,21 +60,20 @@ int16_t MenuSelector::MenuSelect(const MenuSpec& menu_spec) {
   // The items table holds ten texts; a count outside 1 to 10 would index past it.
   const int16_t count = std::clamp<int16_t>(menu_spec.Count, 1, kMaxItems);
   windows_.OpenWindow(menu_spec.Top, menu_spec.Left, static_cast<int16_t>(count + 2),
-                      menu_spec.Width, menu_spec.Attr, menu_spec.FrameStyle, menu_spec.Shadow,
-                      menu_spec.Explode);
-  windows_.WindowCaption(2, menu_spec.Caption);
+                      menu_spec.Width, menu_spec.Look);
+  windows_.WindowCaption(window::CaptionPlace::kTopCentre, menu_spec.Caption);
   const window::WindowRecord& menu = windows_.Current();
   pc::VideoAdapter& video = console_.Pc().video;
   for (int16_t item = 1; item <= count; ++item) {
     window::QPRINTC(video, static_cast<int16_t>(menu.Top + item), menu.Left,
                     static_cast<int16_t>(menu.Left + menu.Width), menu_spec.Items[item],
-                    menu_spec.Attr);
+                    menu_spec.Look.Attr);
   }
   StartOnRememberedItem(menu_spec, count);
   for (;;) {
     PaintHighlight(menu, menu_spec.HighlightAttr);
     const uint8_t character = NextKey().Last();
-    PaintHighlight(menu, menu_spec.Attr);
+    PaintHighlight(menu, menu_spec.Look.Attr);
     switch (Classify(character)) {
       case MenuKey::kUp:
         --MenuChoice;
@@ -113,8 +110,8 @@ void MenuSelector::PaintHighlight(const window::WindowRecord& menu, int16_t attr
 
 console::KeyPress MenuSelector::NextKey() {
   // The keyboard blocks inside its wait when nothing is typed, so this loop does not spin.
-  console::KeyPress key = console_.ReadKeyWithoutWaiting();
-  while (key.None()) key = console_.ReadKeyWithoutWaiting();
+  console::KeyPress key = console_.ReadKeyBlocking();
+  while (key.None()) key = console_.ReadKeyBlocking();
   return key;
 }
 

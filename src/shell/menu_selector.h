@@ -19,11 +19,8 @@ struct MenuSpec {
   int16_t Top = 0;
   int16_t Left = 0;
   int16_t Width = 0;
-  int16_t Attr = 0;
+  window::WindowLook Look;
   int16_t HighlightAttr = 0;
-  int16_t FrameStyle = 0;
-  int16_t Shadow = 0;
-  int16_t Explode = 0;
   int16_t InitialItem = 0;
 };
 

@@ -24,11 +24,9 @@ MenuSpec SevenItems() {
   menu_spec.Top = 8;
   menu_spec.Left = 10;
   menu_spec.Width = 35;
-  menu_spec.Attr = kWindowAttr;
+  menu_spec.Look = {kWindowAttr, window::FrameKind::kDouble, window::ShadowSide::kRight,
+                    window::WindowGrowth::kFromCentre};
   menu_spec.HighlightAttr = kHighlightAttr;
-  menu_spec.FrameStyle = 2;
-  menu_spec.Shadow = 2;
-  menu_spec.Explode = 1;
   menu_spec.InitialItem = 1;
   return menu_spec;
 }

@@ -6,62 +6,35 @@
 
 #include "pc/code_page_437.h"
 #include "pc/key_source.h"
+#include "pc/keyboard.h"
+#include "pc/utf8.h"
 
 namespace terminal {
 namespace {
 
-constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kEsc = pc::kEscape;
 
 // Modifier bits as xterm numbers them in its parameter (parameter - 1); Meta is ignored.
 constexpr int kShift = 1;
 constexpr int kAlt = 2;
 constexpr int kCtrl = 4;
 
-constexpr uint8_t kScanTab = 15;
-constexpr uint8_t kScanF1 = 59;
-constexpr uint8_t kScanF10 = 68;
-constexpr uint8_t kScanF11 = 133;
-constexpr uint8_t kScanF12 = 134;
-constexpr uint8_t kScanHome = 71;
-constexpr uint8_t kScanUp = 72;
-constexpr uint8_t kScanPgUp = 73;
-constexpr uint8_t kScanLeft = 75;
-constexpr uint8_t kScanKeypad5 = 76;
-constexpr uint8_t kScanRight = 77;
-constexpr uint8_t kScanEnd = 79;
-constexpr uint8_t kScanDown = 80;
-constexpr uint8_t kScanPgDn = 81;
-constexpr uint8_t kScanIns = 82;
-constexpr uint8_t kScanDel = 83;
-
-// The scan codes of the US PC keyboard for the ASCII characters, Ctrl+letter included.
-constexpr std::array<uint8_t, 128> MakeScanCodes() {
-  std::array<uint8_t, 128> scan{};
-  auto key_row = [&scan](std::string_view plain, std::string_view shifted, int first) {
-    for (size_t i = 0; i < plain.size(); ++i) {
-      scan[static_cast<uint8_t>(plain[i])] = static_cast<uint8_t>(first + i);
-      scan[static_cast<uint8_t>(shifted[i])] = static_cast<uint8_t>(first + i);
-    }
-  };
-  key_row("1234567890-=", "!@#$%^&*()_+", 2);
-  key_row("qwertyuiop[]", "QWERTYUIOP{}", 16);
-  key_row("asdfghjkl;'`", "ASDFGHJKL:\"~", 30);
-  key_row("zxcvbnm,./", "ZXCVBNM<>?", 44);
-  scan['\\'] = scan['|'] = 43;
-  scan[' '] = 57;
-  for (int control = 1; control <= 26; ++control) scan[control] = scan['a' + control - 1];
-  scan[8] = 14;  // Backspace
-  scan[9] = kScanTab;
-  scan[13] = 28;  // Enter
-  scan[27] = 1;   // Esc
-  scan[28] = 43;
-  scan[29] = 27;
-  scan[30] = 7;
-  scan[31] = 12;
-  return scan;
-}
-
-constexpr std::array<uint8_t, 128> kScanCodes = MakeScanCodes();
+using pc::kScanDel;
+using pc::kScanDown;
+using pc::kScanEnd;
+using pc::kScanF1;
+using pc::kScanF10;
+using pc::kScanF11;
+using pc::kScanF12;
+using pc::kScanHome;
+using pc::kScanIns;
+using pc::kScanKeypad5;
+using pc::kScanLeft;
+using pc::kScanPgDn;
+using pc::kScanPgUp;
+using pc::kScanRight;
+using pc::kScanTab;
+using pc::kScanUp;
 
 uint16_t Extended(uint8_t scan_code) {
   return pc::KeyWord(scan_code, 0);
@@ -70,7 +43,7 @@ uint16_t Extended(uint8_t scan_code) {
 uint16_t OrdinaryKey(uint8_t byte) {
   if (byte == 0) return Extended(3);  // Ctrl+@, which the PC gives as extended key 3
   if (byte == 0x7F) byte = 8;         // Backspace as most terminals send it
-  return pc::KeyWord(kScanCodes[byte & 0x7F], byte);
+  return pc::KeyWord(pc::kAsciiScanCodes[byte & 0x7F], byte);
 }
 
 bool IsLetter(uint8_t c) {
@@ -365,22 +338,13 @@ Parsed ParseIntroduced(std::span<const uint8_t> s, size_t at, bool timed_out, in
 Parsed ParseCharacter(std::span<const uint8_t> s, bool timed_out) {
   const uint8_t lead = s[0];
   if (lead < 0x80) return KeyOf(1, OrdinaryKey(lead));
-  const size_t length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-  if (length == 0) return Dropped(1);
-  const size_t present = std::min(length, s.size());
-  for (size_t k = 1; k < present; ++k) {
-    if ((s[k] & 0xC0) != 0x80) return Dropped(k);
-  }
-  if (present < length) return timed_out ? Dropped(present) : Incomplete(kSequenceWait);
-  char32_t code_point = lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) code_point = code_point << 6 | (s[k] & 0x3F);
-  static constexpr std::array<char32_t, 5> kSmallestOfLength = {0, 0, 0x80, 0x800, 0x10000};
-  const bool overlong = code_point < kSmallestOfLength[length];
-  const bool invalid =
-      overlong || (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point > 0x10FFFF;
-  const int cp437 = invalid ? -1 : pc::UnicodeToCp437(code_point);
-  if (cp437 < 0) return Dropped(length);
-  return KeyOf(length, pc::KeyWord(0, static_cast<uint8_t>(cp437)));
+  const pc::Utf8Step step = pc::DecodeUtf8(s);
+  if (step.status == pc::Utf8Status::kMalformed) return Dropped(step.length);
+  if (step.status == pc::Utf8Status::kIncomplete)
+    return timed_out ? Dropped(step.length) : Incomplete(kSequenceWait);
+  const int cp437 = pc::UnicodeToCp437(step.code_point);
+  if (cp437 < 0) return Dropped(step.length);
+  return KeyOf(step.length, pc::KeyWord(0, static_cast<uint8_t>(cp437)));
 }
 
 Parsed ParseKey(std::span<const uint8_t> s, bool timed_out) {

@@ -7,13 +7,9 @@ namespace {
 
 constexpr std::string_view kProductLabel = " Quilx / Vitae Works Viewer";
 
-int16_t I16(int value) {
-  return static_cast<int16_t>(value);
-}
-
 }  // namespace
 
-void WindowStack::WindowCaption(int16_t position, std::string_view text) {
+void WindowStack::WindowCaption(CaptionPlace place, std::string_view text) {
   const WindowRecord& w = Current();
   const int top_row = w.Top;
   const int bottom_row = w.Top + w.Height - 1;
@@ -21,23 +17,23 @@ void WindowStack::WindowCaption(int16_t position, std::string_view text) {
   const int right_border = w.Left + w.Width - 1;
   // The last character lands two cells left of the right corner.
   const int from_right = w.Left + w.Width - static_cast<int>(text.size()) - 2;
-  switch (position) {
-    case 1:
+  switch (place) {
+    case CaptionPlace::kTopLeft:
       QPRINT(video_, I16(top_row), I16(from_left), text, w.Attr);
       break;
-    case 2:
+    case CaptionPlace::kTopCentre:
       QPRINTC(video_, I16(top_row), w.Left, I16(right_border), text, w.Attr);
       break;
-    case 3:
+    case CaptionPlace::kTopRight:
       QPRINT(video_, I16(top_row), I16(from_right), text, w.Attr);
       break;
-    case 4:
+    case CaptionPlace::kBottomLeft:
       QPRINT(video_, I16(bottom_row), I16(from_left), text, w.Attr);
       break;
-    case 5:
+    case CaptionPlace::kBottomCentre:
       QPRINTC(video_, I16(bottom_row), w.Left, I16(right_border), text, w.Attr);
       break;
-    case 6:
+    case CaptionPlace::kBottomRight:
       QPRINT(video_, I16(bottom_row), I16(from_right), text, w.Attr);
       break;
     default:
@@ -55,13 +51,9 @@ void WindowStack::CenterLine(int16_t row, std::string_view text) {
 
 void OpenInformationWindow(WindowStack& windows, int16_t top, int16_t left, int16_t height,
                            int16_t width, std::string_view caption) {
-  constexpr int16_t kSingleHorizontalDoubleVertical = 3;
-  constexpr int16_t kShadowOnTheLeft = 1;
-  constexpr int16_t kGrowFromCentre = 1;
-  constexpr int16_t kCaptionTopLeft = 1;
-  windows.OpenWindow(top, left, height, width, ColorAttr(15, 3), kSingleHorizontalDoubleVertical,
-                     kShadowOnTheLeft, kGrowFromCentre);
-  windows.WindowCaption(kCaptionTopLeft, caption);
+  static_assert(kInformationLook.Attr == 16 * 3 + 15, "bright white on cyan");
+  windows.OpenWindow(top, left, height, width, kInformationLook);
+  windows.WindowCaption(CaptionPlace::kTopLeft, caption);
 }
 
 }  // namespace window

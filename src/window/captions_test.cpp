@@ -26,7 +26,7 @@ class CaptionTest : public ::testing::Test {
   // Top 5, Left 10, Height 10, Width 40: rows 5 to 14, columns 10 to 49.
   void OpenPlainWindow(int16_t top = 5, int16_t left = 10, int16_t height = 10,
                        int16_t width = 40) {
-    windows.OpenWindow(top, left, height, width, 0x3F, 3, 0, 0);
+    windows.OpenWindow(top, left, height, width, {0x3F, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
   }
 
   testing_support::TestMachine machine;
@@ -36,8 +36,8 @@ class CaptionTest : public ::testing::Test {
 
 TEST_F(CaptionTest, CaptionsAndLinesStandOnTheirRowsWithTheLabelInTheBottomBorder) {
   OpenPlainWindow();
-  windows.WindowCaption(1, "Left");
-  windows.WindowCaption(3, "0123456789");
+  windows.WindowCaption(window::CaptionPlace::kTopLeft, "Left");
+  windows.WindowCaption(window::CaptionPlace::kTopRight, "0123456789");
   windows.CenterLine(2, "centred line");
   windows.CenterLine(8, "last");
   const std::string pad(9, ' ');
@@ -76,8 +76,8 @@ TEST_F(CaptionTest, EachPositionPlacesTheCaptionAndTheLabelIsAlwaysWritten) {
   };
   for (const Case& c : cases) {
     testing_support::TestMachine fresh;
-    fresh.windows.OpenWindow(5, 10, 10, 40, 0x3F, 3, 0, 0);
-    fresh.windows.WindowCaption(c.position, cap);
+    fresh.windows.OpenWindow(5, 10, 10, 40, {0x3F, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
+    fresh.windows.WindowCaption(static_cast<window::CaptionPlace>(c.position), cap);
     EXPECT_EQ(RowText(fresh.pc.video, 5, 10, 40), c.top) << "position " << c.position;
     EXPECT_EQ(RowText(fresh.pc.video, 14, 10, 40), c.bottom) << "position " << c.position;
   }
@@ -85,15 +85,15 @@ TEST_F(CaptionTest, EachPositionPlacesTheCaptionAndTheLabelIsAlwaysWritten) {
 
 TEST_F(CaptionTest, ShortBottomLeftCaptionIsHiddenByTheLabel) {
   OpenPlainWindow();
-  windows.WindowCaption(4, "hidden caption");
+  windows.WindowCaption(window::CaptionPlace::kBottomLeft, "hidden caption");
   EXPECT_EQ(RowText(video, 14, 10, 40), "╙─" + std::string(kLabel) + Edge(10) + "╜");
 }
 
 TEST_F(CaptionTest, RightCaptionEndsTwoCellsLeftOfTheCorner) {
   OpenPlainWindow();
-  windows.WindowCaption(3, "0123456789");
+  windows.WindowCaption(window::CaptionPlace::kTopRight, "0123456789");
   EXPECT_EQ(RowText(video, 5, 37, 13), "─0123456789─╖");  // columns 38 to 47, edge 48, corner 49
-  windows.WindowCaption(1, "abc");
+  windows.WindowCaption(window::CaptionPlace::kTopLeft, "abc");
   EXPECT_EQ(RowText(video, 5, 10, 5), "╓─abc");  // from column 12, after corner and one edge
 }
 
@@ -101,7 +101,7 @@ TEST_F(CaptionTest, CenterLineSpanEndsOnePastTheBorderUnlikeACentredCaption) {
   OpenPlainWindow(2, 4, 13, 70);
   const std::string text = "twenty characters!!!";
   windows.CenterLine(3, text);  // screen row 5
-  windows.WindowCaption(2, text);
+  windows.WindowCaption(window::CaptionPlace::kTopCentre, text);
   EXPECT_EQ(RowText(video, 5, 29, 20), text);
   EXPECT_EQ(video.CharAt(5, 28), ' ');
   EXPECT_EQ(RowText(video, 2, 28, 20), text);

@@ -22,10 +22,6 @@ constexpr std::array<BorderStyle, 5> kBorderStyles{{
     {'\x11', '\xCD', '\xBB', '\xBA', '\xBA', '\xC8', '\xCD', '\xBC'},  // double, marked corner
 }};
 
-int16_t I16(int value) {
-  return static_cast<int16_t>(value);
-}
-
 void Corner(pc::VideoAdapter& video, int row, int column, const char& glyph, int16_t attr) {
   QPRINT(video, I16(row), I16(column), std::string_view(&glyph, 1), attr);
 }
@@ -51,8 +47,9 @@ void DrawBorder(pc::VideoAdapter& video, int top, int left, int height, int widt
 }  // namespace
 
 void DrawFrame(pc::VideoAdapter& video, int16_t top, int16_t left, int16_t height, int16_t width,
-               int16_t attr, int16_t style) {
+               int16_t attr, FrameKind frame) {
   if (height <= 2 || width <= 2) return;
+  const auto style = static_cast<int16_t>(frame);
   if (style >= 1 && style <= static_cast<int16_t>(kBorderStyles.size())) {
     DrawBorder(video, top, left, height, width, kBorderStyles[static_cast<size_t>(style - 1)],
                attr);

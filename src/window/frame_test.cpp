@@ -32,7 +32,7 @@ TEST_F(FrameTest, EachStyleDrawsItsEightBorderCharactersAroundABlankInterior) {
   };
   for (const Case& c : cases) {
     testing_support::TestMachine fresh;
-    DrawFrame(fresh.pc.video, 3, 5, 4, 4, 0x3F, c.style);
+    DrawFrame(fresh.pc.video, 3, 5, 4, 4, 0x3F, static_cast<window::FrameKind>(c.style));
     const std::string pad(4, ' ');
     EXPECT_SCREEN(Picture({"", "", pad + c.top, pad + c.middle, pad + c.middle, pad + c.bottom}),
                   ScreenText(fresh.pc.video))
@@ -45,7 +45,7 @@ TEST_F(FrameTest, EachStyleDrawsItsEightBorderCharactersAroundABlankInterior) {
 
 TEST_F(FrameTest, SmallestFrameSurroundsOneBlankCell) {
   FillWithDots(video);
-  DrawFrame(video, 10, 20, 3, 3, 0x1E, 2);
+  DrawFrame(video, 10, 20, 3, 3, 0x1E, window::FrameKind::kDouble);
   EXPECT_EQ(RowText(video, 9, 19, 5), ".....");
   EXPECT_EQ(RowText(video, 10, 19, 5), ".╔═╗.");
   EXPECT_EQ(RowText(video, 11, 19, 5), ".║ ║.");
@@ -59,10 +59,10 @@ TEST_F(FrameTest, TwoRowsOrTwoColumnsOrFewerDrawNothingWhateverTheStyle) {
   FillWithDots(video);
   const std::string before = ScreenText(video);
   for (const int16_t style : {0, 1, 3, 5, 9}) {
-    DrawFrame(video, 5, 5, 2, 20, 0x3F, style);
-    DrawFrame(video, 5, 5, 20, 2, 0x3F, style);
-    DrawFrame(video, 5, 5, 0, 0, 0x3F, style);
-    DrawFrame(video, 5, 5, -3, 10, 0x3F, style);
+    DrawFrame(video, 5, 5, 2, 20, 0x3F, static_cast<window::FrameKind>(style));
+    DrawFrame(video, 5, 5, 20, 2, 0x3F, static_cast<window::FrameKind>(style));
+    DrawFrame(video, 5, 5, 0, 0, 0x3F, static_cast<window::FrameKind>(style));
+    DrawFrame(video, 5, 5, -3, 10, 0x3F, static_cast<window::FrameKind>(style));
   }
   EXPECT_EQ(ScreenText(video), before);
   EXPECT_EQ(video.PortReads(), 0u);
@@ -72,7 +72,7 @@ TEST_F(FrameTest, StylesOutsideOneToFiveBlankTheWholeRectangle) {
   for (const int16_t style : {0, 6, -1, 300}) {
     testing_support::TestMachine fresh;
     for (int row = 1; row <= 5; ++row) fresh.pc.video.SetCell(row, 3, 'x', 0x07);
-    DrawFrame(fresh.pc.video, 2, 2, 3, 4, 0x5F, style);
+    DrawFrame(fresh.pc.video, 2, 2, 3, 4, 0x5F, static_cast<window::FrameKind>(style));
     EXPECT_SCREEN(Picture({"  x", "", "", "", "  x"}), ScreenText(fresh.pc.video))
         << "style " << style;
     EXPECT_SCREEN(Picture({"  .", " mmmm", " mmmm", " mmmm", "  ."}),

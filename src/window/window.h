@@ -8,31 +8,76 @@
 #include <span>
 #include <string_view>
 
-#include "pc/video_adapter.h"
 #include "console/console.h"
+#include "pc/int16.h"
+#include "pc/video_adapter.h"
 
 namespace window {
+
+using pc::I16;
 
 // 16 x background + foreground, plus 112 for a foreground above 15 (blinking).
 int16_t ColorAttr(int16_t foreground, int16_t background);
 
+// The six video primitives write straight into video memory, one cell per retrace.
+// QPRINT: writes text in one attribute from (row, column) onwards.
 void QPRINT(pc::VideoAdapter& video, int16_t row, int16_t column, std::string_view text,
             int16_t attr);
+// QPRINTC: writes text centred between columns left and right of a row.
 void QPRINTC(pc::VideoAdapter& video, int16_t row, int16_t left, int16_t right,
              std::string_view text, int16_t attr);
+// QFILL: fills a rectangle with one character in one attribute.
 void QFILL(pc::VideoAdapter& video, int16_t row, int16_t column, int16_t rows, int16_t columns,
            int16_t character, int16_t attr);
+// QATTR: sets the attribute of a rectangle's cells, leaving their characters.
 void QATTR(pc::VideoAdapter& video, int16_t row, int16_t column, int16_t rows, int16_t columns,
            int16_t attr);
-// The buffer begins at the buffer position. A rectangle of more cells than the buffer holds
-// ends the program with error 9 (subscript out of range) before any cell is touched.
+// QSAVE: copies a rectangle's cells into the buffer, row by row. A rectangle of more cells
+// than the buffer holds ends the program with error 9 (subscript out of range) before any cell
+// is touched.
 void QSAVE(pc::VideoAdapter& video, int16_t row, int16_t column, int16_t rows, int16_t columns,
            std::span<uint16_t> buffer);
+// QREST: writes cells saved by QSAVE back into the same rectangle.
 void QREST(pc::VideoAdapter& video, int16_t row, int16_t column, int16_t rows, int16_t columns,
            std::span<const uint16_t> buffer);
 
+// The border of a frame. A value outside these gives a plain blank rectangle.
+enum class FrameKind : int16_t {
+  kBlank = 0,
+  kSingle = 1,
+  kDouble = 2,
+  kSingleAcrossDoubleDown = 3,
+  kDoubleAcrossSingleDown = 4,
+  kDoubleMarkedCorner = 5,
+};
+
+// Which side of a window its shadow falls on; it always falls below too.
+enum class ShadowSide : int16_t { kNone = 0, kLeft = 1, kRight = 2 };
+
+// Whether a window appears at once or is seen growing from its centre.
+enum class WindowGrowth : int16_t { kAtOnce = 0, kFromCentre = 1 };
+
+// Where a caption goes in the current window's border.
+enum class CaptionPlace : int16_t {
+  kTopLeft = 1,
+  kTopCentre = 2,
+  kTopRight = 3,
+  kBottomLeft = 4,
+  kBottomCentre = 5,
+  kBottomRight = 6,
+};
+
+// How a window looks: its attribute, border, shadow and opening.
+struct WindowLook {
+  int16_t Attr = 0;
+  FrameKind Frame = FrameKind::kBlank;
+  ShadowSide Shadow = ShadowSide::kNone;
+  WindowGrowth Growth = WindowGrowth::kAtOnce;
+};
+
+// A box of the given border whose inside is blank; a box without an inside draws nothing.
 void DrawFrame(pc::VideoAdapter& video, int16_t top, int16_t left, int16_t height, int16_t width,
-               int16_t attr, int16_t style);
+               int16_t attr, FrameKind frame);
 
 // A rectangle of the screen: top row, left column, and a size that counts both border lines.
 struct Rectangle {
@@ -66,8 +111,8 @@ struct WindowRecord {
   int16_t Height = 0;
   int16_t Width = 0;
   int16_t Attr = 0;
-  int16_t FrameStyle = 0;
-  int16_t Shadow = 0;
+  FrameKind Frame = FrameKind::kBlank;
+  ShadowSide Shadow = ShadowSide::kNone;
 };
 
 class WindowStack {
@@ -79,8 +124,8 @@ class WindowStack {
 
   // A 30th window, or an image that would run past the save buffer, ends the program with
   // error 9 (subscript out of range), as an array overrun does.
-  void OpenWindow(int16_t top, int16_t left, int16_t height, int16_t width, int16_t attr,
-                  int16_t frame_style, int16_t shadow, int16_t explode);
+  void OpenWindow(int16_t top, int16_t left, int16_t height, int16_t width,
+                  const WindowLook& look);
   void CloseWindow();
 
   // The record at level WindowDepth; meaningful while a window is open.
@@ -88,7 +133,7 @@ class WindowStack {
   int16_t WindowDepth() const { return depth_; }
   int16_t SaveOffset(int level) const;
 
-  void WindowCaption(int16_t position, std::string_view text);
+  void WindowCaption(CaptionPlace place, std::string_view text);
   void CenterLine(int16_t row, std::string_view text);
 
  private:
@@ -103,7 +148,10 @@ class WindowStack {
 };
 
 // The look of every window but the menus: bright white on cyan, single horizontal and double
-// vertical lines, the shadow on the left, growing from its centre, the caption at the top left.
+// vertical lines, the shadow on the left, growing from its centre; the caption goes top left.
+inline constexpr WindowLook kInformationLook{0x3F, FrameKind::kSingleAcrossDoubleDown,
+                                             ShadowSide::kLeft, WindowGrowth::kFromCentre};
+
 void OpenInformationWindow(WindowStack& windows, int16_t top, int16_t left, int16_t height,
                            int16_t width, std::string_view caption);
 

@@ -9,25 +9,18 @@ namespace window {
 namespace {
 
 constexpr std::string_view kNothingToClose = "NO WINDOW TO REMOVE";
-constexpr int16_t kExplode = 1;
-constexpr int16_t kShadowLeft = 1;
-constexpr int16_t kShadowRight = 2;
 constexpr int16_t kShadowCharacter = ' ';
 constexpr int16_t kShadowAttr = 0;
 constexpr int kMaxGrowthStep = 4;
 // Opening level d writes the save offset of level d + 1, so the top level can never be opened.
 constexpr int kMaxOpenWindows = WindowStack::kLevels - 2;
 
-int16_t I16(int value) {
-  return static_cast<int16_t>(value);
-}
-
 // A shadow widens the saved area by two columns on its side and one row below.
 Rectangle SavedRectangle(const WindowRecord& window) {
   switch (window.Shadow) {
-    case kShadowLeft:
+    case ShadowSide::kLeft:
       return {window.Top, I16(window.Left - 2), I16(window.Height + 1), I16(window.Width + 2)};
-    case kShadowRight:
+    case ShadowSide::kRight:
       return {window.Top, window.Left, I16(window.Height + 1), I16(window.Width + 2)};
     default:
       return {window.Top, window.Left, window.Height, window.Width};
@@ -45,18 +38,17 @@ void FillShadow(pc::VideoAdapter& video, int row, int column, int rows, int colu
 }
 
 void DrawShadow(pc::VideoAdapter& video, const WindowRecord& w) {
-  if (w.Shadow == kShadowLeft) {
+  if (w.Shadow == ShadowSide::kLeft) {
     FillShadow(video, w.Top + 1, w.Left - 2, w.Height - 1, 2);
     FillShadow(video, w.Top + w.Height, w.Left - 2, 1, w.Width);
-  } else if (w.Shadow == kShadowRight) {
+  } else if (w.Shadow == ShadowSide::kRight) {
     FillShadow(video, w.Top + 1, w.Left + w.Width, w.Height - 1, 2);
     FillShadow(video, w.Top + w.Height, w.Left + 2, 1, w.Width);
   }
 }
 
 void DrawFrameOf(pc::VideoAdapter& video, const Rectangle& frame, const WindowRecord& window) {
-  DrawFrame(video, frame.Top, frame.Left, frame.Height, frame.Width, window.Attr,
-            window.FrameStyle);
+  DrawFrame(video, frame.Top, frame.Left, frame.Height, frame.Width, window.Attr, window.Frame);
 }
 
 }  // namespace
@@ -106,9 +98,9 @@ int16_t WindowStack::SaveOffset(int level) const {
   return save_offsets_[static_cast<size_t>(level)];
 }
 
-void WindowStack::OpenWindow(int16_t top, int16_t left, int16_t height, int16_t width, int16_t attr,
-                             int16_t frame_style, int16_t shadow, int16_t explode) {
-  const WindowRecord window{top, left, height, width, attr, frame_style, shadow};
+void WindowStack::OpenWindow(int16_t top, int16_t left, int16_t height, int16_t width,
+                             const WindowLook& look) {
+  const WindowRecord window{top, left, height, width, look.Attr, look.Frame, look.Shadow};
   const Rectangle saved = SavedRectangle(window);
   const int cells = CellCount(saved);
   // Past these limits the tables would be overrun: that ends the program as an array overrun.
@@ -122,7 +114,7 @@ void WindowStack::OpenWindow(int16_t top, int16_t left, int16_t height, int16_t 
   records_[level] = window;
   QSAVE(video_, saved.Top, saved.Left, saved.Height, saved.Width,
         std::span<uint16_t>(save_buffer_).subspan(static_cast<size_t>(offset)));
-  DrawWindow(window, explode == kExplode);
+  DrawWindow(window, look.Growth == WindowGrowth::kFromCentre);
   DrawShadow(video_, window);
 }
 
