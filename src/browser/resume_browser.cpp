@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "resume/resume_file.h"
+
 namespace browser {
 namespace {
 
@@ -95,7 +97,7 @@ void ResumeBrowser::BrowseResume() {
   console_.Clear();
   console_.SetColor(kForeground, kBackground);
   files_.CloseAll();
-  resume::ReadResumeLines(files_.Open(resume::kWholeResumeFile), lines_);
+  resume::ReadResumeLines(resume::OpenResumeFile(files_, resume::kWholeResumeFile), lines_);
   cursor_row_ = kFirstTextRow;
   cursor_column_ = kTextColumn;
   page_ = 1;

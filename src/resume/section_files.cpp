@@ -5,6 +5,7 @@
 #include <span>
 
 #include "resume/field_reader.h"
+#include "resume/resume_file.h"
 
 namespace resume {
 namespace {
@@ -98,7 +99,7 @@ void BuildDisplayLines(std::span<Record> records) {
 template <typename Record>
 void ReadSection(pc::DosFiles& files, std::string_view name, std::span<Record> records) {
   files.CloseAll();
-  pc::DataFile& file = files.Open(name);
+  pc::DataFile& file = OpenResumeFile(files, name);
   Clear(records);
   while (!EndOfData(file)) {
     for (Record& record : records) ReadPass(file, record);
@@ -127,7 +128,7 @@ void ReadObjective(pc::DosFiles& files, ObjectiveRecord& record) {
 void ReadWork(pc::DosFiles& files, WorkRecords& records) {
   files.CloseAll();
   std::array<pc::DataFile*, kWorkCount> work_files{};
-  for (size_t i = 0; i < kWorkCount; ++i) work_files[i] = &files.Open(kWorkFiles[i]);
+  for (size_t i = 0; i < kWorkCount; ++i) work_files[i] = &OpenResumeFile(files, kWorkFiles[i]);
   Clear(std::span<WorkRecord>(records));
   while (!EndOfData(*work_files[0])) {
     for (size_t i = 0; i < kWorkCount; ++i) ReadPass(*work_files[i], records[i]);

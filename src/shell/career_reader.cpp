@@ -2,6 +2,7 @@
 
 #include "browser/information_screens.h"
 #include "resume/colour_settings.h"
+#include "resume/resume_file.h"
 #include "shell/main_menu.h"
 
 namespace shell {
@@ -10,7 +11,7 @@ CareerReader::CareerReader(pc::EmulatedPc& pc)
     : pc_(pc), console_(pc), windows_(pc.video, console_), menus_(windows_, console_) {}
 
 void CareerReader::StartUp() {
-  resume::ReadConfigFields(pc_.files.Open(resume::kConfigFile), config_fields_);
+  resume::ReadConfigFields(resume::OpenResumeFile(pc_.files, resume::kConfigFile), config_fields_);
   colours_ = resume::ColoursFrom(config_fields_);
   // Nothing has been drawn yet: the terminal still shows what it showed before the program.
   console_.Pause(1);
