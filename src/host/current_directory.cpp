@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "pc/run_time_error.h"
 
@@ -33,7 +34,7 @@ class PosixFile final : public pc::ByteSource {
 
 std::vector<std::string> CurrentDirectory::ListNames() const {
   std::vector<std::string> names;
-  DIR* directory = opendir(".");
+  DIR* directory = opendir(directory_.c_str());
   if (directory == nullptr) return names;
   while (const dirent* entry = readdir(directory)) names.emplace_back(entry->d_name);
   closedir(directory);
@@ -41,8 +42,10 @@ std::vector<std::string> CurrentDirectory::ListNames() const {
   return names;
 }
 
-std::unique_ptr<pc::ByteSource> CurrentDirectory::Open(std::string_view exact_name, int16_t& error) {
-  const std::string name(exact_name);
+std::unique_ptr<pc::ByteSource> CurrentDirectory::Open(std::string_view exact_name,
+                                                       int16_t& error) {
+  const std::string name =
+      directory_ == "." ? std::string(exact_name) : directory_ + "/" + std::string(exact_name);
   // A directory, a device or a fifo is no data file: only regular files are opened, and never
   // in a way that could block.
   const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -58,6 +61,12 @@ std::unique_ptr<pc::ByteSource> CurrentDirectory::Open(std::string_view exact_na
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<PosixFile>(fd);
+}
+
+bool EnterDirectory(const std::string& path, std::string& problem) {
+  if (chdir(path.c_str()) == 0) return true;
+  problem = "cannot open the resume directory '" + path + "': " + std::strerror(errno);
+  return false;
 }
 
 }  // namespace host

@@ -5,15 +5,12 @@
 #include "pc/run_time_error.h"
 
 namespace pc {
-namespace {
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+bool SameDosName(std::string_view a, std::string_view b) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                             [&](char x, char y) { return lower(x) == lower(y); });
 }
-
-}  // namespace
 
 void DataFile::Attach(std::string name, ByteSource& source) {
   name_ = std::move(name);
@@ -132,7 +129,7 @@ std::string DosFiles::FindOnDisk(std::string_view dos_name) const {
   const std::vector<std::string> names = file_system_.ListNames();
   if (std::find(names.begin(), names.end(), dos_name) != names.end()) return std::string(dos_name);
   for (const std::string& name : names) {
-    if (EqualIgnoringAsciiCase(name, dos_name)) return name;
+    if (SameDosName(name, dos_name)) return name;
   }
   return {};
 }

@@ -78,6 +78,9 @@ class DataFile {
   int previous_ = kEndOfData;
 };
 
+// DOS names have no case: equal when they differ in ASCII letter case only.
+bool SameDosName(std::string_view a, std::string_view b);
+
 class DosFiles {
  public:
   static constexpr int kMaxOpenFiles = 15;

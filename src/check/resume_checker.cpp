@@ -1,0 +1,9 @@
+#include "check/resume_checker.h"
+
+namespace check {
+
+Findings CheckResume(pc::FileSystem&) {
+  return {};
+}
+
+}  // namespace check
