@@ -14,7 +14,7 @@ constexpr int16_t kBackground = 5;
 
 constexpr int16_t kFirstTextRow = 3;
 constexpr int16_t kLastTextRow = 17;
-constexpr int16_t kTextColumn = 3;
+constexpr int16_t kTextColumn = resume::kResumeTextColumn;
 // The arrow keys keep the cursor one column right of where the lines start.
 constexpr int16_t kFirstCursorColumn = 4;
 constexpr int16_t kLastCursorColumn = 76;
@@ -28,13 +28,13 @@ struct Page {
 };
 
 // Fixed whatever the file holds; line 64 is read but lies on no page.
-constexpr int16_t kPageCount = 5;
+constexpr int16_t kPageCount = resume::kResumePageCount;
 constexpr std::array<Page, kPageCount> kPages{{
     {1, 15, "Top of File - PgDn"},
     {16, 30, "PgUp or PgDn"},
     {31, 45, "PgUp or PgDn"},
     {46, 60, "PgUp or PgDn"},
-    {61, 63, "Bottom of File - PgUp"},
+    {61, resume::kShownResumeLines, "Bottom of File - PgUp"},
 }};
 
 // Frame glyphs as code page 437 bytes.
@@ -46,6 +46,8 @@ constexpr std::string_view kTitlePiece =
 constexpr int kFrameWidth = 79;
 constexpr int kLinesBeforeTitle = 23;
 constexpr int kSideLines = 19;
+// The frame's inside ends where the right border begins.
+static_assert(kTextColumn + resume::kResumeLineWidth == kFrameWidth);
 
 constexpr std::array<char, kFrameWidth> kTopBorder = [] {
   std::array<char, kFrameWidth> row{};

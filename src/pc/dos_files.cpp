@@ -56,6 +56,7 @@ bool DataFile::NextIsText() const {
 }
 
 void DataFile::StartReading() {
+  line_starts_.clear();
   unix_line_ends_ = data_.find('\r') == std::string::npos;
   end_ = data_.size();
   if (unix_line_ends_) {
@@ -91,21 +92,22 @@ int DataFile::Next() {
 }
 
 // Lines are counted as Next counts them: a carriage return ends a line, and so does a line feed
-// that does not follow one.
+// that does not follow one; the line feeds after a carriage return belong to its line end.
 TextPlace DataFile::PlaceOf(size_t offset) const {
-  TextPlace place;
-  int previous = kEndOfData;
-  for (size_t at = 0; at < offset && at < data_.size(); ++at) {
-    const auto byte = static_cast<uint8_t>(data_[at]);
-    if (byte == '\r' || (byte == '\n' && previous != '\r')) {
-      ++place.Line;
-      place.Column = 1;
-    } else if (byte != '\n') {
-      ++place.Column;
+  if (line_starts_.empty()) {
+    line_starts_.push_back(0);
+    int previous = kEndOfData;
+    for (size_t at = 0; at < data_.size(); ++at) {
+      const auto byte = static_cast<uint8_t>(data_[at]);
+      if (byte == '\r' || (byte == '\n' && previous != '\r')) line_starts_.push_back(at + 1);
+      if (byte == '\n' && previous == '\r') line_starts_.back() = at + 1;
+      previous = byte;
     }
-    previous = byte;
   }
-  return place;
+  offset = std::min(offset, data_.size());
+  const auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
+  const auto line = static_cast<size_t>(after - line_starts_.begin());
+  return {static_cast<int>(line), static_cast<int>(offset - *(after - 1)) + 1};
 }
 
 // A carriage return followed by any line feeds is one line end, as DOS text has it; a line feed
