@@ -82,8 +82,8 @@ CommandLineOptions ParseCommandLine(std::span<char*> arguments) {
       case kShow: {
         const std::optional<resume::ResumePart> part = resume::ResumePartNamed(optarg);
         if (!part) {
-          return UsageError("unknown section '" + std::string(optarg) + "' for --show, not " +
-                            SectionWords());
+          return UsageError("--show takes " + SectionWords() + ", not '" + std::string(optarg) +
+                            "'");
         }
         options.action = Action::Check;
         options.show = part;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "pc/run_time_error.h"
-#include "support/menu_test_machine.h"
 #include "support/expected_screens.h"
+#include "support/menu_test_machine.h"
 #include "support/screen_picture.h"
 
 namespace shell {

@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"LowerCaseH", Character('h'), 3, 3}, KeyCase{"LowerCaseP", Character('p'), 3, 3},
         KeyCase{"Digit5", Character('5'), 3, 3}, KeyCase{"Space", Character(' '), 3, 3},
         KeyCase{"F1", Extended(59), 3, 3}, KeyCase{"F10", Extended(pc::kScanF10), 3, 3},
-        KeyCase{"Home", Extended(pc::kScanHome), 3, 3}, KeyCase{"PgDn", Extended(pc::kScanPgDn), 3, 3},
+        KeyCase{"Home", Extended(pc::kScanHome), 3, 3},
+        KeyCase{"PgDn", Extended(pc::kScanPgDn), 3, 3},
         KeyCase{"EnterChoosesAtOnce", kEnterKey, 3, 3}, KeyCase{"EscCancels", kEscKey, 3, 0}),
     [](const ::testing::TestParamInfo<KeyCase>& param_info) {
       return std::string(param_info.param.name);
