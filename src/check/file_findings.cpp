@@ -47,9 +47,11 @@ void FileFindings::MoveInto(Findings& out) {
   findings_.clear();
 }
 
+// Text that holds a double quote is put in single quotes, so the quote stays readable.
 std::string Quoted(std::string_view cp437, size_t keep) {
-  if (cp437.size() <= keep) return "\"" + Utf8Of(cp437) + "\"";
-  return "\"..." + Utf8Of(cp437.substr(cp437.size() - keep)) + "\"";
+  const std::string mark = cp437.find('"') == std::string_view::npos ? "\"" : "'";
+  if (cp437.size() <= keep) return mark + Utf8Of(cp437) + mark;
+  return mark + "..." + Utf8Of(cp437.substr(cp437.size() - keep)) + mark;
 }
 
 std::string GlyphOf(uint8_t byte) {

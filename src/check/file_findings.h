@@ -34,7 +34,7 @@ class FileFindings {
 };
 
 // The words of a message.
-// File text (code page 437) in double quotes, as UTF-8; a long text keeps its last characters.
+// File text (code page 437) in quotes, as UTF-8; a long text keeps its last characters.
 std::string Quoted(std::string_view cp437, size_t keep = 30);
 // The glyph a byte shows as on the screen, in double quotes.
 std::string GlyphOf(uint8_t byte);
