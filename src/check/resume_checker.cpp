@@ -166,7 +166,7 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
       if (line.size() > resume::kResumeLineLength) {
         out.At(place, Severity::Warning,
                "the line holds " + Counted(line.size(), "character") +
-                   "; the browser keeps the first 255");
+                   "; the browser keeps the first 255, so shorten it");
         line.resize(resume::kResumeLineLength);
       }
       int column = resume::kResumeTextColumn;
@@ -178,14 +178,15 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
           do ++column;
           while (column % 8 != 1);
         } else if (byte == 7) {
-          out.At(here, Severity::Warning, "byte 7 rings the bell instead of showing");
+          out.At(here, Severity::Warning, "byte 7 rings the bell instead of showing; delete it");
         } else if (byte == 11 || byte == 12 || (byte >= 28 && byte <= 31)) {
-          out.At(here, Severity::Warning, "byte " + std::to_string(byte) + " is not shown");
+          out.At(here, Severity::Warning,
+                 "byte " + std::to_string(byte) + " is not shown; delete it");
         } else {
           if (byte < 32 || byte == 127) {
             out.At(here, Severity::Warning,
                    "byte " + std::to_string(byte) + " shows as " +
-                       (byte == 0 ? std::string("a blank") : GlyphOf(byte)));
+                       (byte == 0 ? std::string("a blank") : GlyphOf(byte)) + "; delete it");
           }
           ++column;
         }
@@ -205,7 +206,8 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
           out.At(here, Severity::Warning,
                  "the line is " + std::to_string(line_width) + " columns wide, " +
                      std::to_string(line_width - resume::kResumeLineWidth) +
-                     " more than the 76 inside the browser's frame, so it runs over the border");
+                     " more than the 76 inside the browser's frame, so it runs over the border; "
+                     "shorten it");
         }
       }
     }
@@ -215,7 +217,9 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
                                     : "lines " + std::to_string(first_unshown) + " to " +
                                           std::to_string(last_unshown) + " are";
       out.At(unshown_place, Severity::Warning,
-             which + " on no page: the browser shows the first 63 lines");
+             which +
+                 " on no page: the browser shows the first 63 lines, so shorten the "
+                 "resume");
     }
   }
   out.MoveInto(all);

@@ -132,15 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
                       {"resume$.wk2", WorkRecord("Second") + WorkRecord("Earlier")},
                       {"resume$.wk4", WorkRecord("Fourth") + WorkRecord("Earlier")}},
                      {"resume$.wk1:11:1: warning: the file holds 2 records of 10 fields; only the "
-                      "last, from here, is shown",
+                      "last, from here, is shown, so keep just the one",
                       "resume$.wk2:11:1: warning: the file holds 2 records of 10 fields; only the "
-                      "last, from here, is shown",
+                      "last, from here, is shown, so keep just the one",
                       "resume$.wk3:11:1: error: the file holds 1 record where resume$.wk1 holds "
                       "2: the viewer takes one record from every work file at a time, so each "
                       "needs as many as resume$.wk1 (Error 62 when \"Work Experience\" is "
                       "chosen)",
                       "resume$.wk4:11:1: warning: the file holds 2 records of 10 fields; only the "
-                      "last, from here, is shown"}},
+                      "last, from here, is shown, so keep just the one"}},
         BrokenResume{"LaterWorkFileWithMoreRecords",
                      {{"resume$.wk2", WorkRecord("Second") + WorkRecord("Unseen")}},
                      {"resume$.wk2:11:1: warning: the viewer reads only 1 record from this file, "
@@ -206,25 +206,26 @@ INSTANTIATE_TEST_SUITE_P(
                                     "555-0100", "555-0199"})},
              {"RESUME$.OBJ", Lines({std::string(69, 'o'), "b", "c", "d"})}},
             {"resume$.per:1:1: warning: field 1 (name) shows 42 characters, 4 more than "
-             "the 38 inside the window, so it covers the frame",
+             "the 38 inside the window, so it covers the frame; shorten it",
              "resume$.per:3:1: warning: the line of field 3 (city) and field 4 (state) "
              "shows 39 characters, 1 more than the 38 inside the window, so it covers "
-             "the frame",
+             "the frame; shorten it",
              "RESUME$.OBJ:1:1: warning: field 1 (objective line 1) shows 69 characters, "
-             "1 more than the 68 inside the window, so it covers the frame"}},
-        BrokenResume{"FieldCutAt255Characters",
-                     {{"RESUME$.OBJ", Lines({"a", "b", "c", k300})}},
-                     {"RESUME$.OBJ:4:1: warning: field 4 (objective line 4) holds more than 255 "
-                      "characters; only the first 255 are kept",
-                      "RESUME$.OBJ:4:1: warning: field 4 (objective line 4) shows 255 characters, "
-                      "187 more than the 68 inside the window, so it covers the frame"}},
+             "1 more than the 68 inside the window, so it covers the frame; shorten it"}},
+        BrokenResume{
+            "FieldCutAt255Characters",
+            {{"RESUME$.OBJ", Lines({"a", "b", "c", k300})}},
+            {"RESUME$.OBJ:4:1: warning: field 4 (objective line 4) holds more than 255 "
+             "characters; only the first 255 are kept, so shorten it",
+             "RESUME$.OBJ:4:1: warning: field 4 (objective line 4) shows 255 characters, "
+             "187 more than the 68 inside the window, so it covers the frame; shorten it"}},
         BrokenResume{"EmptyRecordAndControlBytes",
                      {{"resume$.ref",
                        Lines({"Ref\tOne", "1 First\x07Street", "Anytown", "NY", "", "", "", ""})}},
                      {"resume$.ref:1:4: warning: a tab in field 1 (name of reference 1) shows as "
                       "\"○\"; use spaces",
                       "resume$.ref:2:8: warning: byte 7 in field 2 (address of reference 1) "
-                      "shows as \"•\"",
+                      "shows as \"•\"; delete it",
                       "resume$.ref:5:1: warning: every field of reference 2 is empty, so its "
                       "window shows only \", \""}},
         BrokenResume{
@@ -248,10 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
                                          return rest;
                                        }()}},
                      {"asc$.dat:1:77: warning: the line is 80 columns wide, 4 more than the 76 "
-                      "inside the browser's frame, so it runs over the border",
-                      "asc$.dat:2:6: warning: byte 7 rings the bell instead of showing",
+                      "inside the browser's frame, so it runs over the border; shorten it",
+                      "asc$.dat:2:6: warning: byte 7 rings the bell instead of showing; delete it",
                       "asc$.dat:64:1: warning: lines 64 to 66 are on no page: the browser shows "
-                      "the first 63 lines"}},
+                      "the first 63 lines, so shorten the resume"}},
         BrokenResume{"NamesThatDifferInCaseOnly",
                      {{"RESUME$.PER", CleanResume()["resume$.per"]}},
                      {"resume$.per: warning: \"resume$.per\" and \"RESUME$.PER\" differ only in "

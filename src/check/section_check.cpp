@@ -332,7 +332,8 @@ void ReportFieldContents(const SectionFile& s, const pc::DataFile& file, const F
     const PlacedField& field = scan.Fields[i];
     if (field.Place.Cut) {
       out.At(file, field.Place.Start, Severity::Warning,
-             FieldName(s, i) + " holds more than 255 characters; only the first 255 are kept");
+             FieldName(s, i) +
+                 " holds more than 255 characters; only the first 255 are kept, so shorten it");
     }
     const std::string_view text = field.Text;
     for (size_t at = 0; at < text.size(); ++at) {
@@ -352,7 +353,7 @@ void ReportFieldContents(const SectionFile& s, const pc::DataFile& file, const F
       } else {
         out.At(file, offset, Severity::Warning,
                "byte " + std::to_string(byte) + " in " + FieldName(s, i) + " shows as " +
-                   (byte == 0 ? std::string("a blank") : GlyphOf(byte)));
+                   (byte == 0 ? std::string("a blank") : GlyphOf(byte)) + "; delete it");
       }
     }
   }
@@ -390,7 +391,9 @@ void CheckShownRecords(const SectionFile& s, const pc::DataFile& file, const Fie
         out.At(file, scan.Fields[field].Place.Start, Severity::Warning,
                what + " shows " + Counted(line.Text.size(), "character") + ", " +
                    std::to_string(line.Text.size() - inside) + " more than the " +
-                   std::to_string(inside) + " inside the window, so it covers the frame");
+                   std::to_string(inside) +
+                   " inside the window, so it covers the frame; "
+                   "shorten it");
       }
       if (!line.Text.empty()) shown += (shown.empty() ? "" : " and ") + Quoted(line.Text);
     }
@@ -430,8 +433,7 @@ size_t CheckWholeFile(const SectionFile& s, const pc::DataFile& file, const Fiel
       out.At(file, scan.Fields[(groups - 1) * per_pass].Place.Start, Severity::Warning,
              "the file holds " + std::to_string(groups) + " " + std::string(GroupNoun(s)) +
                  "s of " + std::to_string(per_pass) +
-                 " fields; only the last, from here, is "
-                 "shown");
+                 " fields; only the last, from here, is shown, so keep just the one");
     }
     if (scan.End == ScanEnd::EndOfData) s.CheckShown(s, file, scan, groups - 1, out);
     if (file.IgnoredBlankLines() > 0) {
@@ -470,8 +472,9 @@ size_t CheckLaterWorkFile(const SectionFile& s, const pc::DataFile& file, const 
                  first_file + " holds; the rest, from here, is never shown");
     } else if (passes > 1) {
       out.At(file, scan.Fields[needed - per_pass].Place.Start, Severity::Warning,
-             "the file holds " + std::to_string(passes) +
-                 " records of 10 fields; only the last, from here, is shown");
+             "the file holds " + std::to_string(passes) + " records of " +
+                 std::to_string(per_pass) +
+                 " fields; only the last, from here, is shown, so keep just the one");
     }
     s.CheckShown(s, file, scan, passes - 1, out);
     return passes;
