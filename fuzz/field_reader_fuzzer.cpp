@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the field reader as a section file, both as given and turned into
 // UTF-8 text (so the transcoding path is taken every time): it must end every input with fields
 // or error 62, never with a crash, a hang or a field over 255 characters. The whole-line reader
-// and the checker read the same bytes and must come to an end too.
+// and the checker read the same bytes and must come to an end too, the checker finding an error
+// exactly where the viewer would end with one.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,7 @@
 #include "resume/field_reader.h"
 #include "resume/resume_file.h"
 #include "resume/resume_lines.h"
+#include "resume/section_files.h"
 #include "support/virtual_file_system.h"
 
 namespace {
@@ -51,7 +53,19 @@ void ReadEveryWay(std::string_view contents) {
   for (const std::string& line : lines) {
     if (line.size() > resume::kResumeLineLength) std::abort();
   }
-  check::CheckResume(directory);
+  // The checker finds an error in a file exactly when the viewer would end on reading it.
+  bool viewer_fails = false;
+  try {
+    resume::PersonalRecord record;
+    resume::ReadPersonal(files, record);
+  } catch (const pc::RunTimeError&) {
+    viewer_fails = true;
+  }
+  bool checker_finds = false;
+  for (const check::Finding& finding : check::CheckResume(directory)) {
+    checker_finds |= finding.File == "resume$.per" && finding.Kind == check::Severity::Error;
+  }
+  if (viewer_fails != checker_finds) std::abort();
 }
 
 }  // namespace

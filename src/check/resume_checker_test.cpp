@@ -132,19 +132,19 @@ INSTANTIATE_TEST_SUITE_P(
                       {"resume$.wk2", WorkRecord("Second") + WorkRecord("Earlier")},
                       {"resume$.wk4", WorkRecord("Fourth") + WorkRecord("Earlier")}},
                      {"resume$.wk1:11:1: warning: the file holds 2 records of 10 fields; only the "
-                      "last, from here, is shown, so keep just the one",
+                      "last, from line 11, is shown, so keep just the one",
                       "resume$.wk2:11:1: warning: the file holds 2 records of 10 fields; only the "
-                      "last, from here, is shown, so keep just the one",
+                      "last, from line 11, is shown, so keep just the one",
                       "resume$.wk3:11:1: error: the file holds 1 record where resume$.wk1 holds "
                       "2: the viewer takes one record from every work file at a time, so each "
                       "needs as many as resume$.wk1 (Error 62 when \"Work Experience\" is "
                       "chosen)",
                       "resume$.wk4:11:1: warning: the file holds 2 records of 10 fields; only the "
-                      "last, from here, is shown, so keep just the one"}},
+                      "last, from line 11, is shown, so keep just the one"}},
         BrokenResume{"LaterWorkFileWithMoreRecords",
                      {{"resume$.wk2", WorkRecord("Second") + WorkRecord("Unseen")}},
                      {"resume$.wk2:11:1: warning: the viewer reads only 1 record from this file, "
-                      "as many as resume$.wk1 holds; the rest, from here, is never shown"}},
+                      "as many as resume$.wk1 holds; the rest, from line 11, is never shown"}},
         BrokenResume{"ColoursOutOfRange",
                      {{"resume$.cfg", Lines({"1", "1", "32", "16", "0", "0", "0", "0"})}},
                      {"resume$.cfg:3:1: error: field 3 (console foreground colour) is 32, "

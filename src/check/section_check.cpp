@@ -430,10 +430,11 @@ size_t CheckWholeFile(const SectionFile& s, const pc::DataFile& file, const Fiel
   } else {
     const size_t groups = count / per_pass;
     if (groups > 1) {
-      out.At(file, scan.Fields[(groups - 1) * per_pass].Place.Start, Severity::Warning,
+      const PlacedField& last = scan.Fields[(groups - 1) * per_pass];
+      out.At(file, last.Place.Start, Severity::Warning,
              "the file holds " + std::to_string(groups) + " " + std::string(GroupNoun(s)) +
-                 "s of " + std::to_string(per_pass) +
-                 " fields; only the last, from here, is shown, so keep just the one");
+                 "s of " + std::to_string(per_pass) + " fields; only the last, from line " +
+                 std::to_string(LineOf(file, last)) + ", is shown, so keep just the one");
     }
     if (scan.End == ScanEnd::EndOfData) s.CheckShown(s, file, scan, groups - 1, out);
     if (file.IgnoredBlankLines() > 0) {
@@ -469,12 +470,14 @@ size_t CheckLaterWorkFile(const SectionFile& s, const pc::DataFile& file, const 
       const PlacedField& rest = count > needed ? scan.Fields[needed] : scan.Broken;
       out.At(file, rest.Place.Start, Severity::Warning,
              "the viewer reads only " + Counted(passes, "record") + " from this file, as many as " +
-                 first_file + " holds; the rest, from here, is never shown");
+                 first_file + " holds; the rest, from line " + std::to_string(LineOf(file, rest)) +
+                 ", is never shown");
     } else if (passes > 1) {
-      out.At(file, scan.Fields[needed - per_pass].Place.Start, Severity::Warning,
+      const PlacedField& last = scan.Fields[needed - per_pass];
+      out.At(file, last.Place.Start, Severity::Warning,
              "the file holds " + std::to_string(passes) + " records of " +
-                 std::to_string(per_pass) +
-                 " fields; only the last, from here, is shown, so keep just the one");
+                 std::to_string(per_pass) + " fields; only the last, from line " +
+                 std::to_string(LineOf(file, last)) + ", is shown, so keep just the one");
     }
     s.CheckShown(s, file, scan, passes - 1, out);
     return passes;
