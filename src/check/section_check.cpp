@@ -38,8 +38,10 @@ std::string FieldName(const SectionFile& s, size_t index) {
   return name;
 }
 
-// "name, street, city, ..." or "two references of name, address, city and state"
-std::string Contents(const SectionFile& s) {
+}  // namespace
+
+// "name, street, city, ..." or "2 references of name, address, city and state"
+std::string SectionContents(const SectionFile& s) {
   std::string names;
   for (size_t i = 0; i < s.FieldNames.size(); ++i) {
     if (i > 0) names += i + 1 == s.FieldNames.size() ? " and " : ", ";
@@ -49,7 +51,9 @@ std::string Contents(const SectionFile& s) {
   return std::to_string(s.RecordsPerPass) + " " + std::string(s.RecordNoun) + "s of " + names;
 }
 
-std::string WholeFileNames(const SectionFile& s, size_t first, size_t last) {
+namespace {
+
+std::string FieldRange(const SectionFile& s, size_t first, size_t last) {
   if (first == last) return FieldName(s, first);
   return FieldName(s, first) + " to " + FieldName(s, last);
 }
@@ -249,7 +253,7 @@ bool LostBlankLines(const SectionFile& s, const pc::DataFile& file, size_t count
          CountWords(count, count + missing) +
              "blank lines at the end of a file without carriage "
              "returns are not read, so write " +
-             WholeFileNames(s, count, count + missing - 1) + " as \"\"" + std::string(suffix));
+             FieldRange(s, count, count + missing - 1) + " as \"\"" + std::string(suffix));
   return true;
 }
 
@@ -280,7 +284,7 @@ void CountOff(const SectionFile& s, const pc::DataFile& file,
   std::string expected = std::to_string((groups + 1) * per_pass);
   if (groups > 0) expected = std::to_string(groups * per_pass) + " or " + expected;
   std::string message = Counted(count, "field") + " where " + expected +
-                        " are expected: " + WholeFileNames(s, missing_first, missing_last) +
+                        " are expected: " + FieldRange(s, missing_first, missing_last) +
                         (missing_first == missing_last ? " is" : " are") +
                         " missing; every field needs its own comma or line end, an empty one "
                         "too";
@@ -523,10 +527,6 @@ constexpr std::array<SectionFile, 8> kSectionFiles{{
 
 std::span<const SectionFile> SectionFiles() {
   return kSectionFiles;
-}
-
-std::string SectionContents(const SectionFile& section) {
-  return Contents(section);
 }
 
 size_t CheckSectionFile(const SectionFile& section, const pc::DataFile& file, const FieldScan& scan,
