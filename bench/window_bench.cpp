@@ -2,10 +2,10 @@
 // pace the original hardware had) per operation, and the real CPU time behind each frame.
 #include <benchmark/benchmark.h>
 
-#include "pc/emulated_pc.h"
 #include "console/console.h"
-#include "window/window.h"
+#include "pc/emulated_pc.h"
 #include "support/virtual_file_system.h"
+#include "window/window.h"
 
 namespace {
 
@@ -68,7 +68,9 @@ void Measure(benchmark::State& state, Body body) {
 void BM_OpenAndCloseFourWorkWindows(benchmark::State& state) {
   Measure(state, [](Bench& b) {
     for (int16_t i = 0; i < 4; ++i) {
-      b.windows.OpenWindow(static_cast<int16_t>(3 + i), static_cast<int16_t>(5 + i), 13, 70, {window::ColorAttr(15, 3), window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kLeft, window::WindowGrowth::kFromCentre});
+      b.windows.OpenWindow(static_cast<int16_t>(3 + i), static_cast<int16_t>(5 + i), 13, 70,
+                           {window::ColorAttr(15, 3), window::FrameKind::kSingleAcrossDoubleDown,
+                            window::ShadowSide::kLeft, window::WindowGrowth::kFromCentre});
     }
     for (int i = 0; i < 4; ++i) b.windows.CloseWindow();
   });
@@ -78,7 +80,9 @@ BENCHMARK(BM_OpenAndCloseFourWorkWindows)->Unit(benchmark::kMillisecond);
 void BM_OpenAndCloseHelpSizedWindow(benchmark::State& state) {
   const auto explode = static_cast<int16_t>(state.range(0));
   Measure(state, [explode](Bench& b) {
-    b.windows.OpenWindow(2, 4, 18, 74, {window::ColorAttr(15, 3), window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kLeft, static_cast<window::WindowGrowth>(explode)});
+    b.windows.OpenWindow(2, 4, 18, 74,
+                         {window::ColorAttr(15, 3), window::FrameKind::kSingleAcrossDoubleDown,
+                          window::ShadowSide::kLeft, static_cast<window::WindowGrowth>(explode)});
     b.windows.CloseWindow();
   });
 }

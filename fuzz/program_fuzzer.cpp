@@ -19,8 +19,8 @@ constexpr std::array<std::string_view, 10> kFileNames = {
 // Keys worth pressing: the ones the program acts on, plus any ordinary character.
 uint16_t KeyFor(uint8_t byte) {
   constexpr std::array<uint8_t, 12> kScanCodes = {
-      pc::kScanF10,  pc::kScanHome, pc::kScanUp, pc::kScanPgUp, pc::kScanLeft, pc::kScanRight,
-      pc::kScanEnd,  pc::kScanDown, pc::kScanPgDn, 45 /* Alt+X */, pc::kScanF1, pc::kScanF11};
+      pc::kScanF10, pc::kScanHome, pc::kScanUp,   pc::kScanPgUp,  pc::kScanLeft, pc::kScanRight,
+      pc::kScanEnd, pc::kScanDown, pc::kScanPgDn, 45 /* Alt+X */, pc::kScanF1,   pc::kScanF11};
   if (byte < kScanCodes.size()) return pc::KeyWord(kScanCodes[byte], 0);
   if (byte < 16) return pc::KeyWord(0, 13);
   return pc::KeyWord(0, byte);

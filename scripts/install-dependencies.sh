@@ -2,9 +2,19 @@
 # Installs the Debian packages that building (and, with --tests, testing) needs, where missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libncurses-dev libutf8proc-dev)
+packages=(cmake ninja-build g++ pkg-config libncurses-dev libutf8proc-dev
+  nlohmann-json3-dev)
+# --screenshots: what scripts/take-screenshots.sh needs: a virtual X server, a real terminal
+# emulator, a font with the code page 437 glyphs, a key sender and a picture converter.
+if [[ "${1:-}" == "--screenshots" ]]; then
+  packages+=(xvfb xterm fonts-dejavu-core xdotool x11-apps netpbm)
+fi
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev)
+  # The style and layer checks: clang-tidy 15 is Debian 12's first with misc-const-correctness.
+  packages+=(clang-format clang-tidy-15)
+  # The serving tests' real SSH server and client; the package tests' tools.
+  packages+=(openssh-server openssh-client dpkg-dev file lintian groff-base)
 fi
 
 missing=()
@@ -17,4 +27,14 @@ if ((${#missing[@]})); then
   [[ "$(id -u)" -ne 0 ]] && sudo=sudo
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  # The tests start sshd themselves, on 127.0.0.1 only; the system one that installing the
+  # package may have started on port 22 is stopped and kept from starting again.
+  if [[ " ${missing[*]} " == *" openssh-server "* ]]; then
+    if [[ -d /run/systemd/system ]]; then
+      $sudo systemctl disable --now ssh.service ssh.socket >/dev/null 2>&1 || true
+    else
+      $sudo service ssh stop >/dev/null 2>&1 || true
+      $sudo update-rc.d ssh disable >/dev/null 2>&1 || true
+    fi
+  fi
 fi

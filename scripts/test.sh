@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Gives each fuzzer a short run where clang's libFuzzer is at hand, then builds and runs every
+# Checks the style and the layers, gives each fuzzer a short run where clang's libFuzzer is at hand, then builds and runs every
 # test twice: a normal build (with the benchmarks, so they keep building), and one under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; after the normal build's tests, builds the
+# Debian package, checks it with lintian and runs the unpacked program (check-package.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-dependencies.sh" --tests
 jobs="$(nproc)"
+
+"$root/scripts/lint.sh"
 
 if command -v clang++ >/dev/null; then
   build="$root/build-fuzz"
@@ -28,4 +31,8 @@ for variant in test sanitize; do
   cmake --build "$build" -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  # The package is built from the plain build: its stripped program, man pages and sample.
+  if [[ "$variant" == test ]]; then
+    "$root/scripts/check-package.sh" "$build"
+  fi
 done

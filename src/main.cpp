@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -12,12 +13,14 @@
 #include "host/current_directory.h"
 #include "host/posix_command_runner.h"
 #include "host/real_clock.h"
+#include "host/refusing_command_runner.h"
 #include "pc/emulated_pc.h"
 #include "pc/run_time_error.h"
 #include "pc/video_adapter.h"
 #include "resume/file_names.h"
 #include "shell/career_reader.h"
 #include "shell/command_line_options.h"
+#include "shell/program_options.h"
 #include "show/section_show.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_keys.h"
@@ -36,16 +39,21 @@ int RunCheck(const shell::CommandLineOptions& options) {
   return check::ExitStatus(findings);
 }
 
-int RunProgram(terminal::Terminal& terminal, const shell::CommandLineOptions& options) {
+int RunProgram(terminal::Terminal& terminal, const shell::CommandLineOptions& command_line) {
+  const shell::ProgramOptions& options = command_line.program;
   host::RealClock clock;
   host::CurrentDirectory directory;
   terminal::TerminalKeys keys(terminal, clock);
-  host::PosixCommandRunner commands(
-      host::ChooseInterpreter(std::getenv("COMSPEC"), std::getenv("SHELL")), terminal);
+  // A secure session never looks at COMSPEC or SHELL and has no runner that could start them.
+  host::RefusingCommandRunner refusing;
+  std::optional<host::PosixCommandRunner> posix;
+  if (!options.secure)
+    posix.emplace(host::ChooseInterpreter(std::getenv("COMSPEC"), std::getenv("SHELL")), terminal);
+  pc::CommandRunner& commands = posix ? static_cast<pc::CommandRunner&>(*posix) : refusing;
   pc::EmulatedPc pc(clock, terminal, keys, directory, commands);
-  commands.FollowCursorOf(pc.video);
+  if (posix) posix->FollowCursorOf(pc.video);
   pc.video.SetVideoMode(terminal.HasColours() ? pc::kColourTextMode : pc::kMonochromeTextMode);
-  shell::CareerReader reader(pc);
+  shell::CareerReader reader(pc, options);
   try {
     const int status = reader.Run();
     pc.video.PresentNow();
@@ -59,7 +67,7 @@ int RunProgram(terminal::Terminal& terminal, const shell::CommandLineOptions& op
     terminal.Restore();
     std::fprintf(stderr, "%s\n", error.what());
     if (resume::IsResumeFile(error.File()))
-      std::fprintf(stderr, "%s\n", shell::CheckSuggestion(options.directory).c_str());
+      std::fprintf(stderr, "%s\n", shell::CheckSuggestion(command_line.directory).c_str());
     return error.Number();
   }
 }
@@ -67,7 +75,7 @@ int RunProgram(terminal::Terminal& terminal, const shell::CommandLineOptions& op
 }  // namespace
 
 int main(int argc, char** argv) {
-  const shell::CommandLineOptions options =
+  shell::CommandLineOptions options =
       shell::ParseCommandLine(std::span<char*>(argv, static_cast<size_t>(argc)));
   switch (options.action) {
     case shell::Action::Help:
@@ -83,6 +91,8 @@ int main(int argc, char** argv) {
     case shell::Action::Check:
       break;
   }
+  if (shell::SecureByEnvironment(std::getenv("CAREER_READER_SECURE")))
+    options.program.secure = true;
   // Into DIR before anything else, so an interpreter the program starts begins there too.
   std::string problem;
   if (!options.directory.empty() && !host::EnterDirectory(options.directory, problem)) {

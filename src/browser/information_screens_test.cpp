@@ -154,12 +154,9 @@ TEST_F(InfoScreenTest, StartupNoticePaintsTheBackdropFirstAndLeavesItBehind) {
 
 TEST_F(InfoScreenTest, AnyKeyClosesAScreenAndIsConsumedWhole) {
   const uint16_t keys_to_try[] = {
-      pc::KeyWord(1, 27),
-      pc::KeyWord(28, 13),
-      pc::KeyWord(pc::kScanUp, 0),
-      pc::KeyWord(59, 0),  // F1
-      pc::KeyWord(pc::kScanF10, 0),
-      pc::KeyWord(30, 'a'),
+      pc::KeyWord(1, 27),           pc::KeyWord(28, 13),
+      pc::KeyWord(pc::kScanUp, 0),  pc::KeyWord(59, 0),  // F1
+      pc::KeyWord(pc::kScanF10, 0), pc::KeyWord(30, 'a'),
   };
   for (const uint16_t key : keys_to_try) {
     machine.Type({key});
@@ -185,7 +182,9 @@ TEST_F(InfoScreenTest, KeyTypedWhileTheWindowGrowsEndsTheWaitAtOnce) {
 }
 
 TEST_F(InfoScreenTest, ScreensLeaveTheStackAsDeepAsTheyFoundIt) {
-  windows.OpenWindow(10, 10, 5, 20, {0x1F, window::FrameKind::kDouble, window::ShadowSide::kRight, window::WindowGrowth::kFromCentre});
+  windows.OpenWindow(10, 10, 5, 20,
+                     {0x1F, window::FrameKind::kDouble, window::ShadowSide::kRight,
+                      window::WindowGrowth::kFromCentre});
   machine.Type({pc::KeyWord(0, ' '), pc::KeyWord(0, ' ')});
   ShowHelp(windows, console);
   ShowMakerInfo(windows, console);

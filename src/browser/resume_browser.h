@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
 #include "pc/dos_files.h"
 #include "resume/file_names.h"
 #include "resume/resume_lines.h"
-#include "console/console.h"
 
 namespace browser {
 

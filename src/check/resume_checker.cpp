@@ -35,9 +35,10 @@ pc::DataFile* OpenChecked(pc::DosFiles& files, pc::FileSystem& directory, std::s
   const std::string on_disk = files.FindOnDisk(dos_name);
   for (const std::string& name : directory.ListNames()) {
     if (name != on_disk && pc::SameDosName(name, dos_name)) {
-      out.Whole(Severity::Warning, "\"" + on_disk + "\" and \"" + name +
-                                       "\" differ only in letter case; the viewer reads " +
-                                       on_disk + " alone");
+      std::string message = "\"" + on_disk;
+      message.append("\" and \"").append(name);
+      message.append("\" differ only in letter case; the viewer reads ").append(on_disk);
+      out.Whole(Severity::Warning, message + " alone");
     }
   }
   try {

@@ -70,6 +70,7 @@ size_t EndOfDataOffset(const pc::DataFile& file) {
 // one without a line end.
 std::vector<const PlacedField*> CountedFields(const FieldScan& scan) {
   std::vector<const PlacedField*> fields;
+  fields.reserve(scan.Fields.size() + 1);
   for (const PlacedField& field : scan.Fields) fields.push_back(&field);
   if (scan.End == ScanEnd::NoLineEnd) fields.push_back(&scan.Broken);
   return fields;
@@ -92,8 +93,10 @@ struct Cause {
 void ReportCauses(std::vector<Cause> causes, std::string_view count_words, std::string_view suffix,
                   const pc::DataFile& file, FileFindings& out) {
   for (size_t i = 0; i < causes.size(); ++i) {
-    std::string message = causes[i].message;
-    if (i == 0) message = std::string(count_words) + message + std::string(suffix);
+    std::string message;
+    if (i == 0) message = count_words;
+    message += causes[i].message;
+    if (i == 0) message += suffix;
     out.At(file, causes[i].offset, Severity::Error, std::move(message));
   }
 }

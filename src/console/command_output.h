@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pc/command_runner.h"
 #include "console/console.h"
+#include "pc/command_runner.h"
 
 namespace console {
 

@@ -30,11 +30,9 @@ class PosixFile final : public pc::ByteSource {
   int fd_;
 };
 
-}  // namespace
-
-std::vector<std::string> CurrentDirectory::ListNames() const {
+std::vector<std::string> ListDirectory(const std::string& path) {
   std::vector<std::string> names;
-  DIR* directory = opendir(directory_.c_str());
+  DIR* directory = opendir(path.c_str());
   if (directory == nullptr) return names;
   while (const dirent* entry = readdir(directory)) names.emplace_back(entry->d_name);
   closedir(directory);
@@ -42,10 +40,7 @@ std::vector<std::string> CurrentDirectory::ListNames() const {
   return names;
 }
 
-std::unique_ptr<pc::ByteSource> CurrentDirectory::Open(std::string_view exact_name,
-                                                       int16_t& error) {
-  const std::string name =
-      directory_ == "." ? std::string(exact_name) : directory_ + "/" + std::string(exact_name);
+std::unique_ptr<pc::ByteSource> OpenRegularFile(const std::string& name, int16_t& error) {
   // A directory, a device or a fifo is no data file: only regular files are opened, and never
   // in a way that could block.
   const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -61,6 +56,25 @@ std::unique_ptr<pc::ByteSource> CurrentDirectory::Open(std::string_view exact_na
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<PosixFile>(fd);
+}
+
+}  // namespace
+
+std::vector<std::string> CurrentDirectory::ListNames() const {
+  return ListDirectory(".");
+}
+
+std::unique_ptr<pc::ByteSource> CurrentDirectory::Open(std::string_view exact_name,
+                                                       int16_t& error) {
+  return OpenRegularFile(std::string(exact_name), error);
+}
+
+std::vector<std::string> NamedDirectory::ListNames() const {
+  return ListDirectory(path_);
+}
+
+std::unique_ptr<pc::ByteSource> NamedDirectory::Open(std::string_view exact_name, int16_t& error) {
+  return OpenRegularFile(path_ + "/" + std::string(exact_name), error);
 }
 
 bool EnterDirectory(const std::string& path, std::string& problem) {

@@ -1,5 +1,5 @@
-// The host's current directory behind the emulated DOS's directory interface: only regular
-// files are opened, never in a way that could block.
+// Directories of the host behind the emulated DOS's directory interface: only regular files are
+// opened, never in a way that could block.
 #pragma once
 
 #include <memory>
@@ -14,15 +14,19 @@ namespace host {
 
 class CurrentDirectory final : public pc::FileSystem {
  public:
-  // Tools that check a resume somewhere else (the importer's scratch directory) name it; the
-  // program itself changes into its directory and reads ".".
-  explicit CurrentDirectory(std::string directory = ".") : directory_(std::move(directory)) {}
+  std::vector<std::string> ListNames() const override;
+  std::unique_ptr<pc::ByteSource> Open(std::string_view exact_name, int16_t& error) override;
+};
 
+// A named directory read the same way, for tools that read a resume where they were not started.
+class NamedDirectory final : public pc::FileSystem {
+ public:
+  explicit NamedDirectory(std::string path) : path_(std::move(path)) {}
   std::vector<std::string> ListNames() const override;
   std::unique_ptr<pc::ByteSource> Open(std::string_view exact_name, int16_t& error) override;
 
  private:
-  std::string directory_;
+  std::string path_;
 };
 
 // Makes `path` the current directory. On failure `problem` says why, naming the path.

@@ -16,9 +16,9 @@
 namespace host {
 
 using pc::CommandOutput;
-using pc::TerminalHandover;
 using pc::CursorState;
 using pc::RunTimeError;
+using pc::TerminalHandover;
 namespace {
 
 class FileDescriptor {

@@ -16,8 +16,8 @@
 
 #include "pc/clock.h"
 #include "pc/command_line.h"
-#include "support/null_display.h"
 #include "pc/run_time_error.h"
+#include "support/null_display.h"
 
 namespace host {
 namespace {

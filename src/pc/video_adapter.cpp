@@ -71,11 +71,16 @@ uint8_t VideoAdapter::InPort(uint16_t port) {
   return status;
 }
 
+// A picture goes out at a blank only where the pacing must wait: a short piece of drawing, such
+// as a highlight moving, then reaches the display whole at the next key wait instead of half
+// drawn at whichever blank fell inside it, while a long one (a window growing) is still shown
+// frame by frame at the beam's pace.
 void VideoAdapter::PaceAtBlankStart() {
   while (next_blank_start_ <= emulated_nanos_) next_blank_start_ += FrameNanos();
-  PresentNow();
   const int64_t ahead = emulated_nanos_ - clock_.NowNanos();
-  if (ahead > FrameNanos()) clock_.SleepNanos(ahead - FrameNanos());
+  if (ahead <= FrameNanos()) return;
+  PresentNow();
+  clock_.SleepNanos(ahead - FrameNanos());
 }
 
 uint16_t VideoAdapter::VisibleSegment() const {
@@ -109,8 +114,8 @@ void VideoAdapter::SetCursorPosition(int row, int column) {
 void VideoAdapter::PresentNow() {
   if (!written_) return;
   const uint32_t page = (uint32_t{VisibleSegment()} * 16) - kMemoryBase;
-  ScreenFrame frame{std::span<const uint8_t, kPageBytes>(memory_.data() + page, kPageBytes),
-                    cursor_, mode_, pending_beeps_};
+  const ScreenFrame frame{std::span<const uint8_t, kPageBytes>(memory_.data() + page, kPageBytes),
+                          cursor_, mode_, pending_beeps_};
   pending_beeps_ = 0;
   ++frames_presented_;
   display_.Present(frame);

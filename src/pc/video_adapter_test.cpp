@@ -111,6 +111,26 @@ TEST(VideoAdapter, EachVerticalBlankPresentsAFrameAndPacesToRealTime) {
   EXPECT_LE(video.EmulatedNanos() - machine.clock.NowNanos(), 2 * frame);
 }
 
+TEST(VideoAdapter, DrawingThatKeepsUpWithRealTimeIsShownWholeAtTheNextWait) {
+  testing_support::TestMachine machine;
+  VideoAdapter& video = machine.pc.video;
+  video.SetCell(1, 1, 'x', 0x07);
+  video.Reanchor();
+  // A highlight's worth of cells: 66 retrace waits cross a blank but stay within a frame.
+  for (int cell = 0; cell < 66; ++cell) WaitForRetrace(video, kColourStatusPort);
+  EXPECT_EQ(machine.display.Frames().size(), 0u);
+  // Drawing on for three frames while the real clock keeps pace never has to wait either.
+  const int64_t frame = kColourBeam.line_nanos * kColourBeam.lines_per_frame;
+  const int64_t end = video.EmulatedNanos() + 3 * frame;
+  while (video.EmulatedNanos() < end) {
+    video.InPort(kColourStatusPort);
+    machine.clock.Advance(kPortReadNanos);
+  }
+  EXPECT_EQ(machine.display.Frames().size(), 0u);
+  video.PresentNow();
+  EXPECT_EQ(machine.display.Frames().size(), 1u);
+}
+
 TEST(VideoAdapter, PresentedFrameCarriesCursorAndBeeps) {
   testing_support::TestMachine machine;
   VideoAdapter& video = machine.pc.video;

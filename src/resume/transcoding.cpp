@@ -193,8 +193,8 @@ class Writer {
       out_.Text.push_back(*byte);
       return;
     }
-    if (std::optional<std::string> form = NearerForm(code_point)) {
-      Substitute(code_point, input_offset, SubstitutionKind::NearerForm, std::move(*form));
+    if (const std::optional<std::string> form = NearerForm(code_point)) {
+      Substitute(code_point, input_offset, SubstitutionKind::NearerForm, *form);
     } else {
       Substitute(code_point, input_offset, SubstitutionKind::QuestionMark, "?");
     }
@@ -206,7 +206,7 @@ class Writer {
 
  private:
   void Substitute(char32_t code_point, size_t input_offset, SubstitutionKind kind,
-                  std::string replacement) {
+                  const std::string& replacement) {
     out_.Substitutions.push_back({out_.Text.size(), input_offset, code_point, kind, replacement});
     out_.Text += replacement;
   }

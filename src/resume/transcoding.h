@@ -33,7 +33,7 @@ struct Transcoded {
 
 // The test that decides whether a file is read as UTF-8: the bytes are valid UTF-8 and at least
 // one of them is above 127. Plain ASCII and code page 437 text with its letters above 127
-// (which are never valid UTF-8 in practice) are read byte for byte.
+// (which is seldom valid UTF-8) are read byte for byte.
 bool IsUtf8WithHighBytes(std::string_view bytes);
 
 // Transcodes UTF-8 text. A leading byte-order mark is dropped; the text is put in composed form

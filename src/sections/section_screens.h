@@ -2,9 +2,9 @@
 // record (a cascade for several), waits for a key after each, then closes them all.
 #pragma once
 
+#include "console/console.h"
 #include "pc/dos_files.h"
 #include "resume/section_files.h"
-#include "console/console.h"
 #include "window/window.h"
 
 namespace sections {

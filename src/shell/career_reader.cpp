@@ -7,8 +7,12 @@
 
 namespace shell {
 
-CareerReader::CareerReader(pc::EmulatedPc& pc)
-    : pc_(pc), console_(pc), windows_(pc.video, console_), menus_(windows_, console_) {}
+CareerReader::CareerReader(pc::EmulatedPc& pc, const ProgramOptions& options)
+    : pc_(pc),
+      options_(options),
+      console_(pc),
+      windows_(pc.video, console_),
+      menus_(windows_, console_) {}
 
 void CareerReader::StartUp() {
   pc::DataFile& settings = resume::OpenResumeFile(pc_.files, resume::kConfigFile);
@@ -28,7 +32,7 @@ void CareerReader::StartUp() {
 
 int CareerReader::Run() {
   StartUp();
-  MainMenu main_menu(pc_, console_, windows_, menus_, colours_);
+  MainMenu main_menu(pc_, console_, windows_, menus_, colours_, options_);
   return main_menu.Run();
 }
 

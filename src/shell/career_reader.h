@@ -9,13 +9,14 @@
 #include "pc/emulated_pc.h"
 #include "resume/colour_settings.h"
 #include "shell/menu_selector.h"
+#include "shell/program_options.h"
 #include "window/window.h"
 
 namespace shell {
 
 class CareerReader {
  public:
-  explicit CareerReader(pc::EmulatedPc& pc);
+  explicit CareerReader(pc::EmulatedPc& pc, const ProgramOptions& options = kDefaultOptions);
 
   // Returns the exit status of "Exit Program"; a run-time error leaves as pc::RunTimeError.
   int Run();
@@ -28,6 +29,7 @@ class CareerReader {
   void StartUp();
 
   pc::EmulatedPc& pc_;
+  const ProgramOptions& options_;
   console::Console console_;
   std::array<std::string, 9> config_fields_;  // entries 1 to 8
   resume::ColourSettings colours_;

@@ -10,13 +10,14 @@ namespace {
 constexpr std::string_view kProgram = "career-reader";
 constexpr std::string_view kUsage = "career-reader [OPTION]... [DIR]";
 
-enum LongOnly : int { kCheck = 256, kShow };
+enum LongOnly : int { kCheck = 256, kShow, kSecure };
 
-constexpr std::array<option, 5> kOptions{{
+constexpr std::array<option, 6> kOptions{{
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"check", no_argument, nullptr, kCheck},
     {"show", required_argument, nullptr, kShow},
+    {"secure", no_argument, nullptr, kSecure},
     {nullptr, 0, nullptr, 0},
 }};
 // A leading colon makes a missing argument ':' rather than '?', so the two can be told apart.
@@ -79,6 +80,9 @@ CommandLineOptions ParseCommandLine(std::span<char*> arguments) {
       case kCheck:
         options.action = Action::Check;
         break;
+      case kSecure:
+        options.program.secure = true;
+        break;
       case kShow: {
         const std::optional<resume::ResumePart> part = resume::ResumePartNamed(optarg);
         if (!part) {
@@ -117,6 +121,9 @@ DOS Shell" and the print command start there too.
                        then a summary
       --show SECTION   check, then print the screens SECTION shows, as text:
                        personal, objective, education, work, references or browse
+      --secure         for a resume served to readers who must not reach this
+                       host: "Print Resume" and "Exit to DOS Shell" start
+                       nothing (also when CAREER_READER_SECURE is set)
   -h, --help           show this help and exit
   -V, --version        show the name and version and exit
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "resume/resume_parts.h"
+#include "shell/program_options.h"
 
 namespace shell {
 
@@ -27,6 +28,7 @@ struct CommandLineOptions {
   std::string directory;                   // DIR; empty for the current directory
   std::optional<resume::ResumePart> show;  // --show SECTION; implies the check
   std::string problem;                     // the one line a usage error prints
+  ProgramOptions program;                  // what the run itself does: --secure
 };
 
 // Parses with getopt_long (GNU argument order: options and DIR in any order, "--" ends the

@@ -24,9 +24,9 @@ struct CommandLineCase {
   std::string problem;
 };
 
-class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
+class ReaderCommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 
-TEST_P(CommandLineTest, ParsesIntoOneOptionsStruct) {
+TEST_P(ReaderCommandLineTest, ParsesIntoOneOptionsStruct) {
   const CommandLineCase& c = GetParam();
   const CommandLineOptions options = Parse(c.words);
   EXPECT_EQ(options.action, c.action);
@@ -45,7 +45,7 @@ std::string Problem(std::string_view what) {
 using resume::ResumePart;
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLineTest,
+    Cases, ReaderCommandLineTest,
     ::testing::Values(
         CommandLineCase{"Nothing", {}, Action::View, "", std::nullopt, ""},
         CommandLineCase{"Directory", {"site"}, Action::View, "site", std::nullopt, ""},
@@ -108,13 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
                         Problem("one resume directory only, not 'one' and 'two'")}),
     [](const ::testing::TestParamInfo<CommandLineCase>& param) { return param.param.name; });
 
-TEST(CommandLine, EveryParseStartsAfresh) {
+TEST(ReaderCommandLine, EveryParseStartsAfresh) {
   EXPECT_EQ(Parse({"--bogus"}).action, Action::UsageError);
   EXPECT_EQ(Parse({"--check", "a"}).directory, "a");
   EXPECT_EQ(Parse({}).action, Action::View);
 }
 
-TEST(CommandLine, TheCheckSuggestionQuotesTheDirectoryForTheShell) {
+TEST(ReaderCommandLine, TheCheckSuggestionQuotesTheDirectoryForTheShell) {
   constexpr std::string_view kStart =
       "career-reader: to see every problem in the resume's files, with its line and what to do, "
       "run: career-reader --check";

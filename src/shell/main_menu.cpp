@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "browser/information_screens.h"
+#include "browser/unavailable_screens.h"
 #include "pc/command_line.h"
 #include "resume/file_names.h"
 #include "resume/resume_parts.h"
@@ -32,11 +33,13 @@ enum MainItem : int16_t {
 }  // namespace
 
 MainMenu::MainMenu(pc::EmulatedPc& pc, console::Console& console, window::WindowStack& windows,
-                   MenuSelector& menus, const resume::ColourSettings& colours)
+                   MenuSelector& menus, const resume::ColourSettings& colours,
+                   const ProgramOptions& options)
     : pc_(pc),
       console_(console),
       windows_(windows),
       menus_(menus),
+      options_(options),
       screens_(pc.files, windows, console),
       section_menu_(menus, spec_, screens_, console, colours),
       browser_(pc.files, console),
@@ -88,6 +91,10 @@ MainMenu::Next MainMenu::Dispatch(int16_t item) {
 }
 
 void MainMenu::PrintResume() {
+  if (options_.secure) {
+    browser::ShowNotAvailable(windows_, console_, browser::UnavailableAction::kPrinting);
+    return;
+  }
   const std::string on_disk = pc_.files.FindOnDisk(resume::kWholeResumeFile);
   // With no such file the name is passed as it stands, so the print command reports it.
   const std::string command_line =
@@ -99,6 +106,10 @@ void MainMenu::PrintResume() {
 }
 
 void MainMenu::RunDosShell() {
+  if (options_.secure) {
+    browser::ShowNotAvailable(windows_, console_, browser::UnavailableAction::kDosShell);
+    return;
+  }
   console::PaintBackground(console_);
   console_.WriteLine(kShellPrompt);
   // The prompt reaches the terminal before the interpreter takes it over.

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "browser/resume_browser.h"
-#include "pc/emulated_pc.h"
-#include "sections/section_screens.h"
-#include "console/console.h"
-#include "resume/colour_settings.h"
 #include "console/command_output.h"
+#include "console/console.h"
+#include "pc/emulated_pc.h"
+#include "resume/colour_settings.h"
+#include "sections/section_screens.h"
 #include "shell/menu_selector.h"
+#include "shell/program_options.h"
 #include "shell/section_menu.h"
 #include "window/window.h"
 
@@ -16,17 +17,20 @@ namespace shell {
 
 class MainMenu {
  public:
-  MainMenu(pc::EmulatedPc& pc, console::Console& console, window::WindowStack& windows, MenuSelector& menus,
-           const resume::ColourSettings& colours);
+  MainMenu(pc::EmulatedPc& pc, console::Console& console, window::WindowStack& windows,
+           MenuSelector& menus, const resume::ColourSettings& colours,
+           const ProgramOptions& options = kDefaultOptions);
 
   // Runs until "Exit Program" and returns its exit status, 0, with the screen cleared in bright
   // white on magenta and every file closed. A run-time error leaves as pc::RunTimeError.
   int Run();
 
   // Hands the print command line for the whole-resume file to the command interpreter; what it
-  // writes stays on the screen, and its failure is no error.
+  // writes stays on the screen, and its failure is no error. In secure mode it runs nothing and
+  // says printing is not available.
   void PrintResume();
   // The interactive interpreter on the real terminal under a prompt, then the backdrop again.
+  // In secure mode it runs nothing and says the shell is not available.
   void RunDosShell();
 
  private:
@@ -40,6 +44,7 @@ class MainMenu {
   console::Console& console_;
   window::WindowStack& windows_;
   MenuSelector& menus_;
+  const ProgramOptions& options_;
   // Shared with the section submenu, which replaces it with its own while it runs.
   MenuSpec spec_;
   sections::SectionScreens screens_;

@@ -41,7 +41,7 @@ MenuKey Classify(uint8_t character) {
 MenuSpec StandardMenu(std::string_view caption, int16_t top, int16_t left, int16_t width,
                       std::initializer_list<std::string_view> items) {
   MenuSpec menu_spec;
-  for (std::string_view item : items) {
+  for (const std::string_view item : items) {
     if (menu_spec.Count == kMaxItems) break;
     menu_spec.Items[++menu_spec.Count] = item;
   }

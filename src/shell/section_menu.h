@@ -2,9 +2,9 @@
 // comes back until "Return to Main Menu" is chosen.
 #pragma once
 
-#include "sections/section_screens.h"
 #include "console/console.h"
 #include "resume/colour_settings.h"
+#include "sections/section_screens.h"
 #include "shell/menu_selector.h"
 
 namespace shell {

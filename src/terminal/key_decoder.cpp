@@ -239,7 +239,8 @@ std::optional<ModifiedKey> CsiKey(std::span<const uint8_t> parameter_text, uint8
   if (final == 'Z') return ModifiedKey{Extended(kScanTab)};  // Shift+Tab
   if (final >= 'a' && final <= 'd' && parameters.count == 0) {
     // rxvt's Shift+cursor keys.
-    return ModifiedKey{*CursorOrFunctionKey(static_cast<uint8_t>(final - 'a' + 'A')), kShift};
+    if (const auto key = CursorOrFunctionKey(static_cast<uint8_t>(final - 'a' + 'A')))
+      return ModifiedKey{*key, kShift};
   }
   int final_modifiers = 0;
   switch (final) {
@@ -272,7 +273,8 @@ std::optional<ModifiedKey> Ss3Key(std::span<const uint8_t> parameter_text, uint8
   if (const auto key = CursorOrFunctionKey(final)) return ModifiedKey{*key, modifiers};
   if (final >= 'a' && final <= 'd') {
     // rxvt's Ctrl+cursor keys.
-    return ModifiedKey{*CursorOrFunctionKey(static_cast<uint8_t>(final - 'a' + 'A')), kCtrl};
+    if (const auto key = CursorOrFunctionKey(static_cast<uint8_t>(final - 'a' + 'A')))
+      return ModifiedKey{*key, kCtrl};
   }
   // The keypad in application mode, which this program never asks for but a multiplexer might.
   if (final >= 'p' && final <= 'y')

@@ -46,13 +46,15 @@ void WriteAll(std::string_view bytes) {
 }
 
 bool CodesetIsUtf8() {
-  std::string_view codeset = nl_langinfo(CODESET);
+  const std::string_view codeset = nl_langinfo(CODESET);
   return codeset == "UTF-8" || codeset == "utf-8" || codeset == "UTF8" || codeset == "utf8";
 }
 
 const char* Capability(const char* name) {
   const char* value = tigetstr(name);
-  return value == nullptr || value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+  // terminfo marks a capability that is not a string with the address -1.
+  const char* const not_a_string = reinterpret_cast<const char*>(-1);  // NOLINT
+  return value == nullptr || value == not_a_string ? nullptr : value;
 }
 
 // A capability without its padding ("$<5>"), which only matters on real serial lines.

@@ -26,7 +26,9 @@ class CaptionTest : public ::testing::Test {
   // Top 5, Left 10, Height 10, Width 40: rows 5 to 14, columns 10 to 49.
   void OpenPlainWindow(int16_t top = 5, int16_t left = 10, int16_t height = 10,
                        int16_t width = 40) {
-    windows.OpenWindow(top, left, height, width, {0x3F, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
+    windows.OpenWindow(top, left, height, width,
+                       {0x3F, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kNone,
+                        window::WindowGrowth::kAtOnce});
   }
 
   testing_support::TestMachine machine;
@@ -76,7 +78,9 @@ TEST_F(CaptionTest, EachPositionPlacesTheCaptionAndTheLabelIsAlwaysWritten) {
   };
   for (const Case& c : cases) {
     testing_support::TestMachine fresh;
-    fresh.windows.OpenWindow(5, 10, 10, 40, {0x3F, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
+    fresh.windows.OpenWindow(5, 10, 10, 40,
+                             {0x3F, window::FrameKind::kSingleAcrossDoubleDown,
+                              window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
     fresh.windows.WindowCaption(static_cast<window::CaptionPlace>(c.position), cap);
     EXPECT_EQ(RowText(fresh.pc.video, 5, 10, 40), c.top) << "position " << c.position;
     EXPECT_EQ(RowText(fresh.pc.video, 14, 10, 40), c.bottom) << "position " << c.position;

@@ -70,9 +70,9 @@ enum class CaptionPlace : int16_t {
 // How a window looks: its attribute, border, shadow and opening.
 struct WindowLook {
   int16_t Attr = 0;
-  FrameKind Frame = FrameKind::kBlank;
+  FrameKind FrameStyle = FrameKind::kBlank;
   ShadowSide Shadow = ShadowSide::kNone;
-  WindowGrowth Growth = WindowGrowth::kAtOnce;
+  WindowGrowth Explode = WindowGrowth::kAtOnce;
 };
 
 // A box of the given border whose inside is blank; a box without an inside draws nothing.
@@ -111,7 +111,7 @@ struct WindowRecord {
   int16_t Height = 0;
   int16_t Width = 0;
   int16_t Attr = 0;
-  FrameKind Frame = FrameKind::kBlank;
+  FrameKind FrameStyle = FrameKind::kBlank;
   ShadowSide Shadow = ShadowSide::kNone;
 };
 
@@ -124,8 +124,7 @@ class WindowStack {
 
   // A 30th window, or an image that would run past the save buffer, ends the program with
   // error 9 (subscript out of range), as an array overrun does.
-  void OpenWindow(int16_t top, int16_t left, int16_t height, int16_t width,
-                  const WindowLook& look);
+  void OpenWindow(int16_t top, int16_t left, int16_t height, int16_t width, const WindowLook& look);
   void CloseWindow();
 
   // The record at level WindowDepth; meaningful while a window is open.

@@ -48,7 +48,8 @@ void DrawShadow(pc::VideoAdapter& video, const WindowRecord& w) {
 }
 
 void DrawFrameOf(pc::VideoAdapter& video, const Rectangle& frame, const WindowRecord& window) {
-  DrawFrame(video, frame.Top, frame.Left, frame.Height, frame.Width, window.Attr, window.Frame);
+  DrawFrame(video, frame.Top, frame.Left, frame.Height, frame.Width, window.Attr,
+            window.FrameStyle);
 }
 
 }  // namespace
@@ -100,7 +101,7 @@ int16_t WindowStack::SaveOffset(int level) const {
 
 void WindowStack::OpenWindow(int16_t top, int16_t left, int16_t height, int16_t width,
                              const WindowLook& look) {
-  const WindowRecord window{top, left, height, width, look.Attr, look.Frame, look.Shadow};
+  const WindowRecord window{top, left, height, width, look.Attr, look.FrameStyle, look.Shadow};
   const Rectangle saved = SavedRectangle(window);
   const int cells = CellCount(saved);
   // Past these limits the tables would be overrun: that ends the program as an array overrun.
@@ -114,7 +115,7 @@ void WindowStack::OpenWindow(int16_t top, int16_t left, int16_t height, int16_t 
   records_[level] = window;
   QSAVE(video_, saved.Top, saved.Left, saved.Height, saved.Width,
         std::span<uint16_t>(save_buffer_).subspan(static_cast<size_t>(offset)));
-  DrawWindow(window, look.Growth == WindowGrowth::kFromCentre);
+  DrawWindow(window, look.Explode == WindowGrowth::kFromCentre);
   DrawShadow(video_, window);
 }
 

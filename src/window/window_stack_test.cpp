@@ -76,7 +76,9 @@ class WindowStackTest : public ::testing::Test {
 
 TEST_F(WindowStackTest, RightShadowBlanksItsStripAndRowButNotTheCornersOutsideTheWindow) {
   FillWithDots(video);
-  windows.OpenWindow(3, 5, 4, 10, {kWindowAttr, window::FrameKind::kSingle, window::ShadowSide::kRight, window::WindowGrowth::kFromCentre});
+  windows.OpenWindow(3, 5, 4, 10,
+                     {kWindowAttr, window::FrameKind::kSingle, window::ShadowSide::kRight,
+                      window::WindowGrowth::kFromCentre});
   const std::string dots(80, '.');
   EXPECT_SCREEN(ReplaceRows(FilledPicture('.'), 3,
                             {
@@ -101,7 +103,9 @@ TEST_F(WindowStackTest, RightShadowBlanksItsStripAndRowButNotTheCornersOutsideTh
 TEST_F(WindowStackTest, LeftShadowSavesAndRestoresFromTwoColumnsLeftToOneRowBelow) {
   FillWithDots(video);
   // Left 3 puts the shadow in columns 1 and 2; the saved area is rows 4 to 10, columns 1 to 22.
-  windows.OpenWindow(4, 3, 6, 20, {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kLeft, window::WindowGrowth::kFromCentre});
+  windows.OpenWindow(4, 3, 6, 20,
+                     {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                      window::ShadowSide::kLeft, window::WindowGrowth::kFromCentre});
   EXPECT_EQ(RowText(video, 5, 1, 3), "  ║");
   EXPECT_EQ(RowText(video, 4, 1, 3), "..╓");  // the corner left of the top border is kept
   EXPECT_EQ(RowText(video, 10, 1, 23), std::string(20, ' ') + "...");
@@ -123,11 +127,17 @@ TEST_F(WindowStackTest, ThreeWindowsClosedInReverseGiveBackEachScreenExactly) {
   QPRINT(video, 8, 12, "under every window", 0x4E);
   std::vector<std::vector<uint8_t>> before;
   before.push_back(PageBytes(video));
-  windows.OpenWindow(3, 5, 10, 30, {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kLeft, window::WindowGrowth::kFromCentre});
+  windows.OpenWindow(3, 5, 10, 30,
+                     {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                      window::ShadowSide::kLeft, window::WindowGrowth::kFromCentre});
   before.push_back(PageBytes(video));
-  windows.OpenWindow(6, 20, 8, 40, {0x1E, window::FrameKind::kDouble, window::ShadowSide::kRight, window::WindowGrowth::kFromCentre});
+  windows.OpenWindow(6, 20, 8, 40,
+                     {0x1E, window::FrameKind::kDouble, window::ShadowSide::kRight,
+                      window::WindowGrowth::kFromCentre});
   before.push_back(PageBytes(video));
-  windows.OpenWindow(10, 10, 12, 50, {0x70, window::FrameKind::kBlank, window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
+  windows.OpenWindow(
+      10, 10, 12, 50,
+      {0x70, window::FrameKind::kBlank, window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
   EXPECT_EQ(windows.WindowDepth(), 3);
   for (int depth = 2; depth >= 0; --depth) {
     windows.CloseWindow();
@@ -138,7 +148,9 @@ TEST_F(WindowStackTest, ThreeWindowsClosedInReverseGiveBackEachScreenExactly) {
 
 TEST_F(WindowStackTest, FourWorkWindowsLieOneAfterAnotherInTheSaveBuffer) {
   for (int16_t i = 0; i < 4; ++i) {
-    windows.OpenWindow(static_cast<int16_t>(3 + i), static_cast<int16_t>(5 + i), 13, 70, {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kLeft, window::WindowGrowth::kFromCentre});
+    windows.OpenWindow(static_cast<int16_t>(3 + i), static_cast<int16_t>(5 + i), 13, 70,
+                       {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                        window::ShadowSide::kLeft, window::WindowGrowth::kFromCentre});
   }
   EXPECT_EQ(windows.SaveOffset(1), 0);
   EXPECT_EQ(windows.SaveOffset(2), 2017);
@@ -151,12 +163,14 @@ TEST_F(WindowStackTest, FourWorkWindowsLieOneAfterAnotherInTheSaveBuffer) {
   EXPECT_EQ(top.Height, 13);
   EXPECT_EQ(top.Width, 70);
   EXPECT_EQ(top.Attr, kWindowAttr);
-  EXPECT_EQ(top.Frame, window::FrameKind::kSingleAcrossDoubleDown);
+  EXPECT_EQ(top.FrameStyle, window::FrameKind::kSingleAcrossDoubleDown);
   EXPECT_EQ(top.Shadow, window::ShadowSide::kLeft);
 }
 
 TEST_F(WindowStackTest, RightShadowReservesTwiceItsCellsPlusOne) {
-  windows.OpenWindow(5, 20, 9, 35, {kWindowAttr, window::FrameKind::kDouble, window::ShadowSide::kRight, window::WindowGrowth::kFromCentre});
+  windows.OpenWindow(5, 20, 9, 35,
+                     {kWindowAttr, window::FrameKind::kDouble, window::ShadowSide::kRight,
+                      window::WindowGrowth::kFromCentre});
   EXPECT_EQ(windows.SaveOffset(2), 741);  // 2 x 10 x 37 + 1
 }
 
@@ -171,17 +185,24 @@ TEST_F(WindowStackTest, ClosingWithNoWindowOpenSaysSoThroughTheConsole) {
   EXPECT_EQ(windows.WindowDepth(), 0);
   EXPECT_EQ(video.PortReads(), 0u);  // the message does not go through the video primitives
 
-  windows.OpenWindow(2, 2, 5, 5, {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kNone, window::WindowGrowth::kFromCentre});
+  windows.OpenWindow(2, 2, 5, 5,
+                     {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                      window::ShadowSide::kNone, window::WindowGrowth::kFromCentre});
   EXPECT_EQ(windows.WindowDepth(), 1);
   EXPECT_EQ(windows.SaveOffset(1), 0);
   EXPECT_EQ(windows.SaveOffset(2), 51);
 }
 
 TEST_F(WindowStackTest, AThirtiethWindowEndsTheProgramWithASubscriptError) {
-  for (int i = 0; i < 29; ++i) windows.OpenWindow(1, 1, 3, 3, {kWindowAttr, window::FrameKind::kSingle, window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
+  for (int i = 0; i < 29; ++i)
+    windows.OpenWindow(1, 1, 3, 3,
+                       {kWindowAttr, window::FrameKind::kSingle, window::ShadowSide::kNone,
+                        window::WindowGrowth::kAtOnce});
   EXPECT_EQ(windows.WindowDepth(), 29);
   try {
-    windows.OpenWindow(1, 1, 3, 3, {kWindowAttr, window::FrameKind::kSingle, window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
+    windows.OpenWindow(1, 1, 3, 3,
+                       {kWindowAttr, window::FrameKind::kSingle, window::ShadowSide::kNone,
+                        window::WindowGrowth::kAtOnce});
     FAIL() << "a 30th window opened";
   } catch (const pc::RunTimeError& error) {
     EXPECT_EQ(error.Number(), pc::kSubscriptOutOfRange);
@@ -193,12 +214,18 @@ TEST_F(WindowStackTest, AThirtiethWindowEndsTheProgramWithASubscriptError) {
 
 TEST_F(WindowStackTest, AWindowWhoseImageWouldRunPastTheSaveBufferEndsTheProgram) {
   // Two full screens reserve 2 x 4,001 cells; the third image would start past index 8000.
-  windows.OpenWindow(1, 1, 25, 80, {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
-  windows.OpenWindow(1, 1, 25, 80, {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
+  windows.OpenWindow(1, 1, 25, 80,
+                     {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                      window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
+  windows.OpenWindow(1, 1, 25, 80,
+                     {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                      window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
   EXPECT_EQ(windows.SaveOffset(3), 8002);
   const uint64_t reads = video.PortReads();
   try {
-    windows.OpenWindow(1, 1, 3, 3, {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
+    windows.OpenWindow(1, 1, 3, 3,
+                       {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                        window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
     FAIL() << "the save buffer overran";
   } catch (const pc::RunTimeError& error) {
     EXPECT_EQ(error.Number(), pc::kSubscriptOutOfRange);
@@ -208,9 +235,14 @@ TEST_F(WindowStackTest, AWindowWhoseImageWouldRunPastTheSaveBufferEndsTheProgram
 }
 
 TEST_F(WindowStackTest, AnImageEndingExactlyAtTheLastIndexStillFits) {
-  windows.OpenWindow(1, 1, 25, 80, {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});  // the next image starts at 4,001
+  windows.OpenWindow(
+      1, 1, 25, 80,
+      {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kNone,
+       window::WindowGrowth::kAtOnce});  // the next image starts at 4,001
   // 50 rows by 80 columns from 4,001 end at index 8,000, the last cell of the buffer.
-  windows.OpenWindow(1, 1, 50, 80, {kWindowAttr, window::FrameKind::kBlank, window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
+  windows.OpenWindow(1, 1, 50, 80,
+                     {kWindowAttr, window::FrameKind::kBlank, window::ShadowSide::kNone,
+                      window::WindowGrowth::kAtOnce});
   EXPECT_EQ(windows.WindowDepth(), 2);
   windows.CloseWindow();
   windows.CloseWindow();
@@ -220,8 +252,12 @@ TEST_F(WindowStackTest, AnImageEndingExactlyAtTheLastIndexStillFits) {
 TEST_F(WindowStackTest, ZeroOrNegativeHeightWithExplodeDrawsOnceAndDoesNotDivideByZero) {
   FillWithDots(video);
   const std::vector<uint8_t> before = PageBytes(video);
-  windows.OpenWindow(5, 10, 0, 40, {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kNone, window::WindowGrowth::kFromCentre});
-  windows.OpenWindow(5, 10, -4, 40, {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kNone, window::WindowGrowth::kFromCentre});
+  windows.OpenWindow(5, 10, 0, 40,
+                     {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                      window::ShadowSide::kNone, window::WindowGrowth::kFromCentre});
+  windows.OpenWindow(5, 10, -4, 40,
+                     {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                      window::ShadowSide::kNone, window::WindowGrowth::kFromCentre});
   EXPECT_EQ(PageBytes(video), before);  // too small for a frame
   windows.CloseWindow();
   windows.CloseWindow();
@@ -239,7 +275,9 @@ class WindowPacingTest : public WindowStackTest {
   void OpenOverBackdrop(int16_t explode) {
     QFILL(video, 1, 1, 25, 80, '.', 0x07);
     machine.display.Forget();
-    windows.OpenWindow(2, 4, 18, 74, {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kLeft, static_cast<window::WindowGrowth>(explode)});
+    windows.OpenWindow(2, 4, 18, 74,
+                       {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                        window::ShadowSide::kLeft, static_cast<window::WindowGrowth>(explode)});
   }
 
   static uint8_t AttrIn(const testing_support::RecordingDisplay::Frame& frame, int row,

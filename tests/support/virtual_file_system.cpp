@@ -31,7 +31,8 @@ std::vector<std::string> VirtualFileSystem::ListNames() const {
   return names;
 }
 
-std::unique_ptr<pc::ByteSource> VirtualFileSystem::Open(std::string_view exact_name, int16_t& error) {
+std::unique_ptr<pc::ByteSource> VirtualFileSystem::Open(std::string_view exact_name,
+                                                        int16_t& error) {
   const auto found = files_.find(exact_name);
   if (found == files_.end()) {
     error = pc::kFileNotFound;

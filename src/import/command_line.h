@@ -1,0 +1,35 @@
+// career-import's command line, read with getopt_long.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/importer.h"
+
+namespace import_resume {
+
+inline constexpr std::string_view kUsage =
+    "Usage: career-import RESUME.json [-o DIR] [--force] [--months] "
+    "[--second-contact=email|phone|url|none]";
+
+enum class CommandAction { Import, Help, UsageError };
+
+struct Command {
+  CommandAction Action = CommandAction::Import;
+  ImportRequest Request;
+  std::string Problem;  // for a usage error: what is wrong, in one line
+};
+
+Command ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The help text for -h and --help.
+std::string HelpText();
+
+// The whole program: parses the command line, imports, and gives the exit status (0 written,
+// 1 nothing written, 2 usage error).
+int RunCareerImport(const std::vector<std::string>& arguments, const Verifier& verify,
+                    std::ostream& out, std::ostream& err);
+
+}  // namespace import_resume

@@ -1,0 +1,42 @@
+// One import: a JSON Resume file in, the ten resume files out. All ten are written into a
+// temporary directory inside the target, checked there, and only then renamed into place; a
+// file the viewer would take for one of them is replaced only when asked.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "import/text_form.h"
+
+namespace import_resume {
+
+// What a check of a written resume directory found. Errors stop the import; warnings are the
+// checker's own notes and are not shown, as the importer names every compromise itself.
+struct VerifyResult {
+  std::vector<std::string> Errors;
+  std::vector<std::string> Warnings;
+
+  bool Passed() const { return Errors.empty(); }
+};
+
+// Checks the resume files in a directory before they replace anything.
+using Verifier = std::function<VerifyResult(const std::filesystem::path& directory)>;
+
+struct ImportRequest {
+  std::filesystem::path Input;
+  std::filesystem::path Directory = ".";
+  bool Force = false;
+  ImportOptions Options;
+};
+
+enum class ImportStatus { Written = 0, NothingWritten = 1 };
+
+// Runs the import, writing warnings and errors to `messages` (standard error) as
+// "RESUME.json: warning: PATH: ..." and "...: error: ..." lines.
+ImportStatus RunImport(const ImportRequest& request, const Verifier& verify,
+                       std::ostream& messages);
+
+}  // namespace import_resume

@@ -1,0 +1,471 @@
+// career-import from the command line to the files on disk: a table of JSON inputs with the
+// files or diagnostics each gives, existing files, the check before anything is put in place,
+// and the command line.
+#include "import/importer.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "import/command_line.h"
+#include "import/reader_verifier.h"
+#include "resume/section_layout.h"
+#include "resume/transcoding.h"
+
+namespace import_resume {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(CAREER_TEST_DATA_DIR) / "import";
+
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "career-import-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~ScratchDirectory() { fs::remove_all(path_); }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every entry of a directory with its bytes; a directory shows as "<dir>".
+std::map<std::string, std::string> Entries(const fs::path& directory) {
+  std::map<std::string, std::string> entries;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+    entries[entry.path().filename().string()] =
+        entry.is_directory() ? "<dir>" : ReadFile(entry.path());
+  return entries;
+}
+
+// The fields of a file written one a line.
+std::vector<std::string> Lines(const std::string& file) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < file.size();) {
+    const size_t end = file.find("\r\n", at);
+    lines.push_back(file.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+std::string Cp437(std::string_view utf8) {
+  return resume::TranscodeUtf8ToCp437(utf8).Text;
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome Import(std::vector<std::string> arguments,
+               const Verifier& verify = ReadBackWithViewerReaders) {
+  arguments.insert(arguments.begin(), "career-import");
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunCareerImport(arguments, verify, out, err);
+  return {status, out.str(), err.str()};
+}
+
+::testing::AssertionResult HasLine(const std::string& text, const std::string& line) {
+  if (("\n" + text).find("\n" + line + "\n") != std::string::npos)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no line\n  " << line << "\nin\n" << text;
+}
+
+TEST(ImportTest, TheSchemasSampleGivesTheExpectedTenFilesAndNamesItsCompromises) {
+  ScratchDirectory site;
+  const std::string input = (kData / "sample.json").string();
+  const Outcome run = Import({input, "-o", site.Path().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(Entries(site.Path()), Entries(kData / "expected" / "sample"));
+  const std::string warning = input + ": warning: ";
+  for (const std::string& line :
+       {warning + "work[0].summary: not shown in work window 1, which shows the highlights (it "
+                  "is in asc$.dat)",
+        warning + "resume$.wk3: work window 3 shows the skills with the empty joins of a job: "
+                  "\" to \" for its dates and \",\" for its city",
+        warning + "projects: no window is free for them (it is in asc$.dat)",
+        warning + "references[0].reference: cut to the 38 columns of the address line of "
+                  "reference window 1 (and asc$.dat has no room for it either)",
+        warning + "references: left out of asc$.dat, whose pages show 63 lines (the lowest "
+                  "sections give way first)",
+        warning + "education: education window 2 is empty but for \",\""})
+    EXPECT_TRUE(HasLine(run.err, line));
+  EXPECT_EQ(run.err.find(": error:"), std::string::npos) << run.err;
+}
+
+struct InputCase {
+  const char* name;
+  std::string file;      // in tests/data/import, or empty for `contents`
+  std::string contents;  // written as input.json
+  std::vector<std::string> options;
+  int status;
+  std::vector<std::string> messages;  // lines of standard error, "INPUT" standing for the file
+  std::map<std::string, std::map<size_t, std::string>> fields;  // file, field index, UTF-8 text
+};
+
+class InputTableTest : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(InputTableTest, GivesItsFilesOrDiagnostics) {
+  const InputCase& c = GetParam();
+  ScratchDirectory scratch;
+  const fs::path site = scratch.Path() / "site";
+  fs::create_directory(site);
+  fs::path input = kData / c.file;
+  if (c.file.empty()) {
+    input = scratch.Path() / "input.json";
+    WriteFile(input, c.contents);
+  }
+  std::vector<std::string> arguments = {input.string(), "-o", site.string()};
+  for (std::string option : c.options) {
+    if (option.starts_with("SCRATCH")) option.replace(0, 7, scratch.Path().string());
+    arguments.push_back(option);
+  }
+  const Outcome run = Import(arguments);
+  EXPECT_EQ(run.status, c.status) << run.err;
+  for (std::string line : c.messages) {
+    for (size_t at; (at = line.find("INPUT")) != std::string::npos;)
+      line.replace(at, 5, input.string());
+    for (size_t at; (at = line.find("SCRATCH")) != std::string::npos;)
+      line.replace(at, 7, scratch.Path().string());
+    EXPECT_TRUE(HasLine(run.err, line));
+  }
+  const std::map<std::string, std::string> written = Entries(site);
+  if (c.status != 0) {
+    EXPECT_TRUE(written.empty()) << written.size() << " entries written";
+    return;
+  }
+  EXPECT_EQ(written.size(), 10u);
+  EXPECT_TRUE(ReadBackWithViewerReaders(site).Passed());
+  for (const auto& [file, expected] : c.fields) {
+    ASSERT_TRUE(written.contains(file)) << file;
+    const std::vector<std::string> lines = Lines(written.at(file));
+    for (const auto& [index, text] : expected) {
+      ASSERT_LT(index, lines.size()) << file;
+      EXPECT_EQ(lines[index], Cp437(text)) << file << " field " << index + 1;
+    }
+  }
+  const std::vector<std::string> whole = Lines(written.at("asc$.dat"));
+  EXPECT_LE(whole.size(), resume::kWholeResumeShownLines);
+  for (const std::string& line : whole) EXPECT_LE(line.size(), resume::kWholeResumeLineWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputTableTest,
+    ::testing::Values(
+        InputCase{"AccentsAndTypographicPunctuation",
+                  "accents.json",
+                  "",
+                  {"--months"},
+                  0,
+                  {"INPUT: warning: basics.name: \"Ł\" (U+0141) shows as \"L\"",
+                   "INPUT: warning: basics.summary: \"“\" (U+201C) shows as \"\"\"; \"”\" (U+201D) "
+                   "shows as \"\"\"; \"–\" (U+2013) shows as \"-\"; \"…\" (U+2026) shows as "
+                   "\"...\"; \"🚀\" (U+1F680) is not in code page 437 and shows as \"?\"",
+                   "INPUT: warning: basics.summary: double quotes show as single quotes in the "
+                   "windows (a field cannot hold one)",
+                   "INPUT: warning: work[0].highlights[0]: \"•\" (U+2022) shows as \"∙\"",
+                   "INPUT: warning: references[0].name: \"ø\" (U+00F8) shows as \"o\"; \"Ø\" "
+                   "(U+00D8) shows as \"O\""},
+                  {{"resume$.per",
+                    {{0, "José Lukasiewicz-Öztürk"}, {1, "Bahnhofstraße 1"}, {2, "Zürich"}}},
+                   {"RESUME$.OBJ",
+                    {{0, "'Reliable' engineer - ten years in Zürich and Kraków... Ship it ?."}}},
+                   {"resume$.wk1",
+                    {{0, "Crème Brûlée Systems AG"},
+                     {1, "Feb 2018"},
+                     {2, "present"},
+                     {5, "Lead Engineer - Platform"},
+                     {6, "Cut deploy time by 80 % ∙ zero downtime"},
+                     {7, "Wrote the team's 'golden path' guide"}}},
+                   {"resume$.edu", {{0, "Politechnika Lódzka"}}},
+                   {"resume$.ref", {{0, "Soren Odegård"}, {1, "José is the best."}}}}},
+        InputCase{"NineJobs",
+                  "nine_jobs.json",
+                  "",
+                  {},
+                  0,
+                  {"INPUT: warning: work[8]: only the four most recent jobs have work windows; "
+                   "\"Employer 5\" is left out (it is in asc$.dat)",
+                   "INPUT: warning: work[2]: only the four most recent jobs have work windows; "
+                   "\"Employer 1\" is left out (and asc$.dat has no room for it either)",
+                   "INPUT: warning: work[2]: left out of asc$.dat, whose pages show 63 lines (the "
+                   "lowest sections give way first)",
+                   "INPUT: warning: references: left out of asc$.dat, whose pages show 63 lines "
+                   "(the lowest sections give way first)"},
+                  {{"resume$.wk1", {{0, "Employer 9"}, {1, "2016"}, {2, "present"}}},
+                   {"resume$.wk2", {{0, "Employer 8"}, {1, "2014"}, {2, "2015"}}},
+                   {"resume$.wk3", {{0, "Employer 7"}, {3, "Town 7"}, {4, "ST"}}},
+                   {"resume$.wk4", {{0, "Employer 6"}, {9, "Did thing 6.4"}}}}},
+        InputCase{
+            "NoWork",
+            "no_work.json",
+            "",
+            {"--second-contact=phone"},
+            0,
+            {"INPUT: warning: education[2]: only the two most recent schools have windows; "
+             "\"Summer School\" is left out (it is in asc$.dat)",
+             "INPUT: warning: skills[4]: left out of work window 1, which shows four items "
+             "(it is in asc$.dat)",
+             "INPUT: warning: resume$.wk4: work window 4 has nothing to show: it shows only "
+             "\" to \" and \",\""},
+            {{"resume$.per", {{5, "555-0100"}, {6, "555-0100"}}},
+             {"RESUME$.OBJ", {{0, "Graduate looking for a first job"}}},
+             {"resume$.edu",
+              {{0, "Anytown College"},
+               {3, "\"Bachelor of Arts, History\""},
+               {4, "2020 to 2024"},
+               {5, "Anytown High School"}}},
+             {"resume$.wk1",
+              {{0, "Skills"}, {1, ""}, {6, "Writing"}, {7, "\"Research: archives, interviews\""}}},
+             {"resume$.wk2", {{0, "Languages"}, {6, "English (Native)"}}},
+             {"resume$.wk3",
+              {{0, "Projects"}, {6, "Town history site: A website about the town's old mills."}}},
+             {"resume$.wk4", {{0, ""}, {9, ""}}},
+             {"resume$.ref", {{0, "Available on request"}, {4, ""}}}}},
+        InputCase{"BrokenJson",
+                  "",
+                  "{\n  \"basics\": {\"name\": \"x\",,}\n}\n",
+                  {},
+                  1,
+                  {"INPUT:2:26: error: invalid JSON: syntax error while parsing object key - "
+                   "unexpected ','; expected string literal"},
+                  {}},
+        InputCase{"NotAnObject",
+                  "",
+                  "[1, 2]",
+                  {},
+                  1,
+                  {"INPUT: error: not a JSON Resume object: the document is an array, not an "
+                   "object"},
+                  {}},
+        InputCase{"AnObjectWithNoneOfTheSections",
+                  "",
+                  "{\"name\": \"Robin\"}",
+                  {},
+                  1,
+                  {"INPUT: error: not a JSON Resume object: it has none of the sections basics, "
+                   "work, education, skills, languages, projects, volunteer, awards, "
+                   "certificates, publications, interests, references"},
+                  {}},
+        InputCase{"AValueOfTheWrongType",
+                  "",
+                  "{\"work\": [{\"name\": \"A\", \"highlights\": \"all of it\"}]}",
+                  {},
+                  1,
+                  {"INPUT: error: work[0].highlights: expected an array, found a string"},
+                  {}},
+        InputCase{"OutputNamingARegularFile",
+                  "",
+                  "{\"basics\": {\"name\": \"A\"}}",
+                  {"-o", "SCRATCH/input.json"},
+                  1,
+                  {"career-import: error: SCRATCH/input.json: not a directory"},
+                  {}},
+        InputCase{"OutputThatCannotBeWritten",
+                  "",
+                  "{\"basics\": {\"name\": \"A\"}}",
+                  {"-o", "/proc"},
+                  1,
+                  {},
+                  {}},
+        InputCase{"UnreadableInput",
+                  "missing.json",
+                  "",
+                  {},
+                  1,
+                  {"INPUT: error: cannot read it: No such file or directory"},
+                  {}}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(ImportTest, ExistingFilesInAnotherLetterCaseAreReplacedOnlyWithForce) {
+  ScratchDirectory site;
+  WriteFile(site.Path() / "RESUME$.PER", "old\r\n");
+  WriteFile(site.Path() / "Asc$.Dat", "old\r\n");
+  WriteFile(site.Path() / "notes.txt", "mine\n");
+  const std::string input = (kData / "sample.json").string();
+
+  const Outcome refused = Import({input, "-o", site.Path().string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(
+      HasLine(refused.err, "career-import: error: " + (site.Path() / "RESUME$.PER").string() +
+                               " exists; give --force to replace it"));
+  EXPECT_TRUE(HasLine(refused.err, "career-import: error: " + (site.Path() / "Asc$.Dat").string() +
+                                       " exists; give --force to replace it"));
+  const std::map<std::string, std::string> before = {
+      {"RESUME$.PER", "old\r\n"}, {"Asc$.Dat", "old\r\n"}, {"notes.txt", "mine\n"}};
+  EXPECT_EQ(Entries(site.Path()), before);
+
+  const Outcome forced = Import({"--force", input, "-o", site.Path().string()});
+  ASSERT_EQ(forced.status, 0) << forced.err;
+  std::map<std::string, std::string> expected = Entries(kData / "expected" / "sample");
+  expected["RESUME$.PER"] = expected.at("resume$.per");
+  expected.erase("resume$.per");
+  expected["Asc$.Dat"] = expected.at("asc$.dat");
+  expected.erase("asc$.dat");
+  expected["notes.txt"] = "mine\n";
+  EXPECT_EQ(Entries(site.Path()), expected);
+}
+
+TEST(ImportTest, TheCheckSeesAllTenFilesInsideTheTargetBeforeAnyIsInPlace) {
+  ScratchDirectory site;
+  fs::path checked;
+  std::map<std::string, std::string> seen;
+  size_t in_place = 0;
+  const Outcome run = Import({(kData / "sample.json").string(), "-o", site.Path().string()},
+                             [&](const fs::path& directory) {
+                               checked = directory;
+                               seen = Entries(directory);
+                               in_place = Entries(site.Path()).size();
+                               return ReadBackWithViewerReaders(directory);
+                             });
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(checked.parent_path(), site.Path());
+  EXPECT_EQ(seen, Entries(kData / "expected" / "sample"));
+  EXPECT_EQ(in_place, 1u);  // only the temporary directory itself
+  EXPECT_FALSE(fs::exists(checked));
+}
+
+TEST(ImportTest, AFailedCheckLeavesTheDirectoryAsItWas) {
+  ScratchDirectory site;
+  WriteFile(site.Path() / "RESUME$.PER", "old\r\n");
+  const Outcome run =
+      Import({"--force", (kData / "sample.json").string(), "-o", site.Path().string()},
+             [](const fs::path&) {
+               VerifyResult result;
+               result.Errors.push_back("resume$.wk3:1:1: error: something");
+               return result;
+             });
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(HasLine(run.err,
+                      "career-import: error: the written files do not pass the check, so none "
+                      "was put in place:"));
+  EXPECT_TRUE(HasLine(run.err, "career-import: error: resume$.wk3:1:1: error: something"));
+  const std::map<std::string, std::string> unchanged = {{"RESUME$.PER", "old\r\n"}};
+  EXPECT_EQ(Entries(site.Path()), unchanged);
+}
+
+TEST(ImportTest, TheReadBackCheckFindsAFileTheViewerWouldStopOn) {
+  ScratchDirectory site;
+  for (const auto& [name, bytes] : Entries(kData / "expected" / "sample"))
+    WriteFile(site.Path() / name, bytes);
+  EXPECT_TRUE(ReadBackWithViewerReaders(site.Path()).Passed());
+  WriteFile(site.Path() / "resume$.wk3", "Only\r\nthree\r\nfields\r\n");
+  const VerifyResult result = ReadBackWithViewerReaders(site.Path());
+  ASSERT_EQ(result.Errors.size(), 1u);
+  EXPECT_NE(result.Errors[0].find("Error 62"), std::string::npos) << result.Errors[0];
+}
+
+TEST(ImportTest, AFileWhoseCodePage437BytesWouldReadAsUtf8IsWrittenInUtf8) {
+  ScratchDirectory scratch;
+  const fs::path input = scratch.Path() / "input.json";
+  // In code page 437 the letters of the name are E1h 81h 82h, a valid UTF-8 sequence.
+  WriteFile(input, R"({"basics": {"name": "ßüé"}})");
+  const fs::path site = scratch.Path() / "site";
+  fs::create_directory(site);
+  const Outcome run = Import({input.string(), "-o", site.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(HasLine(run.err, input.string() +
+                                   ": warning: resume$.per: written in UTF-8, as its code page "
+                                   "437 bytes would read as UTF-8; the viewer shows the same "
+                                   "text"));
+  const std::string personal = ReadFile(site / "resume$.per");
+  EXPECT_TRUE(personal.starts_with("ßüé\r\n"));
+  EXPECT_EQ(resume::TranscodeUtf8ToCp437(personal).Text.substr(0, 5), "\xE1\x81\x82\r\n");
+}
+
+TEST(ImportTest, SecondContactChoosesWhatFollowsW) {
+  ScratchDirectory scratch;
+  const fs::path input = scratch.Path() / "input.json";
+  WriteFile(input,
+            R"({"basics": {"name": "A", "email": "a@example.com", "phone": "555-0100",
+                "url": "https://a.example.com"}})");
+  for (const auto& [choice, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"", "a@example.com"},
+           {"--second-contact=email", "a@example.com"},
+           {"--second-contact=phone", "555-0100"},
+           {"--second-contact=url", "https://a.example.com"},
+           {"--second-contact=none", ""}}) {
+    const fs::path site = scratch.Path() / ("site" + choice);
+    fs::create_directory(site);
+    std::vector<std::string> arguments = {input.string(), "-o", site.string()};
+    if (!choice.empty()) arguments.push_back(choice);
+    ASSERT_EQ(Import(arguments).status, 0) << choice;
+    EXPECT_EQ(Lines(ReadFile(site / "resume$.per")).at(6), shown) << choice;
+  }
+}
+
+struct CommandCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int status;
+  std::string err;
+};
+
+class CommandLineTest : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandLineTest, RefusesAWrongCommandLineWithItsReasonAndTheUsage) {
+  const Outcome run = Import(GetParam().arguments);
+  EXPECT_EQ(run.status, GetParam().status);
+  EXPECT_EQ(run.err, "career-import: " + GetParam().err + "\n" + std::string(kUsage) + "\n");
+  EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTest,
+    ::testing::Values(
+        CommandCase{"NoFile", {}, 2, "no JSON Resume file given"},
+        CommandCase{"TwoFiles", {"a.json", "b.json"}, 2, "more than one JSON Resume file given"},
+        CommandCase{"UnknownLongOption", {"--bogus", "a.json"}, 2, "unknown option '--bogus'"},
+        CommandCase{"UnknownShortOption", {"-x", "a.json"}, 2, "unknown option '-x'"},
+        CommandCase{"OutputWithoutDirectory", {"a.json", "-o"}, 2, "option '-o' needs an argument"},
+        CommandCase{"UnknownSecondContact",
+                    {"a.json", "--second-contact=fax"},
+                    2,
+                    "--second-contact takes email, phone, url or none, not 'fax'"},
+        CommandCase{"SecondContactWithoutValue",
+                    {"a.json", "--second-contact"},
+                    2,
+                    "option '--second-contact' needs an argument"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(CommandLineTest, HelpGoesToStandardOutput) {
+  const Outcome run = Import({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.starts_with(std::string(kUsage) + "\n"));
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(CommandLineTest, OptionsMayStandOnEitherSideOfTheFile) {
+  const Command before = ParseCommandLine({"career-import", "--force", "-o", "d", "r.json"});
+  const Command after = ParseCommandLine({"career-import", "r.json", "--months", "-o", "d"});
+  EXPECT_EQ(before.Action, CommandAction::Import);
+  EXPECT_TRUE(before.Request.Force);
+  EXPECT_EQ(before.Request.Input, "r.json");
+  EXPECT_EQ(after.Request.Directory, "d");
+  EXPECT_TRUE(after.Request.Options.Months);
+}
+
+}  // namespace
+}  // namespace import_resume

@@ -1,0 +1,32 @@
+// The ten files of a resume directory made from a JSON Resume document: the section files the
+// windows show, the settings file and the whole resume for the browser.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/diagnostics.h"
+#include "import/text_form.h"
+
+namespace import_resume {
+
+struct ResumeFile {
+  std::string_view Name;  // one of resume/file_names.h
+  std::string Contents;   // code page 437, CR LF line ends
+};
+
+// Every compromise is added to `diagnostics`; a value of the wrong type is an InputError.
+std::vector<ResumeFile> BuildResumeFiles(const nlohmann::json& document,
+                                         const ImportOptions& options, Diagnostics& diagnostics);
+
+// The lines of the whole-resume file, at most 63 of at most 76 characters; `left_out` gets the
+// JSON paths of what had no room.
+std::vector<std::string> WholeResumeLines(const Node& resume, TextForms& forms,
+                                          std::vector<std::string>& left_out);
+
+// The settings file of the bundled sample: bright yellow on blue for the console.
+std::string SettingsFile();
+
+}  // namespace import_resume

@@ -1,0 +1,198 @@
+#include "import/text_form.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+#include "pc/code_page_437.h"
+#include "resume/text_wrap.h"
+#include "resume/transcoding.h"
+
+namespace import_resume {
+namespace {
+
+constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::string_view kPresent = "present";
+
+// Line ends and tabs are spacing; any other control character in a JSON string is a mistake
+// that would act on the screen, so it becomes "?".
+std::string WithoutControls(std::string_view text, size_t& replaced) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n' || c == '\r' || c == '\t') {
+      out.push_back(' ');
+    } else if (byte < 0x20 || byte == 0x7F) {
+      out.push_back('?');
+      ++replaced;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string CollapseSpaces(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out.push_back(c);
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::string Quoted(std::string_view utf8) {
+  return "\"" + std::string(utf8) + "\"";
+}
+
+std::string Cp437AsUtf8(std::string_view cp437) {
+  std::string out;
+  for (const char c : cp437) pc::AppendUtf8(out, pc::Cp437ToUnicode(static_cast<uint8_t>(c)));
+  return out;
+}
+
+std::string CodePointName(char32_t code_point) {
+  std::array<char, 16> hex{};
+  std::snprintf(hex.data(), hex.size(), "U+%04X", static_cast<unsigned>(code_point));
+  return hex.data();
+}
+
+std::string DescribeSubstitution(const resume::Substitution& substitution) {
+  std::string original;
+  pc::AppendUtf8(original, substitution.CodePoint);
+  const std::string named = Quoted(original) + " (" + CodePointName(substitution.CodePoint) + ")";
+  if (substitution.Kind == resume::SubstitutionKind::QuestionMark)
+    return named + " is not in code page 437 and shows as \"?\"";
+  if (substitution.Replacement.empty()) return named + " is left out";
+  return named + " shows as " + Quoted(Cp437AsUtf8(substitution.Replacement));
+}
+
+std::tuple<bool, int, int, int, int, int, int> RecencyKey(const Node& entry) {
+  const Text end = entry.String("endDate");
+  const IsoDate ended = ParseIsoDate(end.Value);
+  const IsoDate started = ParseIsoDate(entry.String("startDate").Value);
+  return {end.Empty(),  ended.Year,    ended.Month, ended.Day,
+          started.Year, started.Month, started.Day};
+}
+
+}  // namespace
+
+std::string TextForms::Cp437(const Text& text) {
+  size_t controls = 0;
+  const std::string clean = WithoutControls(text.Value, controls);
+  const resume::Transcoded transcoded = resume::TranscodeUtf8ToCp437(clean);
+  std::vector<std::string> notes;
+  if (controls > 0) notes.push_back("control characters show as \"?\"");
+  if (for_fields_ && transcoded.Text.find('"') != std::string::npos)
+    diagnostics_.Warn(text.Path,
+                      "double quotes show as single quotes in the windows (a field cannot hold "
+                      "one)");
+  for (const resume::Substitution& substitution : transcoded.Substitutions) {
+    std::string const note = DescribeSubstitution(substitution);
+    if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
+  }
+  if (!notes.empty()) {
+    std::string message;
+    for (const std::string& note : notes) message += (message.empty() ? "" : "; ") + note;
+    diagnostics_.Warn(text.Path, message);
+  }
+  return CollapseSpaces(transcoded.Text);
+}
+
+std::string TextForms::WholeResumeNote(std::string_view path) const {
+  for (const std::string& gone : left_out_) {
+    const bool within =
+        path.starts_with(gone) &&
+        (path.size() == gone.size() || path[gone.size()] == '.' || path[gone.size()] == '[');
+    if (within) return " (and asc$.dat has no room for it either)";
+  }
+  return " (it is in asc$.dat)";
+}
+
+std::string TextForms::Fitted(const Text& text, size_t width, std::string_view place) {
+  const std::string whole = Cp437(text);
+  bool cut = false;
+  std::string fitted = resume::CutToWidth(whole, width, cut);
+  if (cut)
+    diagnostics_.Warn(text.Path, "cut to " + std::to_string(fitted.size()) + " characters to fit " +
+                                     std::string(place) + " (" + std::to_string(width) +
+                                     " columns)");
+  return fitted;
+}
+
+std::string TextForms::ShownDate(const Text& date) {
+  if (date.Empty()) return {};
+  const IsoDate parsed = ParseIsoDate(date.Value);
+  if (!parsed.Valid) {
+    diagnostics_.Warn(date.Path, "not an ISO 8601 date (2019, 2019-04 or 2019-04-15); shown as " +
+                                     std::string("written and not used for ordering"));
+    return Cp437(date);
+  }
+  std::string year = std::to_string(parsed.Year);
+  if (!options_.Months || parsed.Month == 0) return year;
+  return std::string(kMonths[static_cast<size_t>(parsed.Month - 1)]) + " " + year;
+}
+
+std::string TextForms::Period(const Text& start, const Text& end) {
+  const std::string from = ShownDate(start);
+  const std::string to = end.Empty() ? std::string(kPresent) : ShownDate(end);
+  if (from.empty()) return end.Empty() ? std::string() : to;
+  return from + " to " + to;
+}
+
+IsoDate ParseIsoDate(std::string_view text) {
+  IsoDate date;
+  auto digits = [&](size_t at, size_t count, int& value) {
+    if (text.size() < at + count) return false;
+    value = 0;
+    for (size_t i = at; i < at + count; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      value = value * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  if (!digits(0, 4, date.Year)) return date;
+  if (text.size() == 4) return date.Valid = true, date;
+  if (text.size() < 7 || text[4] != '-' || !digits(5, 2, date.Month) || date.Month < 1 ||
+      date.Month > 12)
+    return IsoDate{};
+  if (text.size() == 7) return date.Valid = true, date;
+  if (text.size() != 10 || text[7] != '-' || !digits(8, 2, date.Day) || date.Day < 1 ||
+      date.Day > 31)
+    return IsoDate{};
+  date.Valid = true;
+  return date;
+}
+
+std::vector<Node> MostRecentFirst(std::vector<Node> entries) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Node& a, const Node& b) { return RecencyKey(a) > RecencyKey(b); });
+  return entries;
+}
+
+void SplitCityAndRegion(std::string_view location, std::string& city, std::string& region) {
+  const size_t comma = location.rfind(',');
+  if (comma == std::string_view::npos) {
+    city.assign(location);
+    region.clear();
+    return;
+  }
+  city = CollapseSpaces(location.substr(0, comma));
+  region = CollapseSpaces(location.substr(comma + 1));
+  if (!region.empty() && region.front() == ' ') region.erase(0, 1);
+}
+
+std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string joined;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!joined.empty()) joined += separator;
+    joined += part;
+  }
+  return joined;
+}
+
+}  // namespace import_resume

@@ -1,0 +1,79 @@
+// What every part of the import does with a value of the input: turn its text into code page
+// 437 with a warning for each character that changes, fit it to a width, and read its dates.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/diagnostics.h"
+#include "import/json_resume.h"
+
+namespace import_resume {
+
+enum class SecondContact { Email, Phone, Url, None };
+
+struct ImportOptions {
+  SecondContact Second = SecondContact::Email;
+  bool Months = false;  // "Apr 2019" instead of "2019"
+};
+
+class TextForms {
+ public:
+  TextForms(Diagnostics& diagnostics, const ImportOptions& options)
+      : diagnostics_(diagnostics), options_(options) {}
+
+  Diagnostics& Warnings() { return diagnostics_; }
+  // While on, text is going into fields, where a double quote cannot stand: each is named in
+  // a warning (the field writer makes it a single quote).
+  void ForFields(bool on) { for_fields_ = on; }
+
+  // What the whole-resume file had no room for, by JSON path; then the note for a warning about
+  // something left out of a window: whether asc$.dat holds it.
+  void LeftOutOfWholeResume(std::vector<std::string> paths) { left_out_ = std::move(paths); }
+  std::string WholeResumeNote(std::string_view path) const;
+  const ImportOptions& Options() const { return options_; }
+
+  // The text in code page 437 on one line: line ends and tabs become spaces, runs of spaces
+  // one, and other control characters "?". Every character shown otherwise than written is
+  // named in one warning for the text's path.
+  std::string Cp437(const Text& text);
+  // The same, cut to `width` at a word boundary, with a warning naming `place` when cut.
+  std::string Fitted(const Text& text, size_t width, std::string_view place);
+
+  // A date as the windows show it: the year, or "Apr 2019" with months; a date that is not
+  // ISO 8601 is shown as written, with a warning.
+  std::string ShownDate(const Text& date);
+  // "2019 to 2021", "2019 to present" where the end is absent, the end alone where the start
+  // is; empty where both are.
+  std::string Period(const Text& start, const Text& end);
+
+ private:
+  Diagnostics& diagnostics_;
+  const ImportOptions& options_;
+  bool for_fields_ = false;
+  std::vector<std::string> left_out_;
+};
+
+struct IsoDate {
+  int Year = 0;
+  int Month = 0;  // 0 when the date gives the year only
+  int Day = 0;
+  bool Valid = false;
+};
+
+// "2019", "2019-04" or "2019-04-15".
+IsoDate ParseIsoDate(std::string_view text);
+
+// Entries ordered most recent first: by end date, an absent one meaning "present", then by
+// start date; entries that tie keep their order in the input.
+std::vector<Node> MostRecentFirst(std::vector<Node> entries);
+
+// Splits "City, Region" at its last comma; text without a comma is all city.
+void SplitCityAndRegion(std::string_view location, std::string& city, std::string& region);
+
+// Joins the non-empty parts with `separator`.
+std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view separator);
+
+}  // namespace import_resume

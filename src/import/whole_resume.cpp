@@ -1,0 +1,320 @@
+// The whole resume as plain text for the browser: everything the JSON holds, laid out in
+// sections under headings, shortened from the bottom up when it would run past the last line a
+// page shows.
+#include <algorithm>
+
+#include "import/resume_files.h"
+#include "resume/section_layout.h"
+#include "resume/text_wrap.h"
+
+namespace import_resume {
+namespace {
+
+constexpr size_t kWidth = resume::kWholeResumeLineWidth;
+constexpr size_t kMaxLines = resume::kWholeResumeShownLines;
+constexpr size_t kMargin = 2;
+constexpr size_t kGutter = 3;      // between the period column and the text
+constexpr size_t kMaxPeriod = 24;  // a longer period stands on a line of its own
+
+using Lines = std::vector<std::string>;
+
+struct Item {
+  std::string Path;
+  Lines Text;
+};
+
+struct Section {
+  std::string Path;
+  std::string Heading;
+  std::vector<Item> Items;
+  bool Compact = false;  // no blank line between items
+
+  size_t LineCount() const {
+    size_t count = 2;  // blank line, heading
+    for (const Item& item : Items) count += item.Text.size();
+    if (!Compact && !Items.empty()) count += Items.size() - 1;
+    return count;
+  }
+};
+
+// Wraps text behind a first prefix; the later lines are indented as deep as the prefix.
+void AddWrapped(Lines& lines, const std::string& prefix, std::string_view text) {
+  if (text.empty()) return;
+  const std::string indent(prefix.size(), ' ');
+  const Lines wrapped = resume::WrapWords(text, kWidth - prefix.size());
+  for (size_t i = 0; i < wrapped.size(); ++i)
+    lines.push_back((i == 0 ? prefix : indent) + wrapped[i]);
+}
+
+// One entry of a dated section before it is laid out: the period column is as wide as the
+// longest period of the whole resume, so the entries line up from section to section.
+struct Entry {
+  std::string Path;
+  std::string Period;
+  std::string Title;
+  Lines Details;  // each wrapped under the title
+  Lines Bullets;
+};
+
+Item LayOut(const Entry& entry, size_t period_width) {
+  Item item{entry.Path, {}};
+  const size_t indent = kMargin + period_width + kGutter;
+  std::string prefix(kMargin, ' ');
+  if (entry.Period.size() > period_width) {
+    item.Text.push_back(prefix + entry.Period);
+    prefix.assign(indent, ' ');
+  } else {
+    prefix += entry.Period;
+    prefix.resize(indent, ' ');
+  }
+  const std::string blank(indent, ' ');
+  if (entry.Title.empty() && !entry.Period.empty()) item.Text.push_back(prefix);
+  AddWrapped(item.Text, prefix, entry.Title);
+  for (const std::string& detail : entry.Details) AddWrapped(item.Text, blank, detail);
+  for (const std::string& bullet : entry.Bullets) AddWrapped(item.Text, blank + "- ", bullet);
+  if (item.Text.empty()) item.Text.push_back(std::string());
+  return item;
+}
+
+std::vector<std::string> Cp437All(const std::vector<Text>& texts, TextForms& forms) {
+  std::vector<std::string> out;
+  out.reserve(texts.size());
+  for (const Text& text : texts) out.push_back(forms.Cp437(text));
+  return out;
+}
+
+Lines NonEmpty(Lines lines) {
+  lines.erase(std::remove(lines.begin(), lines.end(), std::string()), lines.end());
+  return lines;
+}
+
+struct DatedSection {
+  std::string Path;
+  std::string Heading;
+  std::vector<Entry> Entries;
+};
+
+DatedSection JobsOf(const Node& resume, std::string_view key, std::string_view heading,
+                    TextForms& forms) {
+  DatedSection section{std::string(key), std::string(heading), {}};
+  for (const Node& job : MostRecentFirst(resume.Objects(key))) {
+    Entry entry{job.Path(), forms.Period(job.String("startDate"), job.String("endDate")),
+                JoinNonEmpty({forms.Cp437(job.FirstString({"name", "company", "organization"})),
+                              forms.Cp437(job.String("location"))},
+                             ", "),
+                NonEmpty({forms.Cp437(job.String("position")), forms.Cp437(job.String("summary"))}),
+                NonEmpty(Cp437All(job.Strings("highlights"), forms))};
+    section.Entries.push_back(std::move(entry));
+  }
+  return section;
+}
+
+DatedSection SchoolsOf(const Node& resume, TextForms& forms) {
+  DatedSection section{"education", "EDUCATION", {}};
+  for (const Node& school : MostRecentFirst(resume.Objects("education"))) {
+    std::string courses = JoinNonEmpty(Cp437All(school.Strings("courses"), forms), ", ");
+    if (!courses.empty()) courses.insert(0, "Courses: ");
+    std::string score = forms.Cp437(school.String("score"));
+    if (!score.empty()) score.insert(0, "Score: ");
+    section.Entries.push_back({school.Path(),
+                               forms.Period(school.String("startDate"), school.String("endDate")),
+                               forms.Cp437(school.String("institution")),
+                               NonEmpty({JoinNonEmpty({forms.Cp437(school.String("studyType")),
+                                                       forms.Cp437(school.String("area"))},
+                                                      ", "),
+                                         score, courses}),
+                               {}});
+  }
+  return section;
+}
+
+DatedSection ProjectsOf(const Node& resume, TextForms& forms) {
+  DatedSection section{"projects", "PROJECTS", {}};
+  for (const Node& project : resume.Objects("projects")) {
+    section.Entries.push_back(
+        {project.Path(), forms.Period(project.String("startDate"), project.String("endDate")),
+         forms.Cp437(project.String("name")),
+         NonEmpty({forms.Cp437(project.String("description")), forms.Cp437(project.String("url"))}),
+         NonEmpty(Cp437All(project.Strings("highlights"), forms))});
+  }
+  return section;
+}
+
+// Awards, certificates and publications: a date, a title with who gave it, and a summary.
+DatedSection HonoursOf(const Node& resume, std::string_view key, std::string_view heading,
+                       std::string_view title, std::string_view giver, std::string_view date,
+                       TextForms& forms) {
+  DatedSection section{std::string(key), std::string(heading), {}};
+  for (const Node& entry : resume.Objects(key)) {
+    section.Entries.push_back(
+        {entry.Path(),
+         forms.ShownDate(entry.String(date)),
+         JoinNonEmpty({forms.Cp437(entry.String(title)), forms.Cp437(entry.String(giver))}, ", "),
+         NonEmpty({forms.Cp437(entry.String("summary"))}),
+         {}});
+  }
+  return section;
+}
+
+// Skills, languages and interests: one short item a line.
+Section ListOf(const Node& resume, std::string_view key, std::string_view heading,
+               std::string_view name, std::string_view detail, std::string_view keywords,
+               TextForms& forms) {
+  Section section{std::string(key), std::string(heading), {}, true};
+  for (const Node& entry : resume.Objects(key)) {
+    std::string item = forms.Cp437(entry.String(name));
+    const std::string extra = forms.Cp437(entry.String(detail));
+    if (!extra.empty()) item += " (" + extra + ")";
+    if (!keywords.empty())
+      item =
+          JoinNonEmpty({item, JoinNonEmpty(Cp437All(entry.Strings(keywords), forms), ", ")}, ": ");
+    Item laid_out{entry.Path(), {}};
+    const Lines wrapped = resume::WrapWords(item, kWidth - kMargin - 2);
+    for (size_t i = 0; i < wrapped.size(); ++i)
+      laid_out.Text.push_back(std::string(i == 0 ? kMargin : kMargin + 2, ' ') + wrapped[i]);
+    if (!laid_out.Text.empty()) section.Items.push_back(std::move(laid_out));
+  }
+  return section;
+}
+
+Section ReferencesOf(const Node& resume, TextForms& forms) {
+  Section section{"references", "REFERENCES", {}};
+  const std::string margin(kMargin, ' ');
+  for (const Node& reference : resume.Objects("references")) {
+    Item item{reference.Path(), {}};
+    AddWrapped(item.Text, margin, forms.Cp437(reference.String("name")));
+    AddWrapped(item.Text, margin + "  ", forms.Cp437(reference.String("reference")));
+    if (!item.Text.empty()) section.Items.push_back(std::move(item));
+  }
+  if (section.Items.empty())
+    section.Items.push_back({"references", {margin + "Available on request."}});
+  return section;
+}
+
+Lines Header(const Node& basics, TextForms& forms) {
+  Lines lines;
+  const Node location = basics.Object("location");
+  Text address = location.String("address");
+  std::replace(address.Value.begin(), address.Value.end(), '\n', ',');
+  std::string region = forms.Cp437(location.String("region"));
+  if (region.empty()) region = forms.Cp437(location.String("countryCode"));
+  const std::string place =
+      JoinNonEmpty({JoinNonEmpty({forms.Cp437(location.String("city")), region}, ", "),
+                    forms.Cp437(location.String("postalCode"))},
+                   " ");
+  const std::string contacts =
+      JoinNonEmpty({forms.Cp437(basics.String("phone")), forms.Cp437(basics.String("email")),
+                    forms.Cp437(basics.FirstString({"url", "website"}))},
+                   ", ");
+  std::vector<std::string> profiles;
+  for (const Node& profile : basics.Objects("profiles")) {
+    std::string where = forms.Cp437(profile.String("url"));
+    if (where.empty()) where = forms.Cp437(profile.String("username"));
+    profiles.push_back(JoinNonEmpty({forms.Cp437(profile.String("network")), where}, ": "));
+  }
+  for (const std::string& line :
+       {forms.Cp437(basics.String("name")), forms.Cp437(basics.String("label")),
+        forms.Cp437(address), place, contacts, JoinNonEmpty(profiles, ", ")})
+    AddWrapped(lines, "", line);
+  return lines;
+}
+
+// Takes items off the lowest sections until the text fits, and says what went.
+void Shorten(const Lines& header, std::vector<Section>& sections, Diagnostics& warnings,
+             std::vector<std::string>& gone) {
+  auto total = [&] {
+    size_t count = header.size();
+    for (const Section& section : sections) count += section.LineCount();
+    return count;
+  };
+  std::vector<std::pair<std::string, std::vector<std::string>>> left_out;
+  while (total() > kMaxLines && !sections.empty()) {
+    Section& lowest = sections.back();
+    if (left_out.empty() || left_out.back().first != lowest.Path)
+      left_out.push_back({lowest.Path, {}});
+    left_out.back().second.insert(left_out.back().second.begin(), lowest.Items.back().Path);
+    lowest.Items.pop_back();
+    if (lowest.Items.empty()) {
+      left_out.back().second = {lowest.Path};
+      sections.pop_back();
+    }
+  }
+  const std::string why = "left out of asc$.dat, whose pages show " + std::to_string(kMaxLines) +
+                          " lines (the lowest sections give way first)";
+  for (const auto& [section, paths] : left_out) {
+    gone.insert(gone.end(), paths.begin(), paths.end());
+    std::string named;
+    for (const std::string& path : paths) named += (named.empty() ? "" : ", ") + path;
+    warnings.Warn(named, why);
+  }
+}
+
+}  // namespace
+
+Lines WholeResumeLines(const Node& resume, TextForms& forms, std::vector<std::string>& left_out) {
+  const Node basics = resume.Object("basics");
+  Lines header = Header(basics, forms);
+  std::vector<DatedSection> dated;
+  dated.push_back(JobsOf(resume, "work", "EXPERIENCE", forms));
+  dated.push_back(SchoolsOf(resume, forms));
+  dated.push_back(ProjectsOf(resume, forms));
+  dated.push_back(JobsOf(resume, "volunteer", "VOLUNTEER WORK", forms));
+  dated.push_back(HonoursOf(resume, "awards", "AWARDS", "title", "awarder", "date", forms));
+  dated.push_back(
+      HonoursOf(resume, "certificates", "CERTIFICATES", "name", "issuer", "date", forms));
+  dated.push_back(
+      HonoursOf(resume, "publications", "PUBLICATIONS", "name", "publisher", "releaseDate", forms));
+  size_t period_width = 0;
+  for (const DatedSection& section : dated) {
+    for (const Entry& entry : section.Entries) {
+      if (entry.Period.size() <= kMaxPeriod)
+        period_width = std::max(period_width, entry.Period.size());
+    }
+  }
+  auto laid_out = [&](size_t index) {
+    Section section{dated[index].Path, dated[index].Heading, {}};
+    for (const Entry& entry : dated[index].Entries)
+      section.Items.push_back(LayOut(entry, period_width));
+    return section;
+  };
+
+  std::vector<Section> sections;
+  const std::string summary = forms.Cp437(basics.String("summary"));
+  if (!summary.empty()) {
+    Section section{basics.Path() + ".summary", "SUMMARY", {{basics.Path() + ".summary", {}}}};
+    AddWrapped(section.Items[0].Text, std::string(kMargin, ' '), summary);
+    sections.push_back(std::move(section));
+  }
+  sections.push_back(laid_out(0));
+  sections.push_back(laid_out(1));
+  sections.push_back(ListOf(resume, "skills", "SKILLS", "name", "level", "keywords", forms));
+  sections.push_back(ListOf(resume, "languages", "LANGUAGES", "language", "fluency", "", forms));
+  sections.push_back(laid_out(2));
+  sections.push_back(laid_out(3));
+  sections.push_back(laid_out(4));
+  sections.push_back(laid_out(5));
+  sections.push_back(laid_out(6));
+  sections.push_back(ListOf(resume, "interests", "INTERESTS", "name", "", "keywords", forms));
+  sections.push_back(ReferencesOf(resume, forms));
+  std::erase_if(sections, [](const Section& section) { return section.Items.empty(); });
+
+  if (header.size() > kMaxLines) {
+    forms.Warnings().Warn(basics.Path(), "the name and contact lines are cut to the " +
+                                             std::to_string(kMaxLines) + " lines of asc$.dat");
+    header.resize(kMaxLines);
+  }
+  Shorten(header, sections, forms.Warnings(), left_out);
+
+  Lines lines = std::move(header);
+  for (const Section& section : sections) {
+    if (!lines.empty()) lines.emplace_back();
+    lines.push_back(section.Heading);
+    for (size_t i = 0; i < section.Items.size(); ++i) {
+      if (i > 0 && !section.Compact) lines.emplace_back();
+      lines.insert(lines.end(), section.Items[i].Text.begin(), section.Items[i].Text.end());
+    }
+  }
+  return lines;
+}
+
+}  // namespace import_resume

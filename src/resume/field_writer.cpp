@@ -1,0 +1,54 @@
+#include "resume/field_writer.h"
+
+namespace resume {
+namespace {
+
+constexpr char kEndOfFileMark = 26;
+
+bool NeedsQuotes(std::string_view field) {
+  return field.find_first_of(",\r\n") != std::string_view::npos || field.starts_with(' ');
+}
+
+}  // namespace
+
+std::string HoldableField(std::string_view field, FieldChanges& changes) {
+  std::string held(field.substr(0, kMaxWrittenFieldLength));
+  changes.Cut = field.size() > kMaxWrittenFieldLength;
+  for (char& c : held) {
+    if (c == '"') {
+      c = '\'';
+      changes.QuotesReplaced = true;
+    } else if (c == kEndOfFileMark) {
+      c = '?';
+      changes.EndMarksReplaced = true;
+    }
+  }
+  return held;
+}
+
+FieldChanges AppendField(std::string& file, std::string_view field) {
+  FieldChanges changes;
+  const std::string held = HoldableField(field, changes);
+  if (NeedsQuotes(held)) {
+    file.push_back('"');
+    file += held;
+    file.push_back('"');
+  } else {
+    file += held;
+  }
+  file += kLineEnd;
+  return changes;
+}
+
+std::string FieldFile(std::span<const std::string> fields) {
+  std::string file;
+  for (const std::string& field : fields) AppendField(file, field);
+  return file;
+}
+
+void AppendTextLine(std::string& file, std::string_view line) {
+  for (const char c : line) file.push_back(c == '\r' || c == '\n' || c == kEndOfFileMark ? ' ' : c);
+  file += kLineEnd;
+}
+
+}  // namespace resume

@@ -1,0 +1,20 @@
+// What the command line and the environment chose for this run, created once at start-up and
+// handed by reference to whatever acts on it.
+#pragma once
+
+namespace shell {
+
+struct ProgramOptions {
+  // For a reader who must not reach the host (a resume served over SSH): the print and shell
+  // actions start nothing and say so instead.
+  bool secure = false;
+};
+
+// The options every run has unless told otherwise.
+inline constexpr ProgramOptions kDefaultOptions{};
+
+// CAREER_READER_SECURE set to anything but the empty string asks for secure mode; `value` is
+// the variable's value, null when it is unset.
+bool SecureByEnvironment(const char* value);
+
+}  // namespace shell

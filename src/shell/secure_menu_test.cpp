@@ -1,0 +1,124 @@
+// Secure mode at the main menu: the print and shell items start nothing and answer with a
+// window of the information screens' look, after which the menu comes back on the same item.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "shell/main_menu.h"
+#include "shell/program_options.h"
+#include "support/expected_screens.h"
+#include "support/menu_test_machine.h"
+#include "support/screen_picture.h"
+
+namespace shell {
+namespace {
+
+using namespace shell::menu_testing;
+using testing_support::AttributePicture;
+using testing_support::BackdropWithRows;
+using testing_support::kInfoScreenLegend;
+using testing_support::ScreenText;
+
+constexpr int kMainItems = 7;
+
+struct Seen {
+  std::string screen;
+  std::string attributes;
+  int highlight;
+};
+
+struct Refusal {
+  int item;
+  const char* caption_row;
+  const char* message_row;
+};
+// Names the case in test listings by its menu item.
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+  *out << "item " << refusal.item;
+}
+
+// The window stands on rows 9 to 15, columns 14 to 69, its shadow two columns to the left and
+// one row below, over the backdrop the closed menu left behind.
+std::string RefusalPicture(const Refusal& refusal) {
+  return BackdropWithRows(
+      9,
+      {refusal.caption_row,
+       "   .♦.       ║                                                      ║   .♦.",
+       refusal.message_row, "             ║                                                      ║",
+       "             ║              Hit any key to continue...              ║",
+       "   .♦.       ║                                                      ║   .♦.",
+       "             ╙─ Quilx / Vitae Works Viewer──────────────────────────╜"});
+}
+
+std::string RefusalAttributes() {
+  const std::string backdrop(80, 'm');
+  const std::string top = std::string(13, 'm') + std::string(56, 'w') + std::string(11, 'm');
+  const std::string side =
+      std::string(11, 'm') + "ss" + std::string(56, 'w') + std::string(11, 'm');
+  const std::string under = std::string(11, 'm') + std::string(56, 's') + std::string(13, 'm');
+  std::string picture;
+  for (int row = 1; row <= 25; ++row) {
+    picture += row < 9 || row > 16 ? backdrop : row == 9 ? top : row == 16 ? under : side;
+    picture += "\n";
+  }
+  return picture;
+}
+
+class SecureMenuTest : public ::testing::TestWithParam<Refusal> {
+ protected:
+  SecureMenuTest() {
+    options.secure = true;
+    machine.keys.before_each_key = [this] {
+      seen.push_back({ScreenText(machine.pc.video),
+                      AttributePicture(machine.pc.video, kInfoScreenLegend),
+                      HighlightedItem(machine.pc.video, 8, 10, 35, kMainItems)});
+    };
+  }
+  int Run() {
+    MainMenu menu(machine.pc, machine.console, machine.windows, machine.menus, colours, options);
+    return menu.Run();
+  }
+
+  MenuMachine machine;
+  resume::ColourSettings colours{14, 1};
+  ProgramOptions options;
+  std::vector<Seen> seen;
+};
+
+TEST_P(SecureMenuTest, ItemStartsNothingAndItsWindowSaysSoUntilAnyKey) {
+  const Refusal& refusal = GetParam();
+  machine.commands.at_start = [] { ADD_FAILURE() << "a command was started"; };
+  for (int item = 1; item < refusal.item; ++item) machine.Type({kDown});
+  machine.Type(
+      {kEnterKey, Extended(pc::kScanF10)});  // any key closes the window, an extended one whole
+  for (int item = refusal.item; item < kMainItems; ++item) machine.Type({kDown});
+  machine.Type({kEnterKey});  // Exit Program
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(machine.commands.Commands().empty());
+  EXPECT_EQ(machine.commands.InteractiveRuns(), 0);
+  const int wait = refusal.item;  // one key per move and one for Enter came before it
+  ASSERT_EQ(seen.size(), static_cast<size_t>(kMainItems + 2));
+  EXPECT_SCREEN(RefusalPicture(refusal), seen[wait].screen);
+  EXPECT_SCREEN(RefusalAttributes(), seen[wait].attributes);
+  EXPECT_EQ(seen[wait].highlight, 0);
+  // The window closed and gave back the backdrop, and the menu opened on the same item.
+  const Seen& after = seen[wait + 1];
+  EXPECT_EQ(after.highlight, refusal.item);
+  EXPECT_EQ(after.screen, seen[0].screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothRefusedItems, SecureMenuTest,
+    ::testing::Values(
+        Refusal{3, "             ╓─Print Resume─────────────────────────────────────────╖",
+                "             ║      Printing is not available in this session.      ║"},
+        Refusal{6, "             ╓─Exit to DOS Shell────────────────────────────────────╖",
+                "             ║    The DOS shell is not available in this session.   ║"}),
+    [](const ::testing::TestParamInfo<Refusal>& test) {
+      return test.param.item == 3 ? std::string("PrintResume") : std::string("ExitToDosShell");
+    });
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,41 @@
+// The Debian package as a user gets it: scripts/check-package.sh unpacks it with dpkg-deb into
+// a scratch root and names that root in CAREER_PACKAGE_ROOT; the unpacked program then runs
+// on its own unpacked sample in a terminal.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "e2e/pty_session.h"
+#include "support/expected_screens.h"
+
+namespace {
+
+std::filesystem::path PackageRoot() {
+  const char* root = std::getenv("CAREER_PACKAGE_ROOT");
+  return root != nullptr ? std::filesystem::path(root) : std::filesystem::path();
+}
+
+TEST(UnpackedPackage, ProgramShowsItsSampleAndExitProgramEndsWithStatus0) {
+  const std::filesystem::path root = PackageRoot();
+  ASSERT_FALSE(root.empty()) << "CAREER_PACKAGE_ROOT names no unpacked package";
+  const std::filesystem::path sample = root / "usr/share/doc/career-reader/examples/sample";
+  ASSERT_TRUE(std::filesystem::is_directory(sample)) << sample;
+  e2e::SessionOptions options;
+  options.command = {(root / "usr/bin/career-reader").string()};
+  options.working_directory = sample;
+  e2e::PtySession session(options);
+  ASSERT_TRUE(session.WaitForScreen("the start-up notice", [](const e2e::Screen& s) {
+    return s.Text() == testing_support::StartupNoticePicture();
+  }));
+  session.SendKeys(" ");
+  ASSERT_TRUE(session.WaitForText(8, 21, "[ Main Menu ]"));
+  session.SendKeys("\x1b[A\r");  // Up to Exit Program, and Enter
+  ASSERT_TRUE(session.WaitForExit());
+  ASSERT_TRUE(session.Exit()->exited) << session.Exit()->Describe();
+  EXPECT_EQ(session.Exit()->code, 0) << session.Stderr();
+  EXPECT_TRUE(e2e::SameModes(session.ModesBefore(), session.ModesNow()));
+}
+
+}  // namespace
