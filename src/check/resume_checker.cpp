@@ -18,6 +18,7 @@
 #include "resume/file_names.h"
 #include "resume/resume_file.h"
 #include "resume/resume_lines.h"
+#include "resume/section_layout.h"
 
 namespace check {
 namespace {
@@ -156,7 +157,7 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
       if (!file->ReadLine(line, std::string::npos)) break;
       ++entry;
       const pc::TextPlace place = file->PlaceOf(start);
-      if (entry > resume::kShownResumeLines) {
+      if (static_cast<size_t>(entry) > resume::kWholeResumeShownLines) {
         if (!line.empty() && first_unshown == 0) {
           first_unshown = entry;
           unshown_place = place;
@@ -170,7 +171,7 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
                    "; the browser keeps the first 255, so shorten it");
         line.resize(resume::kResumeLineLength);
       }
-      int column = resume::kResumeTextColumn;
+      int column = resume::kWholeResumeTextColumn;
       bool reported_width = false;
       for (size_t at = 0; at < line.size(); ++at) {
         const auto byte = static_cast<uint8_t>(line[at]);
@@ -191,8 +192,8 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
           }
           ++column;
         }
-        const int width = column - resume::kResumeTextColumn;
-        if (width > resume::kResumeLineWidth && !reported_width) {
+        const int width = column - resume::kWholeResumeTextColumn;
+        if (width > static_cast<int>(resume::kWholeResumeLineWidth) && !reported_width) {
           reported_width = true;
           int total = column;
           for (size_t rest = at + 1; rest < line.size(); ++rest) {
@@ -203,11 +204,12 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
               ++total;
             }
           }
-          const int line_width = total - resume::kResumeTextColumn;
+          const int line_width = total - resume::kWholeResumeTextColumn;
           out.At(here, Severity::Warning,
                  "the line is " + std::to_string(line_width) + " columns wide, " +
-                     std::to_string(line_width - resume::kResumeLineWidth) +
-                     " more than the 76 inside the browser's frame, so it runs over the border; "
+                     std::to_string(line_width - static_cast<int>(resume::kWholeResumeLineWidth)) +
+                     " more than the " + std::to_string(resume::kWholeResumeLineWidth) +
+                     " inside the browser's frame, so it runs over the border; "
                      "shorten it");
         }
       }
@@ -218,8 +220,9 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
                                     : "lines " + std::to_string(first_unshown) + " to " +
                                           std::to_string(last_unshown) + " are";
       out.At(unshown_place, Severity::Warning,
-             which +
-                 " on no page: the browser shows the first 63 lines, so shorten the "
+             which + " on no page: the browser shows the first " +
+                 std::to_string(resume::kWholeResumeShownLines) +
+                 " lines, so shorten the "
                  "resume");
     }
   }

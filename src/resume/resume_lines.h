@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
 #include "pc/dos_files.h"
@@ -13,12 +12,6 @@ namespace resume {
 
 inline constexpr int kResumeLineCount = 64;
 inline constexpr size_t kResumeLineLength = 255;
-// The browser's pages show the first 63 lines, each written from column 3 of the frame, whose
-// inside holds 76 characters of a line.
-inline constexpr int kShownResumeLines = 63;
-inline constexpr int16_t kResumePageCount = 5;
-inline constexpr int16_t kResumeTextColumn = 3;
-inline constexpr int kResumeLineWidth = 76;
 
 // Entries 1 to 64; entry 0 is unused.
 using ResumeLines = std::array<std::string, kResumeLineCount + 1>;

@@ -66,7 +66,7 @@ Run RunFor(resume::ResumePart part) {
     case ResumePart::Whole:
       break;
   }
-  return {static_cast<size_t>(resume::kResumePageCount), "page",
+  return {static_cast<size_t>(resume::kWholeResumePageCount), "page",
           [](auto&, auto& browser) { browser.BrowseResume(); }};
 }
 
