@@ -14,7 +14,8 @@ declare -A allowed=(
   [window]="window console pc"
   [sections]="sections window console resume pc"
   [browser]="browser window console resume pc"
-  [check]="check sections browser window console resume pc"
+  [check]="check resume pc"
+  [show]="show sections browser window console resume pc"
   [import]="import check host resume pc"
   [shell]="shell check sections browser window console resume pc"
 )

@@ -1,12 +1,14 @@
-// Career Reader: wires the real terminal, clock, current directory and command interpreter into
-// the emulated PC, runs the program, and leaves the terminal as it was on every way out.
+// Career Reader: reads the command line, then either checks the resume or wires the real
+// terminal, clock, current directory and command interpreter into the emulated PC, runs the
+// program, and leaves the terminal as it was on every way out.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <string_view>
 
+#include "check/resume_checker.h"
 #include "console/console.h"
 #include "host/current_directory.h"
 #include "host/posix_command_runner.h"
@@ -15,25 +17,30 @@
 #include "pc/emulated_pc.h"
 #include "pc/run_time_error.h"
 #include "pc/video_adapter.h"
+#include "resume/file_names.h"
 #include "shell/career_reader.h"
+#include "shell/command_line_options.h"
 #include "shell/program_options.h"
+#include "show/section_show.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_keys.h"
 
 namespace {
 
-// --secure, and CAREER_READER_SECURE: kept apart from the rest of the command line so that it
-// folds into the getopt_long parser as one more long option.
-shell::ProgramOptions SecureOptions(int argc, char** argv) {
-  shell::ProgramOptions options;
-  options.secure = shell::SecureByEnvironment(std::getenv("CAREER_READER_SECURE"));
-  for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
-    if (std::string_view(argv[i]) == "--secure") options.secure = true;
-  }
-  return options;
+// Findings, then the summary, then any screens asked for; the status says whether there was
+// an error.
+int RunCheck(const shell::CommandLineOptions& options) {
+  host::CurrentDirectory directory;
+  const check::Findings findings = check::CheckResume(directory);
+  for (const check::Finding& finding : findings)
+    std::printf("%s\n", check::FormatFinding(finding, options.directory).c_str());
+  std::printf("%s\n", check::Summary(findings).c_str());
+  if (options.show) std::fputs(show::ShowScreens(directory, *options.show).c_str(), stdout);
+  return check::ExitStatus(findings);
 }
 
-int RunProgram(terminal::Terminal& terminal, const shell::ProgramOptions& options) {
+int RunProgram(terminal::Terminal& terminal, const shell::CommandLineOptions& command_line) {
+  const shell::ProgramOptions& options = command_line.program;
   host::RealClock clock;
   host::CurrentDirectory directory;
   terminal::TerminalKeys keys(terminal, clock);
@@ -60,6 +67,8 @@ int RunProgram(terminal::Terminal& terminal, const shell::ProgramOptions& option
     pc.video.PresentNow();
     terminal.Restore();
     std::fprintf(stderr, "%s\n", error.what());
+    if (resume::IsResumeFile(error.File()))
+      std::fprintf(stderr, "%s\n", shell::CheckSuggestion(command_line.directory).c_str());
     return error.Number();
   }
 }
@@ -67,9 +76,33 @@ int RunProgram(terminal::Terminal& terminal, const shell::ProgramOptions& option
 }  // namespace
 
 int main(int argc, char** argv) {
-  const shell::ProgramOptions options = SecureOptions(argc, argv);
-  const bool unicode = terminal::ChooseUtf8Locale();
+  shell::CommandLineOptions options =
+      shell::ParseCommandLine(std::span<char*>(argv, static_cast<size_t>(argc)));
+  switch (options.action) {
+    case shell::Action::Help:
+      std::fputs(std::string(shell::HelpText()).c_str(), stdout);
+      return 0;
+    case shell::Action::Version:
+      std::fputs(shell::VersionText().c_str(), stdout);
+      return 0;
+    case shell::Action::UsageError:
+      std::fprintf(stderr, "%s\n", options.problem.c_str());
+      return shell::kUsageErrorStatus;
+    case shell::Action::View:
+    case shell::Action::Check:
+      break;
+  }
+  if (shell::SecureByEnvironment(std::getenv("CAREER_READER_SECURE")))
+    options.program.secure = true;
+  // Into DIR before anything else, so an interpreter the program starts begins there too.
   std::string problem;
+  if (!options.directory.empty() && !host::EnterDirectory(options.directory, problem)) {
+    std::fprintf(stderr, "career-reader: %s\n", problem.c_str());
+    return 1;
+  }
+  if (options.action == shell::Action::Check) return RunCheck(options);
+
+  const bool unicode = terminal::ChooseUtf8Locale();
   const std::unique_ptr<terminal::Terminal> terminal = terminal::Terminal::Open(unicode, problem);
   if (!terminal) {
     std::fprintf(stderr, "career-reader: %s\n", problem.c_str());

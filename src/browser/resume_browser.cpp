@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "resume/resume_file.h"
+#include "resume/section_layout.h"
+
 namespace browser {
 namespace {
 
@@ -12,7 +15,7 @@ constexpr int16_t kBackground = 5;
 
 constexpr int16_t kFirstTextRow = 3;
 constexpr int16_t kLastTextRow = 17;
-constexpr int16_t kTextColumn = 3;
+constexpr int16_t kTextColumn = resume::kWholeResumeTextColumn;
 // The arrow keys keep the cursor one column right of where the lines start.
 constexpr int16_t kFirstCursorColumn = 4;
 constexpr int16_t kLastCursorColumn = 76;
@@ -26,13 +29,13 @@ struct Page {
 };
 
 // Fixed whatever the file holds; line 64 is read but lies on no page.
-constexpr int16_t kPageCount = 5;
+constexpr int16_t kPageCount = resume::kWholeResumePageCount;
 constexpr std::array<Page, kPageCount> kPages{{
     {1, 15, "Top of File - PgDn"},
     {16, 30, "PgUp or PgDn"},
     {31, 45, "PgUp or PgDn"},
     {46, 60, "PgUp or PgDn"},
-    {61, 63, "Bottom of File - PgUp"},
+    {61, static_cast<int16_t>(resume::kWholeResumeShownLines), "Bottom of File - PgUp"},
 }};
 
 // Frame glyphs as code page 437 bytes.
@@ -44,6 +47,8 @@ constexpr std::string_view kTitlePiece =
 constexpr int kFrameWidth = 79;
 constexpr int kLinesBeforeTitle = 23;
 constexpr int kSideLines = 19;
+// The frame's inside ends where the right border begins.
+static_assert(kTextColumn + resume::kWholeResumeLineWidth == kFrameWidth);
 
 constexpr std::array<char, kFrameWidth> kTopBorder = [] {
   std::array<char, kFrameWidth> row{};
@@ -95,7 +100,7 @@ void ResumeBrowser::BrowseResume() {
   console_.Clear();
   console_.SetColor(kForeground, kBackground);
   files_.CloseAll();
-  resume::ReadResumeLines(files_.Open(resume::kWholeResumeFile), lines_);
+  resume::ReadResumeLines(resume::OpenResumeFile(files_, resume::kWholeResumeFile), lines_);
   cursor_row_ = kFirstTextRow;
   cursor_column_ = kTextColumn;
   page_ = 1;

@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include "pc/run_time_error.h"
+#include "pc/text_colours.h"
 
 namespace console {
 namespace {
@@ -21,7 +22,8 @@ void Console::Clear() {
 }
 
 void Console::SetColor(int16_t foreground, int16_t background) {
-  if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
+  if (foreground < 0 || foreground > pc::kHighestForeground || background < 0 ||
+      background > pc::kHighestBackground) {
     throw pc::RunTimeError(pc::kIllegalFunctionCall);
   }
   const int blink = foreground > 15 ? 0x80 : 0;

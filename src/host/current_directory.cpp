@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "pc/run_time_error.h"
 
@@ -74,6 +75,12 @@ std::vector<std::string> NamedDirectory::ListNames() const {
 
 std::unique_ptr<pc::ByteSource> NamedDirectory::Open(std::string_view exact_name, int16_t& error) {
   return OpenRegularFile(path_ + "/" + std::string(exact_name), error);
+}
+
+bool EnterDirectory(const std::string& path, std::string& problem) {
+  if (chdir(path.c_str()) == 0) return true;
+  problem = "cannot open the resume directory '" + path + "': " + std::strerror(errno);
+  return false;
 }
 
 }  // namespace host

@@ -29,4 +29,7 @@ class NamedDirectory final : public pc::FileSystem {
   std::string path_;
 };
 
+// Makes `path` the current directory. On failure `problem` says why, naming the path.
+bool EnterDirectory(const std::string& path, std::string& problem);
+
 }  // namespace host

@@ -5,47 +5,81 @@
 #include "pc/run_time_error.h"
 
 namespace pc {
-namespace {
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+bool SameDosName(std::string_view a, std::string_view b) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                             [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-}  // namespace
-
-void DataFile::Attach(std::string name, std::unique_ptr<ByteSource> source) {
+void DataFile::Attach(std::string name, ByteSource& source) {
   name_ = std::move(name);
-  source_ = std::move(source);
-  position_ = length_ = 0;
-  ended_ = false;
+  open_ = true;
+  // The storage of the previous file is kept, so reopening a file allocates nothing new.
+  data_.clear();
+  text_offsets_.clear();
+  ended_by_mark_ = false;
+  bytes_after_mark_ = 0;
+  std::array<uint8_t, 4096> chunk{};
+  try {
+    for (size_t got = source.Read(chunk.data(), chunk.size()); got > 0;
+         got = source.Read(chunk.data(), chunk.size())) {
+      if (ended_by_mark_) {
+        bytes_after_mark_ += got;
+        continue;
+      }
+      const auto* bytes = reinterpret_cast<const char*>(chunk.data());
+      const std::string_view piece(bytes, got);
+      const size_t mark = piece.find(static_cast<char>(kEndOfFileMark));
+      data_.append(piece.substr(0, mark));
+      if (mark != std::string_view::npos) {
+        // Nothing from the first end-of-file mark onward is ever read.
+        ended_by_mark_ = true;
+        bytes_after_mark_ = got - mark - 1;
+      }
+    }
+  } catch (const RunTimeError& error) {
+    if (!error.File().empty()) throw;
+    throw RunTimeError(error.Number(), name_);
+  }
+  StartReading();
+}
+
+void DataFile::ReplaceData(std::string data, std::vector<size_t> text_offsets) {
+  data_ = std::move(data);
+  text_offsets_ = std::move(text_offsets);
+  StartReading();
+}
+
+bool DataFile::NextIsText() const {
+  return std::binary_search(text_offsets_.begin(), text_offsets_.end(), position_);
+}
+
+void DataFile::StartReading() {
+  line_starts_.clear();
+  unix_line_ends_ = data_.find('\r') == std::string::npos;
+  end_ = data_.size();
+  if (unix_line_ends_) {
+    const size_t last_text = data_.find_last_not_of('\n');
+    const size_t first_trailing = last_text == std::string::npos ? 0 : last_text + 1;
+    if (first_trailing < data_.size()) end_ = first_trailing + 1;  // the last line's own end
+  }
+  position_ = 0;
   line_ = 1;
   previous_ = kEndOfData;
 }
 
 void DataFile::Detach() {
-  source_.reset();
+  open_ = false;
   name_.clear();
+  data_.clear();
+  text_offsets_.clear();
+  end_ = position_ = 0;
 }
 
-bool DataFile::Fill() {
-  if (ended_ || !source_) return false;
-  length_ = source_->Read(buffer_.data(), buffer_.size());
-  position_ = 0;
-  if (length_ == 0) ended_ = true;
-  return length_ > 0;
-}
-
-int DataFile::Peek() {
-  if (position_ >= length_ && !Fill()) return kEndOfData;
-  const uint8_t byte = buffer_[position_];
-  if (byte == kEndOfFileMark) {
-    ended_ = true;  // nothing from the first end-of-file mark onward is ever read
-    length_ = position_;
-    return kEndOfData;
-  }
-  return byte;
+int DataFile::Peek() const {
+  if (position_ >= end_) return kEndOfData;
+  return static_cast<uint8_t>(data_[position_]);
 }
 
 int DataFile::Next() {
@@ -55,6 +89,25 @@ int DataFile::Next() {
   if (byte == '\r' || (byte == '\n' && previous_ != '\r')) ++line_;
   previous_ = byte;
   return byte;
+}
+
+// Lines are counted as Next counts them: a carriage return ends a line, and so does a line feed
+// that does not follow one; the line feeds after a carriage return belong to its line end.
+TextPlace DataFile::PlaceOf(size_t offset) const {
+  if (line_starts_.empty()) {
+    line_starts_.push_back(0);
+    int previous = kEndOfData;
+    for (size_t at = 0; at < data_.size(); ++at) {
+      const auto byte = static_cast<uint8_t>(data_[at]);
+      if (byte == '\r' || (byte == '\n' && previous != '\r')) line_starts_.push_back(at + 1);
+      if (byte == '\n' && previous == '\r') line_starts_.back() = at + 1;
+      previous = byte;
+    }
+  }
+  offset = std::min(offset, data_.size());
+  const auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
+  const auto line = static_cast<size_t>(after - line_starts_.begin());
+  return {static_cast<int>(line), static_cast<int>(offset - *(after - 1)) + 1};
 }
 
 // A carriage return followed by any line feeds is one line end, as DOS text has it; a line feed
@@ -78,7 +131,7 @@ std::string DosFiles::FindOnDisk(std::string_view dos_name) const {
   const std::vector<std::string> names = file_system_.ListNames();
   if (std::find(names.begin(), names.end(), dos_name) != names.end()) return std::string(dos_name);
   for (const std::string& name : names) {
-    if (EqualIgnoringAsciiCase(name, dos_name)) return name;
+    if (SameDosName(name, dos_name)) return name;
   }
   return {};
 }
@@ -86,13 +139,13 @@ std::string DosFiles::FindOnDisk(std::string_view dos_name) const {
 DataFile& DosFiles::Open(std::string_view dos_name) {
   std::string name = FindOnDisk(dos_name);
   if (name.empty()) throw RunTimeError(kFileNotFound, dos_name);
-  auto free_slot = std::find_if(table_.begin(), table_.end(),
-                                [](const DataFile& file) { return file.source_ == nullptr; });
+  auto free_slot =
+      std::find_if(table_.begin(), table_.end(), [](const DataFile& file) { return !file.open_; });
   if (free_slot == table_.end()) throw RunTimeError(kTooManyFiles, dos_name);
   int16_t error = 0;
   std::unique_ptr<ByteSource> source = file_system_.Open(name, error);
   if (!source) throw RunTimeError(error, name);
-  free_slot->Attach(std::move(name), std::move(source));
+  free_slot->Attach(std::move(name), *source);
   return *free_slot;
 }
 
@@ -101,8 +154,8 @@ void DosFiles::CloseAll() {
 }
 
 int DosFiles::OpenCount() const {
-  return static_cast<int>(std::count_if(
-      table_.begin(), table_.end(), [](const DataFile& file) { return file.source_ != nullptr; }));
+  return static_cast<int>(
+      std::count_if(table_.begin(), table_.end(), [](const DataFile& file) { return file.open_; }));
 }
 
 }  // namespace pc

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/file_system.h"
 
@@ -16,34 +17,70 @@ namespace pc {
 inline constexpr int kEndOfData = -1;
 inline constexpr uint8_t kEndOfFileMark = 26;
 
-// One open file read byte by byte. The end of data is the physical end or the first byte 26.
+// A place in a text file as an editor counts it: lines and characters from 1.
+struct TextPlace {
+  int Line = 1;
+  int Column = 1;
+  bool operator==(const TextPlace&) const = default;
+};
+
+// One open file, held whole (the program's files are small), read byte by byte. The data is
+// every byte before the first byte 26. A file that holds no carriage return at all has Unix
+// line ends: every line feed ends a line of its own, and the line feeds that follow its last
+// line end are no data, so a Unix file ending in blank lines reads like the file without them.
 class DataFile {
  public:
-  int Peek();
+  int Peek() const;
   int Next();
-  bool AtEndOfData() { return Peek() == kEndOfData; }
+  bool AtEndOfData() const { return Peek() == kEndOfData; }
   // Reads a whole line as DOS and Unix text both have it (see ReadLine in dos_files.cpp).
   // Keeps at most `limit` characters; the rest of the line is dropped.
   bool ReadLine(std::string& line, size_t limit);
+  bool UnixLineEnds() const { return unix_line_ends_; }
 
   const std::string& Name() const { return name_; }  // as found on disk
   int Line() const { return line_; }                 // line of the next byte, from 1
+  size_t Offset() const { return position_; }        // of the next byte in Data()
+
+  // What the readers read, from the first byte to the end of data.
+  std::string_view Data() const { return std::string_view(data_).substr(0, end_); }
+  // The data in another character set (the resume's readers turn UTF-8 into code page 437),
+  // read again from its beginning. `text_offsets`, in ascending order, are bytes that stand for
+  // characters the file held in another form (a curly quote shown as a straight one): they are
+  // text, and never quote or separate anything.
+  void ReplaceData(std::string data, std::vector<size_t> text_offsets = {});
+  bool NextIsText() const;
+
+  // For tools that name places in a file: where a byte of Data() (or its end) stands, whether
+  // an end-of-file mark ended the data, and how many blank lines at the end of a Unix file
+  // were left out of it.
+  TextPlace PlaceOf(size_t offset) const;
+  bool EndedByMark() const { return ended_by_mark_; }
+  size_t BytesAfterMark() const { return bytes_after_mark_; }
+  int IgnoredBlankLines() const { return static_cast<int>(data_.size() - end_); }
 
  private:
   friend class DosFiles;
-  void Attach(std::string name, std::unique_ptr<ByteSource> source);
+  void Attach(std::string name, ByteSource& source);
   void Detach();
-  bool Fill();
+  void StartReading();
 
   std::string name_;
-  std::unique_ptr<ByteSource> source_;
-  std::array<uint8_t, 4096> buffer_{};
+  bool open_ = false;
+  std::string data_;  // up to the end-of-file mark
+  std::vector<size_t> text_offsets_;
+  mutable std::vector<size_t> line_starts_;  // built on the first PlaceOf
+  size_t end_ = 0;  // of the data proper: blank lines at the end of a Unix file lie beyond
+  bool unix_line_ends_ = false;
+  bool ended_by_mark_ = false;
+  size_t bytes_after_mark_ = 0;
   size_t position_ = 0;
-  size_t length_ = 0;
-  bool ended_ = false;
   int line_ = 1;
   int previous_ = kEndOfData;
 };
+
+// DOS names have no case: equal when they differ in ASCII letter case only.
+bool SameDosName(std::string_view a, std::string_view b);
 
 class DosFiles {
  public:

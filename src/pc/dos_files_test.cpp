@@ -89,5 +89,48 @@ TEST(DosFiles, ReadLineKeepsTheFirstCharactersOfAnOverlongLine) {
   EXPECT_EQ(line, "next");
 }
 
+TEST(DosFiles, ReadLineEndsAUnixFileAtItsLastLineButKeepsDosBlankLines) {
+  struct Case {
+    std::string contents;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"one\n\ntwo\n\n\n", {"one", "", "two"}},
+      {"one\n\n\n\x1a", {"one"}},
+      {"one\r\n\r\n\r\n", {"one", "", ""}},
+  };
+  for (const Case& c : cases) {
+    testing_support::VirtualFileSystem directory;
+    directory.Create("asc$.dat", c.contents);
+    DosFiles files(directory);
+    DataFile& file = files.Open("asc$.dat");
+    std::vector<std::string> lines;
+    std::string line;
+    while (file.ReadLine(line, 255)) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.contents);
+  }
+}
+
+TEST(DosFiles, PlacesCountLinesAsAnEditorShowsThem) {
+  testing_support::VirtualFileSystem directory;
+  directory.Create("dos", "ab\r\ncd\r\n\nef\rg\x1a\r\nafter");
+  directory.Create("unix", "ab\n\ncd\n\n\n");
+  DosFiles files(directory);
+  DataFile& dos = files.Open("dos");
+  EXPECT_FALSE(dos.UnixLineEnds());
+  EXPECT_EQ(dos.PlaceOf(1), (TextPlace{1, 2}));
+  EXPECT_EQ(dos.PlaceOf(4), (TextPlace{2, 1}));
+  EXPECT_EQ(dos.PlaceOf(9), (TextPlace{4, 1}));   // "ef", after a blank line
+  EXPECT_EQ(dos.PlaceOf(12), (TextPlace{5, 1}));  // "g", after a lone carriage return
+  EXPECT_EQ(dos.PlaceOf(dos.Data().size()), (TextPlace{5, 2}));  // the end-of-file mark
+  EXPECT_TRUE(dos.EndedByMark());
+  EXPECT_EQ(dos.BytesAfterMark(), 7u);
+  DataFile& unix_file = files.Open("unix");
+  EXPECT_TRUE(unix_file.UnixLineEnds());
+  EXPECT_EQ(unix_file.Data(), "ab\n\ncd\n");
+  EXPECT_EQ(unix_file.IgnoredBlankLines(), 2);
+  EXPECT_EQ(unix_file.PlaceOf(4), (TextPlace{3, 1}));
+}
+
 }  // namespace
 }  // namespace pc

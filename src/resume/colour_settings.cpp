@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "pc/run_time_error.h"
+#include "pc/text_colours.h"
 #include "resume/field_reader.h"
 
 namespace resume {
@@ -13,10 +15,14 @@ bool IsDigit(char c) {
 
 }  // namespace
 
-void ReadConfigFields(pc::DataFile& file, ConfigFields& fields) {
+void ReadConfigFields(pc::DataFile& file, ConfigFields& fields, ConfigFieldLines* lines) {
   std::string ignored;
+  if (lines != nullptr) lines->fill(0);
   for (size_t number = 1; !EndOfData(file); ++number) {
-    ReadField(file, number < fields.size() ? fields[number] : ignored);
+    const bool kept = number < fields.size();
+    FieldPlace place;
+    ReadField(file, kept ? fields[number] : ignored, &place);
+    if (kept && lines != nullptr) (*lines)[number] = file.PlaceOf(place.Start).Line;
   }
 }
 
@@ -56,7 +62,29 @@ int16_t FieldNumber(std::string_view field) {
 }
 
 ColourSettings ColoursFrom(const ConfigFields& fields) {
-  return {FieldNumber(fields[3]), FieldNumber(fields[4])};
+  return {FieldNumber(fields[kForegroundField]), FieldNumber(fields[kBackgroundField])};
+}
+
+bool HoldsNumber(std::string_view field) {
+  size_t at = field.find_first_not_of(" \t");
+  if (at == std::string_view::npos) return false;
+  if (field[at] == '+' || field[at] == '-') ++at;
+  if (at < field.size() && field[at] == '.') ++at;
+  return at < field.size() && IsDigit(field[at]);
+}
+
+size_t ColourOutOfRange(const ColourSettings& colours) {
+  if (colours.TextForeground < 0 || colours.TextForeground > pc::kHighestForeground)
+    return kForegroundField;
+  if (colours.TextBackground < 0 || colours.TextBackground > pc::kHighestBackground)
+    return kBackgroundField;
+  return 0;
+}
+
+void RequireColoursInRange(const ColourSettings& colours, std::string_view file_name,
+                           const ConfigFieldLines& lines) {
+  const size_t field = ColourOutOfRange(colours);
+  if (field != 0) throw pc::RunTimeError(pc::kIllegalFunctionCall, file_name, lines[field]);
 }
 
 }  // namespace resume

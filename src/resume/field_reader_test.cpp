@@ -81,7 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"unquoted_last_field_without_line_end", "a\r\nb", {"a"}, 62},
         FieldCase{"unclosed_quote", "\"abc\r\n", {}, 62},
         FieldCase{"lone_line_feeds_end_lines", "a\nb\n", {"a", "b"}},
-        FieldCase{"two_line_feeds_are_one_line_end", "a\n\nb\n", {"a", "b"}},
+        // In a file without a carriage return every line feed ends a line, so an empty line is
+        // an empty field; the line feeds after the last line end the data.
+        FieldCase{"unix_blank_line_is_an_empty_field", "a\n\nb\n", {"a", "", "b"}},
+        FieldCase{"unix_blank_lines_at_the_end_end_the_data", "a\n\n\n", {"a"}},
+        FieldCase{"unix_blank_lines_before_an_end_mark", "a\n\n\x1a\n", {"a"}},
+        FieldCase{"unix_file_of_blank_lines_is_one_empty_field", "\n\n\n", {""}},
+        FieldCase{"unix_blank_line_after_quoted_field", "\"a\"\n\nb\n", {"a", "", "b"}},
+        FieldCase{"one_carriage_return_anywhere_keeps_dos_rules", "a\n\nb\r\n", {"a", "b"}},
         FieldCase{"line_feed_then_carriage_return_is_one", "a\n\r\nb\n", {"a", "b"}},
         FieldCase{"carriage_return_takes_all_line_feeds", "a\r\n\n\nb\r", {"a", "b"}},
         FieldCase{"two_carriage_returns_are_two_line_ends", "a\r\rb\r", {"a", "", "b"}},

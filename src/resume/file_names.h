@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace resume {
@@ -14,5 +15,15 @@ inline constexpr std::array<std::string_view, 4> kWorkFiles = {"resume$.wk1", "r
                                                                "resume$.wk3", "resume$.wk4"};
 inline constexpr std::string_view kObjectiveFile = "RESUME$.OBJ";
 inline constexpr std::string_view kWholeResumeFile = "asc$.dat";
+
+inline constexpr size_t kResumeFileCount = 10;
+// Every file of the resume, in the order a reader meets them: start-up, the sections as the
+// submenu lists them, the whole resume.
+inline constexpr std::array<std::string_view, kResumeFileCount> kResumeFiles = {
+    kConfigFile,   kPersonalFile, kObjectiveFile, kEducationFile,  kWorkFiles[0],
+    kWorkFiles[1], kWorkFiles[2], kWorkFiles[3],  kReferencesFile, kWholeResumeFile};
+
+// True for the name of one of the resume's files, in any letter case.
+bool IsResumeFile(std::string_view name);
 
 }  // namespace resume

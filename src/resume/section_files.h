@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -61,6 +63,58 @@ struct WorkRecord {
 struct ObjectiveRecord {
   std::array<std::string, 4> Lines;
 };
+
+// What each field of a record is, in file order, in the words of the README's table; for tools
+// that name a field in a message.
+inline constexpr std::array<std::string_view, 7> kPersonalFieldNames{
+    "name", "street", "city", "state", "postal code", "home telephone", "work telephone"};
+inline constexpr std::array<std::string_view, 4> kReferenceFieldNames{"name", "address", "city",
+                                                                      "state"};
+inline constexpr std::array<std::string_view, 5> kEducationFieldNames{
+    "school", "city", "state", "first detail line", "second detail line"};
+inline constexpr std::array<std::string_view, 10> kWorkFieldNames{"employer",
+                                                                  "from",
+                                                                  "to",
+                                                                  "city",
+                                                                  "state",
+                                                                  "position",
+                                                                  "description line 1",
+                                                                  "description line 2",
+                                                                  "description line 3",
+                                                                  "description line 4"};
+inline constexpr std::array<std::string_view, 4> kObjectiveFieldNames{
+    "objective line 1", "objective line 2", "objective line 3", "objective line 4"};
+
+// A record's fields in file order: one list serves clearing, reading, and tools that fill a
+// record from fields they read themselves.
+std::array<std::string*, 7> FieldsOf(PersonalRecord& r);
+std::array<std::string*, 4> FieldsOf(ReferenceRecord& r);
+std::array<std::string*, 5> FieldsOf(EducationRecord& r);
+std::array<std::string*, 10> FieldsOf(WorkRecord& r);
+std::array<std::string*, 4> FieldsOf(ObjectiveRecord& r);
+
+// Joins the display lines from the fields, as every read does after its last pass.
+void JoinDisplayLines(PersonalRecord& r);
+void JoinDisplayLines(ReferenceRecord& r);
+void JoinDisplayLines(EducationRecord& r);
+void JoinDisplayLines(WorkRecord& r);
+void JoinDisplayLines(ObjectiveRecord& r);
+
+// One line of a section window: its row counted from the window's top border (row 0), its text,
+// and the fields it shows (Fields of them from the record's field number First, counting from 0).
+struct ShownLine {
+  int16_t Row;
+  std::string_view Text;
+  size_t First;
+  size_t Fields = 1;
+};
+
+// The lines each window writes, top to bottom; rows not listed stay blank.
+std::array<ShownLine, 6> ShownLines(const PersonalRecord& r);
+std::array<ShownLine, 3> ShownLines(const ReferenceRecord& r);
+std::array<ShownLine, 4> ShownLines(const EducationRecord& r);
+std::array<ShownLine, 8> ShownLines(const WorkRecord& r);
+std::array<ShownLine, 4> ShownLines(const ObjectiveRecord& r);
 
 using ReferenceRecords = std::array<ReferenceRecord, kReferenceCount>;
 using EducationRecords = std::array<EducationRecord, kSchoolCount>;

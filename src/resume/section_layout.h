@@ -43,9 +43,11 @@ inline constexpr std::array<WindowPlace, kReferenceCount> kReferenceWindows{{
     {4, 8, 7, 40, "Reference Information 2"},
 }};
 
-// The browser shows lines 1 to 63 of the whole-resume file, each from column 3 of a frame whose
-// inside ends at column 78.
+// The browser shows lines 1 to 63 of the whole-resume file on its five pages, each line from
+// column 3 of a frame whose inside ends at column 78.
 inline constexpr size_t kWholeResumeShownLines = 63;
 inline constexpr size_t kWholeResumeLineWidth = 76;
+inline constexpr int16_t kWholeResumeTextColumn = 3;
+inline constexpr int16_t kWholeResumePageCount = 5;
 
 }  // namespace resume

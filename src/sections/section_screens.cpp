@@ -13,43 +13,10 @@ namespace {
 
 using resume::WindowPlace;
 
-// Rows count from the window's top border; row 1 and the rows not written stay blank.
-void WriteLines(window::WindowStack& windows, const resume::PersonalRecord& r) {
-  windows.CenterLine(2, r.NameLine);
-  windows.CenterLine(3, r.StreetLine);
-  windows.CenterLine(4, r.CityLine);
-  windows.CenterLine(5, r.PostalCodeLine);
-  windows.CenterLine(6, r.HomeTelephoneLine);
-  windows.CenterLine(7, r.WorkTelephoneLine);
-}
-
-void WriteLines(window::WindowStack& windows, const resume::ObjectiveRecord& r) {
-  for (int16_t i = 0; i < static_cast<int16_t>(r.Lines.size()); ++i) {
-    windows.CenterLine(static_cast<int16_t>(2 + i), r.Lines[static_cast<size_t>(i)]);
-  }
-}
-
-void WriteLines(window::WindowStack& windows, const resume::EducationRecord& r) {
-  windows.CenterLine(2, r.FirstLine);
-  windows.CenterLine(3, r.CityLine);
-  windows.CenterLine(4, r.FirstDetailLine);
-  windows.CenterLine(5, r.SecondDetailLine);
-}
-
-void WriteLines(window::WindowStack& windows, const resume::WorkRecord& r) {
-  windows.CenterLine(2, r.EmployerLine);
-  windows.CenterLine(3, r.PeriodLine);
-  windows.CenterLine(4, r.CityLine);
-  windows.CenterLine(6, r.PositionLine);
-  for (int16_t i = 0; i < static_cast<int16_t>(r.DescriptionLines.size()); ++i) {
-    windows.CenterLine(static_cast<int16_t>(8 + i), r.DescriptionLines[static_cast<size_t>(i)]);
-  }
-}
-
-void WriteLines(window::WindowStack& windows, const resume::ReferenceRecord& r) {
-  windows.CenterLine(2, r.NameLine);
-  windows.CenterLine(3, r.AddressLine);
-  windows.CenterLine(4, r.CityLine);
+template <typename Record>
+void WriteLines(window::WindowStack& windows, const Record& record) {
+  for (const resume::ShownLine& line : resume::ShownLines(record))
+    windows.CenterLine(line.Row, line.Text);
 }
 
 void OpenSectionWindow(window::WindowStack& windows, const WindowPlace& place) {

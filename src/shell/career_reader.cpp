@@ -2,6 +2,7 @@
 
 #include "browser/information_screens.h"
 #include "resume/colour_settings.h"
+#include "resume/resume_file.h"
 #include "shell/main_menu.h"
 
 namespace shell {
@@ -14,12 +15,16 @@ CareerReader::CareerReader(pc::EmulatedPc& pc, const ProgramOptions& options)
       menus_(windows_, console_) {}
 
 void CareerReader::StartUp() {
-  resume::ReadConfigFields(pc_.files.Open(resume::kConfigFile), config_fields_);
+  pc::DataFile& settings = resume::OpenResumeFile(pc_.files, resume::kConfigFile);
+  resume::ConfigFieldLines lines{};
+  resume::ReadConfigFields(settings, config_fields_, &lines);
   colours_ = resume::ColoursFrom(config_fields_);
   // Nothing has been drawn yet: the terminal still shows what it showed before the program.
   console_.Pause(1);
   console::PaintBackground(console_);
   console_.SwitchOffKeyLegend();
+  // The console would raise the same error, but could not say where the colour came from.
+  resume::RequireColoursInRange(colours_, settings.Name(), lines);
   console_.SetColor(colours_.TextForeground, colours_.TextBackground);
   // The window-stack storage was created, zero-filled, with the program.
   browser::ShowStartupNotice(windows_, console_);

@@ -9,8 +9,12 @@
 #include "browser/unavailable_screens.h"
 #include "pc/command_line.h"
 #include "resume/file_names.h"
+#include "resume/resume_parts.h"
 
 namespace shell {
+
+using resume::NameOf;
+using resume::ResumePart;
 namespace {
 
 constexpr std::string_view kShellPrompt = "Enter <exit> to return to Career Reader";
@@ -54,8 +58,8 @@ int MainMenu::Run() {
 void MainMenu::SetUp() {
   console::PaintBackground(console_);
   spec_ = StandardMenu("[ Main Menu ]", 8, 10, 35,
-                       {"View Resume Sections", "Browse Resume", "Print Resume", "HELP",
-                        "About this Program", "Exit to DOS Shell", "Exit Program"});
+                       {"View Resume Sections", NameOf(ResumePart::Whole).MenuItem, "Print Resume",
+                        "HELP", "About this Program", "Exit to DOS Shell", "Exit Program"});
 }
 
 MainMenu::Next MainMenu::Dispatch(int16_t item) {

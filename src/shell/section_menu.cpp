@@ -2,7 +2,12 @@
 // is the one place that pairs them.
 #include "shell/section_menu.h"
 
+#include "resume/resume_parts.h"
+
 namespace shell {
+
+using resume::NameOf;
+using resume::ResumePart;
 namespace {
 
 enum SectionItem : int16_t {
@@ -27,9 +32,11 @@ void SectionMenu::Run() {
 
 void SectionMenu::SetUp() {
   console::PaintBackground(console_);
-  spec_ = StandardMenu("[ Work on Resume ]", 8, 10, 30,
-                       {"Personal Data", "Job Obj./Summary", "Education", "Work Experience",
-                        "References", "Return to Main Menu"});
+  spec_ =
+      StandardMenu("[ Work on Resume ]", 8, 10, 30,
+                   {NameOf(ResumePart::Personal).MenuItem, NameOf(ResumePart::Objective).MenuItem,
+                    NameOf(ResumePart::Education).MenuItem, NameOf(ResumePart::Work).MenuItem,
+                    NameOf(ResumePart::References).MenuItem, "Return to Main Menu"});
 }
 
 bool SectionMenu::Dispatch(int16_t item) {

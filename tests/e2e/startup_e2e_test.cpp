@@ -81,7 +81,12 @@ TEST_P(StartUpFailureBeforeFirstDraw, ExitsWithTheErrorOnStderrAndNeverTouchesTh
   EXPECT_EQ(session.Exit()->code, failure.status);
   const std::string report = session.Stderr();
   EXPECT_EQ(report.rfind(failure.report_start, 0), 0u) << report;
-  EXPECT_EQ(report.find('\n'), report.size() - 1) << "one line: " << report;
+  // The report line, then the one line that points to the checker.
+  const size_t first_line_end = report.find('\n');
+  EXPECT_EQ(report.substr(first_line_end + 1),
+            "career-reader: to see every problem in the resume's files, with its line and what "
+            "to do, run: career-reader --check\n")
+      << report;
   EXPECT_EQ(session.RawOutput(), "") << "nothing reaches the terminal";
   EXPECT_FALSE(session.EverEnteredAlternateScreen());
   EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
@@ -104,13 +109,16 @@ TEST(StartUp, ForegroundOutOfRangeEndsWithErrorFiveOverTheBackdrop) {
   ASSERT_TRUE(session.WaitForExit());
   ASSERT_TRUE(session.Exit()->exited) << session.Exit()->Describe();
   EXPECT_EQ(session.Exit()->code, 5);
-  EXPECT_EQ(session.Stderr().rfind("Error 5: illegal function call", 0), 0u) << session.Stderr();
+  // The report names the file and the line of the colour.
+  constexpr std::string_view kReport = "Error 5: illegal function call in resume$.cfg, line 3";
+  EXPECT_EQ(session.Stderr().rfind(kReport, 0), 0u) << session.Stderr();
   // The report line is written at the backdrop's cursor, row 24, and its line break scrolls
   // rows 1 to 24 up by one; the terminal keeps the program's last frame.
   const Screen screen = session.CurrentScreen();
-  EXPECT_SCREEN(ScrolledBackdropPicture("Error 5: illegal function call"), screen.Text());
+  EXPECT_SCREEN(ScrolledBackdropPicture(kReport), screen.Text());
   const std::string backdrop(80, 'm');
-  const std::string report = std::string(30, 'g') + std::string(50, 'm');
+  const std::string report =
+      std::string(kReport.size(), 'g') + std::string(80 - kReport.size(), 'm');
   const std::string blank_report_row(80, 'g');
   std::string colours;
   for (int row = 1; row <= 22; ++row) colours += backdrop + "\n";

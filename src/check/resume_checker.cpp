@@ -1,0 +1,244 @@
+// Each file is opened as the viewer opens it and read with its readers; what they would fail on
+// becomes an error with the viewer's error number, what they would show wrongly a warning.
+#include "check/resume_checker.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/field_scan.h"
+#include "check/file_findings.h"
+#include "check/section_check.h"
+#include "pc/dos_files.h"
+#include "pc/run_time_error.h"
+#include "pc/text_colours.h"
+#include "resume/colour_settings.h"
+#include "resume/file_names.h"
+#include "resume/resume_file.h"
+#include "resume/resume_lines.h"
+#include "resume/section_layout.h"
+
+namespace check {
+namespace {
+
+std::string Suffix(int16_t error, const std::optional<resume::ResumePart>& part) {
+  return part ? ViewerEnds(error, *part) : ViewerEndsAtStartUp(error);
+}
+
+// Opens as the viewer does. A file it cannot open is an error, and two names that differ in case
+// only are a warning, since only one of them is ever read.
+pc::DataFile* OpenChecked(pc::DosFiles& files, pc::FileSystem& directory, std::string_view dos_name,
+                          std::optional<resume::ResumePart> part, std::string_view contents,
+                          FileFindings& out, std::vector<resume::Substitution>& substitutions) {
+  files.CloseAll();
+  const std::string on_disk = files.FindOnDisk(dos_name);
+  for (const std::string& name : directory.ListNames()) {
+    if (name != on_disk && pc::SameDosName(name, dos_name)) {
+      std::string message = "\"" + on_disk;
+      message.append("\" and \"").append(name);
+      message.append("\" differ only in letter case; the viewer reads ").append(on_disk);
+      out.Whole(Severity::Warning, message + " alone");
+    }
+  }
+  try {
+    return &resume::OpenResumeFile(files, dos_name, &substitutions);
+  } catch (const pc::RunTimeError& error) {
+    if (error.Number() == pc::kFileNotFound) {
+      out.Whole(Severity::Error, "file not found" + Suffix(error.Number(), part) + "; it holds " +
+                                     std::string(contents));
+    } else {
+      out.Whole(Severity::Error, "the file cannot be read" + Suffix(error.Number(), part));
+    }
+    return nullptr;
+  }
+}
+
+std::string FileNameFor(pc::DosFiles& files, std::string_view dos_name) {
+  const std::string on_disk = files.FindOnDisk(dos_name);
+  return on_disk.empty() ? std::string(dos_name) : on_disk;
+}
+
+void CheckSettingsFile(pc::DosFiles& files, pc::FileSystem& directory, Findings& all) {
+  FileFindings out(FileNameFor(files, resume::kConfigFile));
+  std::vector<resume::Substitution> substitutions;
+  pc::DataFile* file = OpenChecked(files, directory, resume::kConfigFile, std::nullopt,
+                                   "the console colours, one number a line: 1, 1, the "
+                                   "foreground (0 to 31), the background (0 to 15), 0, 0, 0, 0",
+                                   out, substitutions);
+  if (file != nullptr) {
+    ReportSubstitutions(*file, substitutions, out);
+    const FieldScan scan = ScanFields(*file);
+    const std::string suffix = ViewerEndsAtStartUp(pc::kInputPastEnd);
+    const std::string field = "field " + std::to_string(scan.Fields.size() + 1);
+    if (scan.End == ScanEnd::UnclosedQuote) {
+      out.At(*file, scan.Broken.Place.Start, Severity::Error,
+             "the double quote that opens " + field +
+                 " is never closed; close the field with a double quote" + suffix);
+    } else if (scan.End == ScanEnd::NoLineEnd) {
+      out.At(*file, file->Data().size(), Severity::Error,
+             file->EndedByMark() ? "byte 26, the end-of-file mark, ends the data inside " + field +
+                                       "; delete it" + suffix
+                                 : "the last line has no line end, so " + field +
+                                       " never ends; end the line with Enter" + suffix);
+    }
+    struct Colour {
+      size_t field;
+      int16_t highest;
+      std::string_view note;
+    };
+    for (const Colour& colour :
+         {Colour{resume::kForegroundField, pc::kHighestForeground, " (16 and above blink)"},
+          Colour{resume::kBackgroundField, pc::kHighestBackground, ""}}) {
+      if (scan.Fields.size() < colour.field) continue;
+      const PlacedField& placed = scan.Fields[colour.field - 1];
+      const std::string name = "field " + std::to_string(colour.field) + " (" +
+                               std::string(resume::kConfigFieldNames[colour.field]) + ")";
+      const int16_t value = resume::FieldNumber(placed.Text);
+      if (!resume::HoldsNumber(placed.Text)) {
+        out.At(*file, placed.Place.Start, Severity::Warning,
+               name + " holds no number, so it counts as 0 (black)");
+      } else if (value < 0 || value > colour.highest) {
+        out.At(*file, placed.Place.Start, Severity::Error,
+               name + " is " + std::to_string(value) + ", outside 0 to " +
+                   std::to_string(colour.highest) + std::string(colour.note) +
+                   ViewerEndsAtStartUp(pc::kIllegalFunctionCall, true));
+      }
+    }
+    if (scan.Fields.size() > 8) {
+      out.At(*file, scan.Fields[8].Place.Start, Severity::Warning,
+             "fields after the eighth have no effect");
+    }
+  }
+  out.MoveInto(all);
+}
+
+void CheckSectionFiles(pc::DosFiles& files, pc::FileSystem& directory, Findings& all) {
+  // How many records the viewer reads from each later work file: as many as resume$.wk1 holds.
+  std::optional<size_t> work_passes;
+  for (const SectionFile& section : SectionFiles()) {
+    const bool later_work_file =
+        section.Part == resume::ResumePart::Work && section.DosName != resume::kWorkFiles[0];
+    FileFindings out(FileNameFor(files, section.DosName));
+    std::vector<resume::Substitution> substitutions;
+    pc::DataFile* file =
+        OpenChecked(files, directory, section.DosName, section.Part,
+                    Counted(section.FieldsPerPass(), "field") + ": " + SectionContents(section),
+                    out, substitutions);
+    if (file != nullptr) {
+      ReportSubstitutions(*file, substitutions, out);
+      const FieldScan scan = ScanFields(*file);
+      const size_t passes =
+          CheckSectionFile(section, *file, scan, later_work_file ? work_passes : std::nullopt, out);
+      if (section.DosName == resume::kWorkFiles[0]) work_passes = passes;
+    }
+    out.MoveInto(all);
+  }
+}
+
+// The browser's own reader gives the lines; each is measured as the console writes it from the
+// frame's text column, where a tab runs to the next multiple of eight.
+void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findings& all) {
+  FileFindings out(FileNameFor(files, resume::kWholeResumeFile));
+  std::vector<resume::Substitution> substitutions;
+  pc::DataFile* file = OpenChecked(
+      files, directory, resume::kWholeResumeFile, resume::ResumePart::Whole,
+      "the whole resume as plain text, at most 63 lines of 76 characters", out, substitutions);
+  if (file != nullptr) {
+    ReportSubstitutions(*file, substitutions, out);
+    std::string line;
+    int entry = 0;
+    int first_unshown = 0;
+    int last_unshown = 0;
+    pc::TextPlace unshown_place;
+    for (;;) {
+      const size_t start = file->Offset();
+      if (!file->ReadLine(line, std::string::npos)) break;
+      ++entry;
+      const pc::TextPlace place = file->PlaceOf(start);
+      if (static_cast<size_t>(entry) > resume::kWholeResumeShownLines) {
+        if (!line.empty() && first_unshown == 0) {
+          first_unshown = entry;
+          unshown_place = place;
+        }
+        if (!line.empty()) last_unshown = entry;
+        continue;
+      }
+      if (line.size() > resume::kResumeLineLength) {
+        out.At(place, Severity::Warning,
+               "the line holds " + Counted(line.size(), "character") +
+                   "; the browser keeps the first 255, so shorten it");
+        line.resize(resume::kResumeLineLength);
+      }
+      int column = resume::kWholeResumeTextColumn;
+      bool reported_width = false;
+      for (size_t at = 0; at < line.size(); ++at) {
+        const auto byte = static_cast<uint8_t>(line[at]);
+        const pc::TextPlace here{place.Line, place.Column + static_cast<int>(at)};
+        if (byte == '\t') {
+          do ++column;
+          while (column % 8 != 1);
+        } else if (byte == 7) {
+          out.At(here, Severity::Warning, "byte 7 rings the bell instead of showing; delete it");
+        } else if (byte == 11 || byte == 12 || (byte >= 28 && byte <= 31)) {
+          out.At(here, Severity::Warning,
+                 "byte " + std::to_string(byte) + " is not shown; delete it");
+        } else {
+          if (byte < 32 || byte == 127) {
+            out.At(here, Severity::Warning,
+                   "byte " + std::to_string(byte) + " shows as " +
+                       (byte == 0 ? std::string("a blank") : GlyphOf(byte)) + "; delete it");
+          }
+          ++column;
+        }
+        const int width = column - resume::kWholeResumeTextColumn;
+        if (width > static_cast<int>(resume::kWholeResumeLineWidth) && !reported_width) {
+          reported_width = true;
+          int total = column;
+          for (size_t rest = at + 1; rest < line.size(); ++rest) {
+            if (line[rest] == '\t') {
+              do ++total;
+              while (total % 8 != 1);
+            } else {
+              ++total;
+            }
+          }
+          const int line_width = total - resume::kWholeResumeTextColumn;
+          out.At(here, Severity::Warning,
+                 "the line is " + std::to_string(line_width) + " columns wide, " +
+                     std::to_string(line_width - static_cast<int>(resume::kWholeResumeLineWidth)) +
+                     " more than the " + std::to_string(resume::kWholeResumeLineWidth) +
+                     " inside the browser's frame, so it runs over the border; "
+                     "shorten it");
+        }
+      }
+    }
+    if (first_unshown != 0) {
+      const std::string which = first_unshown == last_unshown
+                                    ? "line " + std::to_string(first_unshown) + " is"
+                                    : "lines " + std::to_string(first_unshown) + " to " +
+                                          std::to_string(last_unshown) + " are";
+      out.At(unshown_place, Severity::Warning,
+             which + " on no page: the browser shows the first " +
+                 std::to_string(resume::kWholeResumeShownLines) +
+                 " lines, so shorten the "
+                 "resume");
+    }
+  }
+  out.MoveInto(all);
+}
+
+}  // namespace
+
+Findings CheckResume(pc::FileSystem& directory) {
+  pc::DosFiles files(directory);
+  Findings all;
+  CheckSettingsFile(files, directory, all);
+  CheckSectionFiles(files, directory, all);
+  CheckWholeResumeFile(files, directory, all);
+  files.CloseAll();
+  return all;
+}
+
+}  // namespace check

@@ -1,0 +1,45 @@
+// The checks of the section files: the field count of their records, and what the windows of
+// the record the viewer shows will look like.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "check/field_scan.h"
+#include "check/file_findings.h"
+#include "resume/resume_parts.h"
+#include "resume/section_layout.h"
+
+namespace check {
+
+struct SectionFile;
+using ShownCheck = void (*)(const SectionFile& section, const pc::DataFile& file,
+                            const FieldScan& scan, size_t pass, FileFindings& out);
+
+struct SectionFile {
+  std::string_view DosName;
+  resume::ResumePart Part;
+  std::span<const std::string_view> FieldNames;  // of one record
+  size_t RecordsPerPass;
+  std::string_view RecordNoun;                   // "reference", "school"; with several a pass
+  std::span<const resume::WindowPlace> Windows;  // one for each record of a pass
+  ShownCheck CheckShown;
+
+  size_t FieldsPerPass() const { return FieldNames.size() * RecordsPerPass; }
+};
+
+// The eight section files, as the submenu lists their sections.
+std::span<const SectionFile> SectionFiles();
+// What a file of the section holds, for a message: "name, street, ... and work telephone".
+std::string SectionContents(const SectionFile& section);
+
+// Checks one opened section file. `passes_read` is how many passes the viewer reads from the
+// file: none for the files it reads to their end, resume$.wk1's count for the other work files.
+// Returns the number of whole passes the viewer reads from it before it ends or fails.
+size_t CheckSectionFile(const SectionFile& section, const pc::DataFile& file, const FieldScan& scan,
+                        std::optional<size_t> passes_read, FileFindings& out);
+
+}  // namespace check

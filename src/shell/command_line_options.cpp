@@ -1,0 +1,164 @@
+#include "shell/command_line_options.h"
+
+#include <getopt.h>
+
+#include <array>
+
+namespace shell {
+namespace {
+
+constexpr std::string_view kProgram = "career-reader";
+constexpr std::string_view kUsage = "career-reader [OPTION]... [DIR]";
+
+enum LongOnly : int { kCheck = 256, kShow, kSecure };
+
+constexpr std::array<option, 6> kOptions{{
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"check", no_argument, nullptr, kCheck},
+    {"show", required_argument, nullptr, kShow},
+    {"secure", no_argument, nullptr, kSecure},
+    {nullptr, 0, nullptr, 0},
+}};
+// A leading colon makes a missing argument ':' rather than '?', so the two can be told apart.
+constexpr const char* kShortOptions = ":hV";
+
+std::string SectionWords() {
+  std::string words;
+  for (size_t i = 0; i < resume::kResumePartNames.size(); ++i) {
+    if (i > 0) words += i + 1 == resume::kResumePartNames.size() ? " or " : ", ";
+    words += resume::kResumePartNames[i].Word;
+  }
+  return words;
+}
+
+CommandLineOptions UsageError(std::string_view what) {
+  CommandLineOptions options;
+  options.action = Action::UsageError;
+  options.problem = std::string(kProgram) + ": " + std::string(what) +
+                    "; usage: " + std::string(kUsage) + " (--help lists the options)";
+  return options;
+}
+
+// What the user wrote where getopt_long stopped: a short option by its letter (it may stand in a
+// group), a long one as written, without any "=value".
+std::string Offending(std::span<char*> arguments, bool long_option) {
+  if (!long_option) return std::string("-") + static_cast<char>(optopt);
+  const int at = optind - 1;
+  const std::string written =
+      at > 0 && at < static_cast<int>(arguments.size()) ? arguments[at] : "";
+  return written.substr(0, written.find('='));
+}
+
+// One of the options of the table: getopt_long reports it only when it was given "=value".
+bool IsKnownOption(int value) {
+  for (const option& entry : kOptions) {
+    if (entry.name != nullptr && entry.val == value) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// getopt_long keeps its place in globals; optind 0 starts every parse afresh, and opterr 0
+// leaves the one-line report to us.
+CommandLineOptions ParseCommandLine(std::span<char*> arguments) {
+  CommandLineOptions options;
+  const int count = static_cast<int>(arguments.size());
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    const int got = getopt_long(count, arguments.data(), kShortOptions, kOptions.data(), nullptr);
+    if (got == -1) break;
+    switch (got) {
+      case 'h':
+        options.action = Action::Help;
+        return options;
+      case 'V':
+        options.action = Action::Version;
+        return options;
+      case kCheck:
+        options.action = Action::Check;
+        break;
+      case kSecure:
+        options.program.secure = true;
+        break;
+      case kShow: {
+        const std::optional<resume::ResumePart> part = resume::ResumePartNamed(optarg);
+        if (!part) {
+          return UsageError("--show takes " + SectionWords() + ", not '" + std::string(optarg) +
+                            "'");
+        }
+        options.action = Action::Check;
+        options.show = part;
+        break;
+      }
+      case ':':
+        return UsageError("option '" + Offending(arguments, true) +
+                          "' needs a section: " + SectionWords());
+      default:
+        if (IsKnownOption(optopt))
+          return UsageError("option '" + Offending(arguments, true) + "' takes no argument");
+        return UsageError("unknown option '" + Offending(arguments, optopt == 0) + "'");
+    }
+  }
+  if (count - optind > 1) {
+    return UsageError("one resume directory only, not '" + std::string(arguments[optind]) +
+                      "' and '" + std::string(arguments[optind + 1]) + "'");
+  }
+  if (optind < count) options.directory = arguments[optind];
+  return options;
+}
+
+std::string_view HelpText() {
+  return R"(Usage: career-reader [OPTION]... [DIR]
+Show the resume whose files are in DIR (the current directory by default) on an
+80 x 25 text screen. The program changes into DIR first, so the shell of "Exit to
+DOS Shell" and the print command start there too.
+
+      --check          check the resume's files without opening the screen: one
+                       line per problem, FILE:LINE:COLUMN: error|warning: MESSAGE,
+                       then a summary
+      --show SECTION   check, then print the screens SECTION shows, as text:
+                       personal, objective, education, work, references or browse
+      --secure         for a resume served to readers who must not reach this
+                       host: "Print Resume" and "Exit to DOS Shell" start
+                       nothing (also when CAREER_READER_SECURE is set)
+  -h, --help           show this help and exit
+  -V, --version        show the name and version and exit
+
+The files (resume$.cfg, resume$.per, RESUME$.OBJ, resume$.edu, resume$.wk1 to
+resume$.wk4, resume$.ref, asc$.dat) are found without regard to case; UTF-8 and
+code page 437 are both read, with DOS or Unix line ends.
+
+Exit status: 0 after "Exit Program"; 1 when DIR is not a directory or the
+terminal cannot be used; 2 for a usage error; otherwise the number of the error
+that ended the program. With --check or --show: 0 when no error was found
+(warnings may be printed), 1 when one was, 2 for a usage error.
+)";
+}
+
+std::string VersionText() {
+  return std::string(kProgram) + " " CAREER_VERSION "\n";
+}
+
+// Single quotes keep every character but the single quote itself, which closes, is escaped and
+// reopens.
+std::string ShellWord(std::string_view word) {
+  const bool plain = !word.empty() && word.find_first_not_of(
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                          "0123456789_./-+=:,@%") == std::string_view::npos;
+  if (plain) return std::string(word);
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string CheckSuggestion(std::string_view directory) {
+  std::string command = "career-reader --check";
+  if (!directory.empty()) command += " " + ShellWord(directory);
+  return std::string(kProgram) + ": to see every problem in the resume's files, with its line " +
+         "and what to do, run: " + command;
+}
+
+}  // namespace shell

@@ -1,0 +1,44 @@
+// What the command line asks of the program: `career-reader [OPTION]... [DIR]`. Parsed once in
+// main into one struct, so each new option is one field and one row of the option table.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "resume/resume_parts.h"
+#include "shell/program_options.h"
+
+namespace shell {
+
+enum class Action : uint8_t {
+  View,        // the screen, as ever
+  Check,       // --check and --show: report on the files, draw nothing on the terminal
+  Help,        // usage on standard output, status 0
+  Version,     // name and version on standard output, status 0
+  UsageError,  // `problem` on standard error, status 2
+};
+
+inline constexpr int kUsageErrorStatus = 2;
+
+struct CommandLineOptions {
+  Action action = Action::View;
+  std::string directory;                   // DIR; empty for the current directory
+  std::optional<resume::ResumePart> show;  // --show SECTION; implies the check
+  std::string problem;                     // the one line a usage error prints
+  ProgramOptions program;                  // what the run itself does: --secure
+};
+
+// Parses with getopt_long (GNU argument order: options and DIR in any order, "--" ends the
+// options). `arguments` is argv without its terminating null, which getopt_long may reorder.
+CommandLineOptions ParseCommandLine(std::span<char*> arguments);
+
+std::string_view HelpText();
+std::string VersionText();
+// The line that follows a run-time error in one of the resume's files: how to see every problem
+// at once. `directory` is DIR as given, quoted for the shell where it needs to be.
+std::string CheckSuggestion(std::string_view directory);
+
+}  // namespace shell

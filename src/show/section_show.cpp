@@ -1,0 +1,118 @@
+#include "show/section_show.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "browser/resume_browser.h"
+#include "console/console.h"
+#include "pc/clock.h"
+#include "pc/command_runner.h"
+#include "pc/emulated_pc.h"
+#include "pc/keyboard.h"
+#include "pc/last_frame_display.h"
+#include "pc/run_time_error.h"
+#include "pc/screen_text.h"
+#include "pc/scripted_keys.h"
+#include "resume/resume_lines.h"
+#include "resume/section_layout.h"
+#include "sections/section_screens.h"
+#include "window/window.h"
+
+namespace show {
+namespace {
+
+// The section screens and the browser run no command; should one ever try, the run ends.
+class NoCommands final : public pc::CommandRunner {
+ public:
+  void RunCommand(std::string_view, pc::CommandOutput&) override { Refuse(); }
+  void RunInteractive() override { Refuse(); }
+
+ private:
+  [[noreturn]] static void Refuse() {
+    throw std::logic_error("a screen shown without a terminal tried to run a command");
+  }
+};
+
+constexpr uint16_t kAnyKey = pc::KeyWord(pc::kScanEnter, pc::kEnter);
+constexpr uint16_t kPgDn = pc::KeyWord(pc::kScanPgDn, 0);
+constexpr uint16_t kF10 = pc::KeyWord(pc::kScanF10, 0);
+
+struct Run {
+  size_t screens;         // how many waits show a screen worth printing
+  std::string_view unit;  // "window", "page"
+  std::function<void(sections::SectionScreens&, browser::ResumeBrowser&)> show;
+};
+
+Run RunFor(resume::ResumePart part) {
+  using resume::ResumePart;
+  switch (part) {
+    case ResumePart::Personal:
+      return {resume::kPersonalWindows.size(), "window",
+              [](auto& screens, auto&) { screens.ShowPersonal(); }};
+    case ResumePart::Objective:
+      return {resume::kObjectiveWindows.size(), "window",
+              [](auto& screens, auto&) { screens.ShowObjective(); }};
+    case ResumePart::Education:
+      return {resume::kEducationWindows.size(), "window",
+              [](auto& screens, auto&) { screens.ShowEducation(); }};
+    case ResumePart::Work:
+      return {resume::kWorkWindows.size(), "window",
+              [](auto& screens, auto&) { screens.ShowWork(); }};
+    case ResumePart::References:
+      return {resume::kReferenceWindows.size(), "window",
+              [](auto& screens, auto&) { screens.ShowReferences(); }};
+    case ResumePart::Whole:
+      break;
+  }
+  return {static_cast<size_t>(resume::kWholeResumePageCount), "page",
+          [](auto&, auto& browser) { browser.BrowseResume(); }};
+}
+
+}  // namespace
+
+std::string ShowScreens(pc::FileSystem& directory, resume::ResumePart part) {
+  pc::InstantClock clock;
+  pc::LastFrameDisplay display;
+  pc::ScriptedKeys keys;
+  NoCommands commands;
+  pc::EmulatedPc pc(clock, display, keys, directory, commands);
+  pc.video.SetVideoMode(pc::kColourTextMode);
+  console::Console console(pc);
+  window::WindowStack windows(pc.video, console);
+  sections::SectionScreens section_screens(pc.files, windows, console);
+  browser::ResumeBrowser browser(pc.files, console);
+
+  const Run run = RunFor(part);
+  const std::string_view name = resume::NameOf(part).MenuItem;
+  // The browser turns a page at each wait and leaves after the last; the sections take any key.
+  if (part == resume::ResumePart::Whole) {
+    keys.Add(kPgDn, static_cast<int>(run.screens) - 1);
+    keys.Add(kF10);
+  } else {
+    keys.Add(kAnyKey, static_cast<int>(run.screens));
+  }
+  std::vector<std::string> screens;
+  keys.OnEachWait([&] { screens.push_back(pc::ScreenText(display.Cells())); });
+
+  std::string failure;
+  try {
+    // The sections open over the backdrop the submenu leaves behind it.
+    console::PaintBackground(console);
+    run.show(section_screens, browser);
+  } catch (const pc::RunTimeError& error) {
+    failure = error.what();
+  }
+  std::string text;
+  for (size_t i = 0; i < screens.size(); ++i) {
+    text += "\n" + std::string(name) + ", " + std::string(run.unit) + " " + std::to_string(i + 1) +
+            " of " + std::to_string(run.screens) + ":\n" + screens[i];
+  }
+  if (!failure.empty()) {
+    text += "\n" + std::string(name) + " ends the viewer with " + failure + "\n";
+  }
+  return text;
+}
+
+}  // namespace show

@@ -1,0 +1,211 @@
+// The built program's command line run as a shell runs it, with standard output and standard
+// error read apart and no terminal: every option's output and exit status, --check on broken
+// and sample resumes, and --show printing the screens.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/career_fixtures.h"
+
+namespace e2e {
+namespace {
+
+struct Completed {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+// Runs the program to its end in `directory` with stdin from /dev/null.
+Completed RunProgram(const std::vector<std::string>& arguments,
+                     const std::filesystem::path& directory) {
+  int out_pipe[2];
+  int err_pipe[2];
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    std::string program = CAREER_BINARY;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  Completed completed;
+  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+  std::string* into[2] = {&completed.out, &completed.err};
+  for (int open_pipes = 2; open_pipes > 0;) {
+    if (poll(fds, 2, 10'000) <= 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        into[i]->append(buffer, static_cast<size_t>(got));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_pipes;
+      }
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  completed.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return completed;
+}
+
+constexpr std::string_view kUsageTail =
+    "; usage: career-reader [OPTION]... [DIR] (--help lists the options)\n";
+constexpr std::string_view kClean = "no errors, no warnings in the resume's 10 files.\n";
+
+struct CommandCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string out;  // exact, or its first line when `out_is_start`
+  std::string err;
+  int status;
+  bool out_is_start = false;
+};
+
+class CommandLineEndToEnd : public ::testing::TestWithParam<CommandCase> {};
+
+// The cases run in a scratch copy of the bundled sample; DIR arguments name other places.
+TEST_P(CommandLineEndToEnd, PrintsWhatItShouldAndExitsWithItsStatus) {
+  const CommandCase& c = GetParam();
+  TemporaryDirectory directory;
+  CopySampleResume(directory.Path());
+  WriteFile(directory.Path(), "a-file", "not a directory\n");
+  const Completed completed = RunProgram(c.arguments, directory.Path());
+  if (c.out_is_start) {
+    EXPECT_EQ(completed.out.substr(0, completed.out.find('\n') + 1), c.out);
+  } else {
+    EXPECT_EQ(completed.out, c.out);
+  }
+  EXPECT_EQ(completed.err, c.err);
+  EXPECT_EQ(completed.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineEndToEnd,
+    ::testing::Values(
+        CommandCase{"Help", {"--help"}, "Usage: career-reader [OPTION]... [DIR]\n", "", 0, true},
+        CommandCase{"Version", {"-V"}, "career-reader " CAREER_VERSION "\n", "", 0},
+        CommandCase{"CheckHere", {"--check"}, std::string(kClean), "", 0},
+        CommandCase{
+            "CheckTheSampleByName", {"--check", CAREER_SAMPLE_DIR}, std::string(kClean), "", 0},
+        CommandCase{"UnknownOption",
+                    {"--colour"},
+                    "",
+                    "career-reader: unknown option '--colour'" + std::string(kUsageTail),
+                    2},
+        CommandCase{"TwoDirectories",
+                    {"one", "two"},
+                    "",
+                    "career-reader: one resume directory only, not 'one' and 'two'" +
+                        std::string(kUsageTail),
+                    2},
+        CommandCase{"UnknownSection",
+                    {"--show", "hobbies"},
+                    "",
+                    "career-reader: --show takes personal, objective, education, work, "
+                    "references or browse, not 'hobbies'" +
+                        std::string(kUsageTail),
+                    2},
+        CommandCase{"MissingDirectory",
+                    {"no-such-dir"},
+                    "",
+                    "career-reader: cannot open the resume directory 'no-such-dir': No such file "
+                    "or directory\n",
+                    1},
+        CommandCase{"DirectoryThatIsAFile",
+                    {"--check", "a-file"},
+                    "",
+                    "career-reader: cannot open the resume directory 'a-file': Not a directory\n",
+                    1},
+        CommandCase{
+            "ShowStartsWithTheCheck", {"--show", "references"}, std::string(kClean), "", 0, true}),
+    [](const ::testing::TestParamInfo<CommandCase>& param) { return param.param.name; });
+
+TEST(CheckEndToEnd, ABrokenResumeGivesEveryProblemAndStatusOne) {
+  TemporaryDirectory directory;
+  CopySampleResume(directory.Path());
+  WriteFile(directory.Path(), "resume$.per",
+            "Applicant Name\r\nFlat 3, 12 High Street\r\nAnytown\r\nNY\r\n10001\r\n555-0100\r\n"
+            "555-0199\r\n");
+  WriteFile(directory.Path(), "resume$.cfg", "1\r\n1\r\n32\r\n1\r\n");
+  std::filesystem::remove(directory.Path() / "resume$.wk3");
+  const Completed completed = RunProgram({"--check"}, directory.Path());
+  EXPECT_EQ(completed.out,
+            "resume$.cfg:3:1: error: field 3 (console foreground colour) is 32, outside 0 to 31 "
+            "(16 and above blink) (Error 5 at start-up, after the backdrop is drawn)\n"
+            "resume$.per:2:7: error: 8 fields where 7 are expected; the comma after \"Flat 3\" "
+            "starts a new field; put the field in double quotes; record 1 now ends on line 6 "
+            "(Error 62 when \"Personal Data\" is chosen)\n"
+            "resume$.wk3: error: file not found (Error 53 when \"Work Experience\" is chosen); "
+            "it holds 10 fields: employer, from, to, city, state, position, description line 1, "
+            "description line 2, description line 3 and description line 4\n"
+            "3 errors, no warnings in the resume's 10 files.\n");
+  EXPECT_EQ(completed.err, "");
+  EXPECT_EQ(completed.status, 1);
+}
+
+// UTF-8 with Unix line ends: clean but for the curly quotes, which show by their plain forms;
+// the places name the directory as it was given.
+TEST(CheckEndToEnd, TheUtf8SampleHasNoErrorsAndNamesOnlyItsCurlyQuotes) {
+  const std::string dir = CAREER_UTF8_SAMPLE_DIR;
+  const Completed completed = RunProgram({dir, "--check"}, "/");
+  EXPECT_EQ(completed.out, dir + "/resume$.per:2:12: warning: \"’\" (U+2019) shows as \"'\"\n" +
+                               dir + "/RESUME$.OBJ:4:8: warning: \"“\" (U+201C) shows as '\"'\n" +
+                               dir + "/RESUME$.OBJ:4:15: warning: \"”\" (U+201D) shows as '\"'\n" +
+                               dir + "/asc$.dat:2:12: warning: \"’\" (U+2019) shows as \"'\"\n" +
+                               dir + "/asc$.dat:9:30: warning: \"“\" (U+201C) shows as '\"'\n" +
+                               dir +
+                               "/asc$.dat:9:37: warning: \"”\" (U+201D) shows as '\"'\n"
+                               "no errors, 6 warnings in the resume's 10 files.\n");
+  EXPECT_EQ(completed.status, 0);
+}
+
+TEST(ShowEndToEnd, TheUtf8SamplesPersonalWindowShowsItsAccentedName) {
+  const Completed completed = RunProgram({"--show=personal", CAREER_UTF8_SAMPLE_DIR}, "/");
+  EXPECT_EQ(completed.status, 0);
+  const std::string screen = completed.out.substr(completed.out.find("Personal Data, window 1"));
+  EXPECT_NE(screen.find("║               Zoë Núñez              ║"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("║          14 Rue de l'Église          ║"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("║             Montréal, QC             ║"), std::string::npos) << screen;
+}
+
+TEST(ShowEndToEnd, BrowsePrintsFivePagesOf25Rows) {
+  const Completed completed = RunProgram({"--show", "browse", CAREER_SAMPLE_DIR}, "/");
+  EXPECT_EQ(completed.status, 0);
+  size_t pages = 0;
+  for (size_t at = completed.out.find(" of 5:\n"); at != std::string::npos;
+       at = completed.out.find(" of 5:\n", at + 1))
+    ++pages;
+  EXPECT_EQ(pages, 5u);
+  const size_t rows =
+      static_cast<size_t>(std::count(completed.out.begin(), completed.out.end(), '\n'));
+  EXPECT_EQ(rows, 1 + 5 * (2 + 25))
+      << "the summary, and a blank line, a heading and 25 rows a page";
+}
+
+}  // namespace
+}  // namespace e2e
