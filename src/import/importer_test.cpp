@@ -78,7 +78,7 @@ struct Outcome {
 };
 
 Outcome Import(std::vector<std::string> arguments,
-               const Verifier& verify = ReadBackWithViewerReaders) {
+               const Verifier& verify = CheckWrittenFiles) {
   arguments.insert(arguments.begin(), "career-import");
   std::ostringstream out;
   std::ostringstream err;
@@ -157,7 +157,12 @@ TEST_P(InputTableTest, GivesItsFilesOrDiagnostics) {
     return;
   }
   EXPECT_EQ(written.size(), 10u);
-  EXPECT_TRUE(ReadBackWithViewerReaders(site).Passed());
+  // `--check` passes the import, and warns of nothing but the windows left empty, which the
+  // importer's own warnings have named already.
+  const VerifyResult checked = CheckWrittenFiles(site);
+  EXPECT_TRUE(checked.Passed()) << ::testing::PrintToString(checked.Errors);
+  for (const std::string& warning : checked.Warnings)
+    EXPECT_NE(warning.find("is empty, so its window shows only"), std::string::npos) << warning;
   for (const auto& [file, expected] : c.fields) {
     ASSERT_TRUE(written.contains(file)) << file;
     const std::vector<std::string> lines = Lines(written.at(file));
@@ -338,7 +343,7 @@ TEST(ImportTest, TheCheckSeesAllTenFilesInsideTheTargetBeforeAnyIsInPlace) {
                                checked = directory;
                                seen = Entries(directory);
                                in_place = Entries(site.Path()).size();
-                               return ReadBackWithViewerReaders(directory);
+                               return CheckWrittenFiles(directory);
                              });
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(checked.parent_path(), site.Path());
@@ -370,9 +375,9 @@ TEST(ImportTest, TheReadBackCheckFindsAFileTheViewerWouldStopOn) {
   ScratchDirectory site;
   for (const auto& [name, bytes] : Entries(kData / "expected" / "sample"))
     WriteFile(site.Path() / name, bytes);
-  EXPECT_TRUE(ReadBackWithViewerReaders(site.Path()).Passed());
+  EXPECT_TRUE(CheckWrittenFiles(site.Path()).Passed());
   WriteFile(site.Path() / "resume$.wk3", "Only\r\nthree\r\nfields\r\n");
-  const VerifyResult result = ReadBackWithViewerReaders(site.Path());
+  const VerifyResult result = CheckWrittenFiles(site.Path());
   ASSERT_EQ(result.Errors.size(), 1u);
   EXPECT_NE(result.Errors[0].find("Error 62"), std::string::npos) << result.Errors[0];
 }

@@ -1,6 +1,5 @@
-// The check run on the written files before they are put in place, until the resume checker
-// takes its place: every file is read back with the viewer's own readers, so a file the viewer
-// would stop on is never put in place.
+// The check run on the written files before they are put in place: the resume checker of
+// `career-reader --check`, so a file the viewer would stop on is never put in place.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 namespace import_resume {
 
-VerifyResult ReadBackWithViewerReaders(const std::filesystem::path& directory);
+// Errors and warnings as `career-reader --check` prints them, with the file names as written.
+VerifyResult CheckWrittenFiles(const std::filesystem::path& directory);
 
 }  // namespace import_resume
