@@ -77,8 +77,7 @@ struct Outcome {
   std::string err;
 };
 
-Outcome Import(std::vector<std::string> arguments,
-               const Verifier& verify = CheckWrittenFiles) {
+Outcome Import(std::vector<std::string> arguments, const Verifier& verify = CheckWrittenFiles) {
   arguments.insert(arguments.begin(), "career-import");
   std::ostringstream out;
   std::ostringstream err;

@@ -10,6 +10,5 @@ int main(int argc, char** argv) {
   // Until the resume checker of career-reader --check is a library the importer can call, the
   // written files are read back with the viewer's own readers.
   return import_resume::RunCareerImport(std::vector<std::string>(argv, argv + argc),
-                                        import_resume::CheckWrittenFiles, std::cout,
-                                        std::cerr);
+                                        import_resume::CheckWrittenFiles, std::cout, std::cerr);
 }
