@@ -20,6 +20,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace e2e {
 namespace {
@@ -310,7 +311,8 @@ void PtySession::VTermDeleter::operator()(VTerm* vt) const {
   vterm_free(vt);
 }
 
-PtySession::PtySession(SessionOptions options) : rows_(options.rows), columns_(options.columns) {
+PtySession::PtySession(SessionOptions options)
+    : rows_(options.rows), columns_(options.columns), on_output_(std::move(options.on_output)) {
   if (options.command.empty()) throw std::invalid_argument("no command to run");
   vterm_.reset(vterm_new(rows_, columns_));
   vterm_set_utf8(vterm_.get(), 1);
@@ -401,8 +403,9 @@ bool PtySession::DrainTerminal() {
   while (true) {
     const ssize_t count = read(master_fd_, buffer.data(), buffer.size());
     if (count > 0) {
-      std::lock_guard lock(mutex_);
       const std::string_view bytes(buffer.data(), static_cast<size_t>(count));
+      if (on_output_) on_output_(bytes);
+      std::lock_guard lock(mutex_);
       raw_output_.append(bytes);
       modes_.Feed(bytes);
       vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
@@ -483,6 +486,20 @@ void PtySession::OnTerminalAnswer(const char* bytes, size_t length, void* user) 
 void PtySession::SendSignal(int signal) {
   std::lock_guard lock(mutex_);
   if (!exit_) kill(pid_, signal);
+}
+
+void PtySession::Resize(int rows, int columns) {
+  std::lock_guard lock(mutex_);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (ioctl(master_fd_, TIOCSWINSZ, &size) != 0)
+    throw std::system_error(errno, std::generic_category(), "TIOCSWINSZ");
+  vterm_set_size(vterm_.get(), rows, columns);
+  rows_ = rows;
+  columns_ = columns;
+  ++version_;
+  changed_.notify_all();
 }
 
 Screen PtySession::ScreenLocked() const {

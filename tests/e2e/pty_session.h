@@ -131,6 +131,9 @@ struct SessionOptions {
   std::optional<std::string> comspec = "/bin/sh";  // nullopt leaves the variable unset
   std::optional<std::string> shell = "/bin/sh";
   std::vector<std::string> extra_environment{};  // "NAME=value"
+  // Sees every read of the program's output, in order and before the emulator does; for
+  // benchmarks that time the output. Runs on the reader thread and must not call the session.
+  std::function<void(std::string_view bytes)> on_output{};
 };
 
 // One program in one pseudo-terminal, drained continuously by a background reader. Waits end
@@ -145,6 +148,9 @@ class PtySession {
   // Types bytes as the terminal would send them, e.g. "\r" for Enter, "\x1b[A" for Up.
   void SendKeys(std::string_view bytes);
   void SendSignal(int signal);
+  // As a window being resized: the terminal's size changes and the program gets SIGWINCH.
+  void Resize(int rows, int columns);
+  pid_t Pid() const { return pid_; }
 
   ::testing::AssertionResult WaitForScreen(std::string_view what,
                                            const std::function<bool(const Screen&)>& condition,
@@ -182,6 +188,7 @@ class PtySession {
 
   int rows_;
   int columns_;
+  std::function<void(std::string_view)> on_output_;
   int master_fd_ = -1;
   int stderr_fd_ = -1;
   int pid_fd_ = -1;  // readable once the child has ended; -1 where the kernel has no pidfd
