@@ -188,10 +188,14 @@ void FrameAnalyzer::CloseFrame(Episode& episode) {
   episode.frames.push_back(frame_);
 }
 
+// A program writes a frame in one go, so what one read brings is kept together: bytes just
+// before a block or just after it in the same read belong to that block's frame.
 void FrameAnalyzer::OutputChunk(Episode& episode, const LogEntry& entry) {
   if (frame_open_ && !in_sync_ && last_output_ && entry.time - *last_output_ > kFrameGap)
     CloseFrame(episode);
   last_output_ = entry.time;
+  bool carried = frame_open_ && !in_sync_;  // the open frame holds bytes of earlier reads
+  bool close_after_read = false;
   const std::string_view chunk = entry.bytes;
   const std::string window = tail_ + entry.bytes;
   const auto offset = static_cast<std::ptrdiff_t>(tail_.size());
@@ -207,22 +211,30 @@ void FrameAnalyzer::OutputChunk(Episode& episode, const LogEntry& entry) {
     const size_t end = window.find(kEndSynchronized, at);
     if (begin == std::string::npos && end == std::string::npos) break;
     if (begin < end) {
-      // A block starts: what came before it outside any block is a frame of its own.
+      // A block starts: what earlier reads left open outside any block was a frame of its own.
       const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(begin) - offset;
-      if (!in_sync_ && start > 0) {
-        feed_to(start);
-        CloseFrame(episode);
-      }
+      if (carried && start >= 0) CloseFrame(episode);
+      carried = false;
+      close_after_read = false;
       in_sync_ = true;
       at = begin + kBeginSynchronized.size();
     } else {
-      feed_to(static_cast<std::ptrdiff_t>(end + kEndSynchronized.size()) - offset);
-      CloseFrame(episode);
-      in_sync_ = false;
       at = end + kEndSynchronized.size();
+      feed_to(static_cast<std::ptrdiff_t>(at) - offset);
+      in_sync_ = false;
+      // Another block later in this read (or starting at its very end) is another frame;
+      // otherwise the rest of the read is this one's.
+      const std::string_view rest = std::string_view(window).substr(at);
+      if (window.find(kBeginSynchronized, at) != std::string::npos ||
+          (!rest.empty() && kBeginSynchronized.starts_with(rest))) {
+        CloseFrame(episode);
+      } else {
+        close_after_read = true;
+      }
     }
   }
   feed_to(static_cast<std::ptrdiff_t>(chunk.size()));
+  if (close_after_read) CloseFrame(episode);
   const size_t keep = std::min(window.size(), kBeginSynchronized.size() - 1);
   tail_ = window.substr(window.size() - keep);
 }

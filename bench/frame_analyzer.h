@@ -3,8 +3,8 @@
 // frame could have cost.
 //
 // A frame is what a person would see as one change: a synchronized-output block (CSI ? 2026 h
-// to CSI ? 2026 l) whole, and otherwise the bytes that arrive with no pause longer than
-// kFrameGap between them.
+// to CSI ? 2026 l) whole, with whatever the same read brings just before or after it; and
+// outside blocks, the bytes that arrive with no pause longer than kFrameGap between them.
 #pragma once
 
 #include <chrono>

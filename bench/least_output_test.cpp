@@ -172,6 +172,14 @@ TEST(FrameAnalyzer, CutsFramesAtSynchronizedBlocksAndPausesAndDecodesErasesAndRe
   EXPECT_EQ(screen.At(2, 5).glyph, "");
   EXPECT_EQ(screen.At(3, 2).glyph, "c");
   EXPECT_TRUE(episode.frames[1].changes_cells);
+
+  // What one read brings round a block is that block's frame; an earlier read's is not.
+  const Episode written_whole = analyzer.Replay({
+      Output("\x1b[4;1Hd", t + milliseconds(30)),
+      Output("\x1b[?25l\x1b[?2026h\x1b[5;1He\x1b[?2026l\x1b[?25h", t + milliseconds(31)),
+  });
+  ASSERT_EQ(written_whole.frames.size(), 2u);
+  EXPECT_EQ(written_whole.frames[1].bytes, 35);
 }
 
 }  // namespace

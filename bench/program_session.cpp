@@ -99,6 +99,14 @@ std::vector<std::string> StatFields(pid_t pid) {
 
 }  // namespace
 
+std::optional<int64_t> ReadPrivateKib(pid_t pid) {
+  const std::string rollup = "/proc/" + std::to_string(pid) + "/smaps_rollup";
+  const std::optional<int64_t> clean = FieldOf(rollup, "Private_Clean");
+  const std::optional<int64_t> dirty = FieldOf(rollup, "Private_Dirty");
+  if (!clean || !dirty) return std::nullopt;
+  return *clean + *dirty;
+}
+
 std::optional<char> ReadState(pid_t pid) {
   const std::vector<std::string> fields = StatFields(pid);
   if (fields.empty()) return std::nullopt;

@@ -48,6 +48,8 @@ std::optional<ProcessCounters> ReadCounters(pid_t pid);
 std::optional<int64_t> ReadWriteCalls(pid_t pid);
 // Proportional set size in KiB, from smaps_rollup.
 std::optional<int64_t> ReadPssKib(pid_t pid);
+// Private memory in KiB (clean and dirty), from smaps_rollup.
+std::optional<int64_t> ReadPrivateKib(pid_t pid);
 // 'S', 'T', ... from /proc/PID/stat; nullopt once it is gone.
 std::optional<char> ReadState(pid_t pid);
 // When the process started, in clock ticks since boot: with the pid, names one process.

@@ -489,10 +489,13 @@ void MeasureMemory(const std::vector<Subject>& subjects, const BenchOptions& opt
         }
         std::this_thread::sleep_for(2s);
         json& level = results["memory_kib"][subject.id][std::to_string(count)];
+        json& private_level = results["memory_private_kib"][subject.id][std::to_string(count)];
         for (auto& session : sessions) {
           const std::optional<pid_t> pid = session->ProgramPid();
           if (!pid) continue;
           if (const std::optional<int64_t> pss = ReadPssKib(*pid)) level.push_back(*pss);
+          if (const std::optional<int64_t> own = ReadPrivateKib(*pid))
+            private_level.push_back(*own);
         }
       } catch (const std::exception& error) {
         NoteFailure(results, subject, "memory at " + std::to_string(count), error);

@@ -21,7 +21,7 @@ struct BenchOptions {
   double held_key_rate = 30.0;  // presses per second, a terminal's key repeat
   double held_key_seconds = 3.0;
   std::vector<int> instance_counts = {10, 100, 500};
-  std::set<std::string> memory_subjects = {"career-reader", "dialog"};
+  std::set<std::string> memory_subjects = {"career-reader", "dialog", "bare-ncurses"};
   int max_starting = 16;  // instances starting at once in the memory run
 };
 

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev)
+  packages+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev nlohmann-json3-dev)
   # The style and layer checks: clang-tidy 15 is Debian 12's first with misc-const-correctness.
   packages+=(clang-format clang-tidy-15)
 fi
