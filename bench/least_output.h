@@ -77,7 +77,8 @@ struct TerminalCapabilities {
           clear = kAbsentCapability, el = kAbsentCapability;
   bool bce = false;  // erased cells take the current background
 
-  // Reads them with setupterm/tigetstr; throws where the type is unknown.
+  // Reads them with setupterm/tigetstr; throws where the type is unknown. Not thread-safe
+  // (terminfo's state is global), but the result may be shared by any threads.
   static TerminalCapabilities FromTerminfo(std::string_view terminal_type);
   // xterm's forms, for checking the computation without a terminfo database.
   static TerminalCapabilities Ansi();

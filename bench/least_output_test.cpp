@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,18 @@ TEST(MoveBytes, TakesTheCheapestMotionAndOnlyAbsoluteColumnsWhileWaitingToWrap) 
   from.cursor_pending_wrap = true;
   EXPECT_EQ(MoveBytes(caps, from, {10, 78}), 5);  // CSI 78G, not two backspaces
   EXPECT_EQ(MoveBytes(caps, from, {11, 1}), 2);
+}
+
+TEST(TerminalCapabilities, ReadsTheLengthsOfTheTerminfoEntry) {
+  const TerminalCapabilities caps = TerminalCapabilities::FromTerminfo("xterm-256color");
+  EXPECT_EQ(caps.cup(9, 10), 8);  // CSI 10;11H
+  EXPECT_EQ(caps.hpa(77), 5);     // CSI 78G
+  EXPECT_EQ(caps.ech(20), 5);     // CSI 20X
+  EXPECT_EQ(caps.rep(20), 6);     // x CSI 19b
+  EXPECT_EQ(caps.cub1, 1);
+  EXPECT_EQ(caps.clear, 7);
+  EXPECT_TRUE(caps.bce);
+  EXPECT_THROW(TerminalCapabilities::FromTerminfo("no-such-terminal"), std::runtime_error);
 }
 
 TEST(LeastForUpdate, BarMovingDownARowCostsAMoveAColourAndTheGlyphsPerRowAndTheWrapper) {

@@ -273,6 +273,13 @@ int main(int argc, char** argv) {
     setrlimit(RLIMIT_NOFILE, &files);
   }
   bench_options.setup.harness = std::filesystem::read_symlink("/proc/self/exe");
+  try {
+    bench_options.setup.capabilities =
+        bench::TerminalCapabilities::FromTerminfo(bench_options.setup.term);
+  } catch (const std::exception& error) {
+    std::cerr << "career_output_bench: " << error.what() << "\n";
+    return 1;
+  }
 
   std::vector<bench::Subject> subjects;
   subjects.push_back({"career-reader",

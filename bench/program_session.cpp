@@ -138,8 +138,7 @@ std::optional<int> LitItemOn(const e2e::Screen& screen, const std::vector<std::s
 }
 
 ProgramSession::ProgramSession(const Subject& subject, const SessionSetup& setup)
-    : subject_(subject),
-      analyzer_(kRows, kColumns, TerminalCapabilities::FromTerminfo(setup.term)) {
+    : subject_(subject), analyzer_(kRows, kColumns, setup.capabilities) {
   e2e::SessionOptions options;
   options.command = {setup.harness.string()};
   if (setup.link_bytes_per_second) {

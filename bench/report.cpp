@@ -255,8 +255,9 @@ void DetailTable(std::ostringstream& out, const json& run, const std::string& ti
       const UpdateFigures f = UpdateOf(&run, program, kind.measure);
       if (!f.bytes) continue;
       out << "| " << kind.measure << " | " << program << " | " << Spread(*f.bytes, 0) << " | "
-          << (f.least ? Spread(*f.least, 0) : "—") << " | " << (f.ratio ? Spread(*f.ratio, 2) : "—")
-          << " | " << (f.writes ? Spread(*f.writes, 0) : "—") << " | "
+          << (f.least ? Spread(*f.least, 0) : "—") << " | "
+          << (f.ratio && f.bytes->median > 0 ? Spread(*f.ratio, 2) : "—") << " | "
+          << (f.writes ? Spread(*f.writes, 0) : "—") << " | "
           << (f.frames ? Spread(*f.frames, 0) : "—") << " | " << f.bytes->count
           << (f.did_not_stop ? " (did not stop)" : "") << " |\n";
     }

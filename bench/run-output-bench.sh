@@ -47,8 +47,9 @@ if ((${#missing[@]})); then
 fi
 
 # At most eight cores for the build; the measurements themselves keep one or two busy.
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -G Ninja -DCAREER_BENCH=ON -DCAREER_TESTS=OFF >/dev/null
+build="$root/build-output-bench"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAREER_BENCH=ON \
+  -DCAREER_TESTS=OFF >/dev/null
 cmake --build "$build" -j 8 --target career-reader career_output_bench bare_ncurses_menu
 [[ -n "$career_reader" ]] || career_reader="$build/career-reader"
 
