@@ -89,7 +89,8 @@ int Earliest(int a, int b) {
 }  // namespace
 
 int RunAsJob(char** command) {
-  signal(SIGTTOU, SIG_IGN);  // handing the terminal over from the background
+  prctl(PR_SET_PDEATHSIG, SIGKILL);  // dies with the harness, and the program with it
+  signal(SIGTTOU, SIG_IGN);          // handing the terminal over from the background
   const pid_t parent = getpid();
   const pid_t child = fork();
   if (child < 0) {
@@ -113,6 +114,7 @@ int RunAsJob(char** command) {
 }
 
 int RunBehindSlowLink(int bytes_per_second, char** command) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   termios outer{};
   if (tcgetattr(STDIN_FILENO, &outer) != 0) {
     std::perror("relay: tcgetattr");
