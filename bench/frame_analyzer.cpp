@@ -73,16 +73,6 @@ bool SameScreen(const Grid& a, const Grid& b) {
 
 }  // namespace
 
-int64_t Episode::FramesChangingScreen() const {
-  return std::count_if(frames.begin(), frames.end(),
-                       [](const Frame& frame) { return frame.changes_screen; });
-}
-
-std::optional<Clock::time_point> Episode::LastByte() const {
-  if (frames.empty()) return std::nullopt;
-  return frames.back().last_byte;
-}
-
 void FrameAnalyzer::VTermDeleter::operator()(::VTerm* vt) const {
   vterm_free(vt);
 }

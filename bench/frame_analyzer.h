@@ -39,9 +39,6 @@ struct Episode {
   Grid before;
   Grid after;
   bool acknowledging = false;  // the program had asked for acknowledgements by the end
-
-  int64_t FramesChangingScreen() const;
-  std::optional<Clock::time_point> LastByte() const;
 };
 
 class FrameAnalyzer {
@@ -55,7 +52,6 @@ class FrameAnalyzer {
   Episode Replay(const std::vector<LogEntry>& entries);
 
   Grid Snapshot() const;
-  const TerminalCapabilities& Capabilities() const { return caps_; }
 
   // The least for an episode taken as one update from its first screen to its last.
   LeastBytes LeastAsOneUpdate(const Episode& episode) const;

@@ -41,7 +41,8 @@ class OutputLog {
   // deadline passes first (with no output at all, or never quiet).
   bool WaitQuietAfter(size_t from, std::chrono::milliseconds quiet,
                       std::chrono::milliseconds deadline) const;
-  // Waits until no output has come for `quiet`, whether or not any came.
+  // Waits until `quiet` has passed with no output, counted from the call or from the last
+  // output, whichever is later.
   void WaitQuiet(std::chrono::milliseconds quiet) const;
   std::optional<Clock::time_point> LastOutputTime() const;
 

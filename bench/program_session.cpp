@@ -254,11 +254,6 @@ Episode ProgramSession::EpisodeFrom(size_t mark) {
   return episode;
 }
 
-Grid ProgramSession::Screen() {
-  EpisodeFrom(log_.Size());
-  return analyzer_.Snapshot();
-}
-
 std::optional<int> ProgramSession::LitItem() const {
   return LitItemOn(terminal_->CurrentScreen(), subject_.items);
 }

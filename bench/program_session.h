@@ -89,7 +89,6 @@ class ProgramSession {
   // Replays everything logged since the last replay up to `mark` unaccounted, then the rest as
   // one episode.
   Episode EpisodeFrom(size_t mark);
-  Grid Screen();  // the analyzer's screen after everything replayed so far
   const FrameAnalyzer& Analyzer() const { return analyzer_; }
 
   // The lit item, 1-based, where all items are on screen and exactly one looks different.

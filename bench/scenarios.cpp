@@ -88,7 +88,8 @@ bool WaitForText(ProgramSession& session, std::string_view text, bool present) {
       kDeadline);
 }
 
-// An update the person asked for with one key; `least` picks how its least is counted.
+// How an update's least is counted (docs/performance.md): as one update from the screen before
+// the key, frame by frame for the frames the program showed, or as a repaint of the whole screen.
 enum class Counting { kOneUpdate, kFrameByFrame, kRepaint };
 
 LeastBytes LeastOf(const ProgramSession& session, const Episode& episode, Counting counting) {
