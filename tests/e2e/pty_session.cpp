@@ -20,6 +20,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace e2e {
 namespace {
@@ -310,7 +311,8 @@ void PtySession::VTermDeleter::operator()(VTerm* vt) const {
   vterm_free(vt);
 }
 
-PtySession::PtySession(SessionOptions options) : rows_(options.rows), columns_(options.columns) {
+PtySession::PtySession(SessionOptions options)
+    : rows_(options.rows), columns_(options.columns), on_output_(std::move(options.on_output)) {
   if (options.command.empty()) throw std::invalid_argument("no command to run");
   vterm_.reset(vterm_new(rows_, columns_));
   vterm_set_utf8(vterm_.get(), 1);
@@ -401,8 +403,9 @@ bool PtySession::DrainTerminal() {
   while (true) {
     const ssize_t count = read(master_fd_, buffer.data(), buffer.size());
     if (count > 0) {
-      std::lock_guard lock(mutex_);
       const std::string_view bytes(buffer.data(), static_cast<size_t>(count));
+      if (on_output_) on_output_(bytes);
+      std::lock_guard lock(mutex_);
       raw_output_.append(bytes);
       modes_.Feed(bytes);
       vterm_input_write(vterm_.get(), bytes.data(), bytes.size());

@@ -135,6 +135,9 @@ struct SessionOptions {
   std::optional<std::string> comspec = "/bin/sh";  // nullopt leaves the variable unset
   std::optional<std::string> shell = "/bin/sh";
   std::vector<std::string> extra_environment{};  // "NAME=value"
+  // Sees every read of the program's output, in order and before the emulator does; for
+  // benchmarks that time the output. Runs on the reader thread and must not call the session.
+  std::function<void(std::string_view bytes)> on_output{};
 };
 
 // One program in one pseudo-terminal, drained continuously by a background reader. Waits end
@@ -151,6 +154,7 @@ class PtySession {
   void SendSignal(int signal);
   // Resizes the emulator and the pseudo-terminal, which sends SIGWINCH to the program.
   void Resize(int rows, int columns);
+  pid_t Pid() const { return pid_; }
 
   ::testing::AssertionResult WaitForScreen(std::string_view what,
                                            const std::function<bool(const Screen&)>& condition,
@@ -188,6 +192,7 @@ class PtySession {
 
   int rows_;
   int columns_;
+  std::function<void(std::string_view)> on_output_;
   int master_fd_ = -1;
   int stderr_fd_ = -1;
   int pid_fd_ = -1;  // readable once the child has ended; -1 where the kernel has no pidfd
