@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "console/console.h"
 #include "host/current_directory.h"
 #include "host/posix_command_runner.h"
 #include "host/real_clock.h"
@@ -12,22 +14,20 @@
 #include "pc/run_time_error.h"
 #include "pc/video_adapter.h"
 #include "shell/career_reader.h"
-#include "console/console.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_keys.h"
 
 namespace {
 
-int RunProgram(terminal::Terminal& terminal) {
-  host::RealClock clock;
-  host::CurrentDirectory directory;
-  terminal::TerminalKeys keys(terminal, clock);
-  host::PosixCommandRunner commands(
-      host::ChooseInterpreter(std::getenv("COMSPEC"), std::getenv("SHELL")), terminal);
-  pc::EmulatedPc pc(clock, terminal, keys, directory, commands);
-  commands.FollowCursorOf(pc.video);
-  pc.video.SetVideoMode(terminal.HasColours() ? pc::kColourTextMode : pc::kMonochromeTextMode);
-  shell::CareerReader reader(pc);
+// A terminal that cannot be used, found at the start or at the first draw.
+int TerminalProblem(std::string_view problem) {
+  std::fprintf(stderr, "career-reader: %.*s\n", static_cast<int>(problem.size()), problem.data());
+  return 1;
+}
+
+// Runs the program to its end: "Exit Program", or a run-time error reported on the screen and
+// on stderr.
+int RunToTheEnd(pc::EmulatedPc& pc, shell::CareerReader& reader, terminal::Terminal& terminal) {
   try {
     const int status = reader.Run();
     pc.video.PresentNow();
@@ -44,15 +44,34 @@ int RunProgram(terminal::Terminal& terminal) {
   }
 }
 
+// The emulated PC and the program live on the heap, so the program runs on a small stack
+// (ulimit -s 64).
+int RunProgram(terminal::Terminal& terminal) {
+  host::RealClock clock(terminal);
+  host::CurrentDirectory directory(terminal);
+  terminal::TerminalKeys keys(terminal, clock);
+  const char* comspec = std::getenv("COMSPEC");
+  const char* shell = std::getenv("SHELL");
+  host::PosixCommandRunner commands(host::ChooseInterpreter(comspec, shell),
+                                    host::InterpreterVariable(comspec, shell), terminal, terminal);
+  const auto pc = std::make_unique<pc::EmulatedPc>(clock, terminal, keys, directory, commands);
+  commands.FollowCursorOf(pc->video);
+  pc->video.SetVideoMode(terminal.HasColours() ? pc::kColourTextMode : pc::kMonochromeTextMode);
+  const auto reader = std::make_unique<shell::CareerReader>(*pc);
+  try {
+    return RunToTheEnd(*pc, *reader, terminal);
+  } catch (const terminal::SetUpFailure& failure) {
+    terminal.Restore();
+    return TerminalProblem(failure.what());
+  }
+}
+
 }  // namespace
 
 int main() {
   const bool unicode = terminal::ChooseUtf8Locale();
   std::string problem;
   const std::unique_ptr<terminal::Terminal> terminal = terminal::Terminal::Open(unicode, problem);
-  if (!terminal) {
-    std::fprintf(stderr, "career-reader: %s\n", problem.c_str());
-    return 1;
-  }
+  if (!terminal) return TerminalProblem(problem);
   return RunProgram(*terminal);
 }

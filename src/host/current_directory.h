@@ -1,20 +1,34 @@
 // The host's current directory behind the emulated DOS's directory interface: only regular
-// files are opened, never in a way that could block.
+// files under 16 MiB are opened, never in a way that could block, and reading one passes a safe
+// point for signals at least every 64 KiB.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pc/file_system.h"
+#include "pc/safe_points.h"
 
 namespace host {
 
+// No file the program reads is anywhere near this; a larger one is error 7, as is one that
+// turns out longer than its size said (as files under /proc do).
+inline constexpr size_t kLargestFileBytes = 16 * 1024 * 1024 - 1;
+inline constexpr size_t kBytesBetweenSafePoints = 64 * 1024;
+
 class CurrentDirectory final : public pc::FileSystem {
  public:
+  explicit CurrentDirectory(pc::SafePoints& signals) : signals_(signals) {}
+
+  // A directory that cannot be listed is error 75 naming it.
   std::vector<std::string> ListNames() const override;
   std::unique_ptr<pc::ByteSource> Open(std::string_view exact_name, int16_t& error) override;
+
+ private:
+  pc::SafePoints& signals_;
 };
 
 }  // namespace host

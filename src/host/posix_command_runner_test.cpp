@@ -16,8 +16,9 @@
 
 #include "pc/clock.h"
 #include "pc/command_line.h"
-#include "support/null_display.h"
 #include "pc/run_time_error.h"
+#include "support/null_display.h"
+#include "support/test_safe_points.h"
 
 namespace host {
 namespace {
@@ -82,6 +83,7 @@ class PosixCommandRunnerTest : public ::testing::Test {
 
   fs::path directory_;
   RecordingTerminal terminal_;
+  testing_support::TestSafePoints signals_;
 };
 
 TEST(ChooseInterpreter, ComspecThenShellThenBinSh) {
@@ -106,7 +108,7 @@ TEST_F(PosixCommandRunnerTest, InterpreterGetsTheSwitchAndTheCommandLineWithNull
   const std::string stub = WriteStub("interpreter",
                                      "printf '%s\\n' \"$@\" > \"$0.args\"\n"
                                      "cat > \"$0.input\"\n");
-  PosixCommandRunner runner(stub, terminal_);
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
   RecordingOutput output;
   runner.RunCommand("lp 'asc$.dat'", output);
   EXPECT_EQ(Contents(stub + ".args"), "-c\nlp 'asc$.dat'\n");
@@ -119,7 +121,7 @@ TEST_F(PosixCommandRunnerTest, StandardOutputAndErrorBothArriveInTheOrderWritten
                                      "printf 'out one\\n'\n"
                                      "printf 'err two\\n' >&2\n"
                                      "printf 'out three'\n");
-  PosixCommandRunner runner(stub, terminal_);
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
   RecordingOutput output;
   runner.RunCommand("anything", output);
   EXPECT_EQ(output.text, "out one\nerr two\nout three");
@@ -148,7 +150,7 @@ TEST_F(PosixCommandRunnerTest, OutputIsDeliveredWhileTheCommandStillRuns) {
                 "  sleep 0.01; tries=$((tries + 1))\n"
                 "done\n"
                 "if [ -e \"$0.seen\" ]; then printf 'then more'; else printf 'too late'; fi\n");
-  PosixCommandRunner runner(stub, terminal_);
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
   SignallingOutput output(stub + ".seen");
   runner.RunCommand("anything", output);
   EXPECT_EQ(output.text, "first then more");
@@ -159,7 +161,7 @@ TEST_F(PosixCommandRunnerTest, QuotedFileNameReachesTheCommandUnchangedThroughAR
   const std::string stub = WriteStub("interpreter",
                                      "lp() { printf '[%s]' \"$@\"; }\n"
                                      "eval \"$2\"\n");
-  PosixCommandRunner runner(stub, terminal_);
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
   RecordingOutput output;
   runner.RunCommand(PrintCommandLine("it's $(echo x) `id`;.dat"), output);
   EXPECT_EQ(output.text, "[it's $(echo x) `id`;.dat]");
@@ -167,26 +169,26 @@ TEST_F(PosixCommandRunnerTest, QuotedFileNameReachesTheCommandUnchangedThroughAR
 
 TEST_F(PosixCommandRunnerTest, FailingCommandIsNoError) {
   const std::string stub = WriteStub("interpreter", "echo 'lp: no such file' >&2\nexit 1\n");
-  PosixCommandRunner runner(stub, terminal_);
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
   RecordingOutput output;
   EXPECT_NO_THROW(runner.RunCommand("lp 'asc$.dat'", output));
   EXPECT_EQ(output.text, "lp: no such file\n");
 }
 
 TEST_F(PosixCommandRunnerTest, MissingInterpreterIsError53) {
-  PosixCommandRunner runner(Path("no-such-interpreter"), terminal_);
+  PosixCommandRunner runner(Path("no-such-interpreter"), "COMSPEC", terminal_, signals_);
   EXPECT_EQ(StartError(runner), kFileNotFound);
 }
 
 TEST_F(PosixCommandRunnerTest, DirectoryAsInterpreterIsError70) {
   // Exec refuses a directory whatever the user, unlike a file without execute permission.
-  PosixCommandRunner runner(directory_.string(), terminal_);
+  PosixCommandRunner runner(directory_.string(), "COMSPEC", terminal_, signals_);
   EXPECT_EQ(StartError(runner), kPermissionDenied);
 }
 
 TEST_F(PosixCommandRunnerTest, InteractiveRunHandsOverTheTerminalAtTheCursorAndTakesItBack) {
   const std::string stub = WriteStub("interpreter", "printf '%s\\n' \"$#\" > \"$0.args\"\n");
-  PosixCommandRunner runner(stub, terminal_);
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
   VideoHost video_host;
   video_host.video.SetCursorPosition(24, 1);
   runner.FollowCursorOf(video_host.video);
@@ -213,7 +215,7 @@ TEST_F(PosixCommandRunnerTest, ProgramIgnoresJobSignalsWhileTheInteractiveChildK
   const std::string stub = WriteStub("interpreter",
                                      "cat /proc/$$/status > \"$0.child\"\n"
                                      "cat /proc/$PPID/status > \"$0.parent\"\n");
-  PosixCommandRunner runner(stub, terminal_);
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
   struct sigaction before {};
   ::sigaction(SIGINT, nullptr, &before);
   runner.RunInteractive();
@@ -229,7 +231,7 @@ TEST_F(PosixCommandRunnerTest, ProgramIgnoresJobSignalsWhileTheInteractiveChildK
 }
 
 TEST_F(PosixCommandRunnerTest, InteractiveStartFailureStillTakesTheTerminalBack) {
-  PosixCommandRunner runner(Path("no-such-interpreter"), terminal_);
+  PosixCommandRunner runner(Path("no-such-interpreter"), "COMSPEC", terminal_, signals_);
   try {
     runner.RunInteractive();
     ADD_FAILURE() << "no error";

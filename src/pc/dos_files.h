@@ -27,7 +27,7 @@ class DataFile {
   bool ReadLine(std::string& line, size_t limit);
 
   const std::string& Name() const { return name_; }  // as found on disk
-  int Line() const { return line_; }                 // line of the next byte, from 1
+  int64_t Line() const { return line_; }             // line of the next byte, from 1
 
  private:
   friend class DosFiles;
@@ -41,7 +41,7 @@ class DataFile {
   size_t position_ = 0;
   size_t length_ = 0;
   bool ended_ = false;
-  int line_ = 1;
+  int64_t line_ = 1;
   int previous_ = kEndOfData;
 };
 
@@ -51,8 +51,9 @@ class DosFiles {
 
   explicit DosFiles(FileSystem& file_system) : file_system_(file_system) {}
 
-  // Opens for sequential reading: error 53 when no such file, 75 when it cannot be read. The
-  // program holds at most four files at once, so error 67 (too many files) is never reached.
+  // Opens for sequential reading: error 53 when no such file, 75 when it cannot be read, 7 when
+  // it is too large. The program holds at most four files at once, so error 67 (too many
+  // files) is never reached.
   DataFile& Open(std::string_view dos_name);
   void CloseAll();
   int OpenCount() const;

@@ -241,11 +241,7 @@ void Terminal::Activate() {
   TERMINAL* const checked = cur_term;  // from the start-up check; curses makes its own
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen != nullptr && checked != nullptr && checked != cur_term) del_curterm(checked);
-  if (screen == nullptr) {
-    Restore();
-    std::fputs("career-reader: the terminal cannot be set up\n", stderr);
-    std::_Exit(1);
-  }
+  if (screen == nullptr) throw SetUpFailure("the terminal cannot be set up");
   curses_ = std::make_unique<Curses>();
   curses_->screen = screen;
   set_term(screen);
@@ -325,6 +321,27 @@ void Terminal::Restore() {
   running_ = false;
   signals_.SetCrashRestoreBytes({});
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
+  signals_.Release();
+}
+
+// A stop or a continue is acted on at once, as anywhere else: the command runs on meanwhile,
+// in a session of its own. An ending signal is answered only once the command has ended.
+pc::CommandInterruption Terminal::ReachSafePointDuringCommand() {
+  NotedSignals noted = signals_.Take();
+  if (noted.stop) {
+    Suspend();  // returns once continued
+    const NotedSignals meanwhile = signals_.Take();
+    if (noted.leave == 0) noted.leave = meanwhile.leave;
+    noted.resume = true;
+  }
+  const int leave = noted.leave;
+  noted.leave = 0;
+  HandleNoted(noted);
+  if (needs_full_ && running_ && !lent_ && have_frame_) Show();
+  if (leave == 0) return pc::CommandInterruption::kNone;
+  if (leave == SIGINT || leave == SIGQUIT) return pc::CommandInterruption::kEndCommand;
+  signals_.KeepForLater(leave);
+  return pc::CommandInterruption::kEndCommandThenProgram;
 }
 
 void Terminal::Suspend() {

@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "pc/command_runner.h"
 #include "pc/display.h"
+#include "pc/safe_points.h"
 #include "terminal/screen_layout.h"
 #include "terminal/signal_relay.h"
 
@@ -20,7 +22,14 @@ namespace terminal {
 // setlocale(LC_ALL, ""), then C.UTF-8 when that is not UTF-8. False: ASCII and line drawing.
 bool ChooseUtf8Locale();
 
-class Terminal final : public pc::Display, public pc::TerminalHandover {
+// The terminal could not be taken over at the first draw: reported as a terminal that cannot be
+// opened, the terminal restored first.
+class SetUpFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Terminal final : public pc::Display, public pc::TerminalHandover, public pc::SafePoints {
  public:
   // Checks that standard input and output are a terminal of a known type, installs the signal
   // handlers and turns echo off, drawing nothing. Null with `problem` set when it cannot.
@@ -32,18 +41,21 @@ class Terminal final : public pc::Display, public pc::TerminalHandover {
   // At least eight colours, so the program runs in colour mode 3 rather than mode 7.
   bool HasColours() const { return colours_ >= 8; }
   int InputFd() const;
-  int WakeFd() const { return signals_.WakeFd(); }
+  int WakeFd() const override { return signals_.WakeFd(); }
 
   void Present(const pc::ScreenFrame& frame) override;
   void ReleaseTerminal(int row, int column) override;
   void ReclaimTerminal() override;
 
-  // Acts on the signals noted since the last call: leaves on SIGINT, SIGTERM, SIGHUP and
-  // SIGQUIT, stops and continues, follows a resize.
+  // Acts on the signals noted since the last call: leaves on any ending signal (SIGINT, SIGTERM,
+  // SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, ...), stops and continues, follows a resize.
   void ServiceSignals();
+  void ReachSafePoint() override { ServiceSignals(); }
+  pc::CommandInterruption ReachSafePointDuringCommand() override;
   // The terminal has gone (end of input): as a hangup.
   [[noreturn]] void InputEnded();
-  // Modes as at start, alternate screen left, cursor shown, attributes reset.
+  // Modes as at start, alternate screen left, cursor shown, attributes reset; the signal
+  // handlers of before Open put back.
   void Restore();
 
  private:
