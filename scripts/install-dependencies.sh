@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev)
+  # clang and its runtime libraries for the fuzzers (libFuzzer, the sanitizers).
+  packages+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev clang libclang-rt-14-dev)
 fi
 
 missing=()

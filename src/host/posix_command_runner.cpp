@@ -162,12 +162,12 @@ int OpenProcessDescriptor(pid_t pid) {
 }
 
 constexpr int kTickWithoutDescriptorMillis = 50;
-// How often a command asked to end is looked at for what it left behind in its group.
-constexpr int kStragglerTickMillis = 20;
 
 // One child, from its start until it has ended and what it wrote has been read: its output
 // shown as it arrives, the program's signals acted on meanwhile, and on request SIGTERM to its
-// process group, then SIGKILL once the delay has run out.
+// process group, then SIGKILL once the delay has run out. Once the interpreter of a command
+// asked to end has gone, whatever it left in its group goes too, at once: it had its SIGTERM
+// with the interpreter, and nothing else would ever wait for it.
 class ChildWatch {
  public:
   ChildWatch(pid_t child, ChildSession session, SafePoints& signals)
@@ -186,12 +186,12 @@ class ChildWatch {
         // What the interpreter wrote before it ended is in the pipe by now; a child it left
         // behind may hold the pipe open for ever, so nothing after that is waited for.
         CopyAvailableOutput();
-        if (!kill_at_ || killed_ || GroupGone()) return;
+        if (kill_at_ && !killed_) Signal(SIGKILL);
+        return;
       }
       if (kill_at_ && !killed_ && NowMillis() >= *kill_at_) {
         Signal(SIGKILL);
         killed_ = true;
-        if (exited_) return;
       }
       Wait();
     }
@@ -214,11 +214,6 @@ class ChildWatch {
     if (!exited_) ::kill(child_, signal_number);
   }
 
-  // The interpreter's group outlives it while a child of it lives on.
-  bool GroupGone() const {
-    return session_ != ChildSession::kOwn || (::kill(-child_, 0) != 0 && errno == ESRCH);
-  }
-
   void AskToEnd() {
     if (kill_at_) return;
     Signal(SIGTERM);
@@ -226,18 +221,17 @@ class ChildWatch {
   }
 
   int Timeout() const {
-    if (kill_at_ && !killed_) {
-      const int64_t left = std::max<int64_t>(*kill_at_ - NowMillis(), 0);
-      return static_cast<int>(exited_ ? std::min<int64_t>(left, kStragglerTickMillis) : left);
-    }
-    return process_.Get() < 0 ? kTickWithoutDescriptorMillis : -1;
+    const int tick = process_.Get() < 0 ? kTickWithoutDescriptorMillis : -1;
+    if (!kill_at_ || killed_) return tick;
+    const auto left = static_cast<int>(std::max<int64_t>(*kill_at_ - NowMillis(), 0));
+    return tick < 0 ? left : std::min(left, tick);
   }
 
   void Wait() {
-    const bool reading = output_ != nullptr && output_fd_ >= 0 && !exited_;
+    const bool reading = output_ != nullptr && output_fd_ >= 0;
     std::array<pollfd, 3> waits = {pollfd{reading ? output_fd_ : -1, POLLIN, 0},
                                    pollfd{signals_.WakeFd(), POLLIN, 0},
-                                   pollfd{exited_ ? -1 : process_.Get(), POLLIN, 0}};
+                                   pollfd{process_.Get(), POLLIN, 0}};
     if (::poll(waits.data(), waits.size(), Timeout()) < 0) return;  // EINTR: a signal is noted
     if (waits[0].revents != 0) CopyAvailableOutput();
     if (waits[1].revents != 0 &&

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -184,6 +185,105 @@ TEST_F(PosixCommandRunnerTest, DirectoryAsInterpreterIsError70) {
   // Exec refuses a directory whatever the user, unlike a file without execute permission.
   PosixCommandRunner runner(directory_.string(), "COMSPEC", terminal_, signals_);
   EXPECT_EQ(StartError(runner), kPermissionDenied);
+}
+
+TEST_F(PosixCommandRunnerTest, StartFailureNamesTheInterpreterAndItsVariable) {
+  PosixCommandRunner runner(Path("no-such-interpreter"), "COMSPEC", terminal_, signals_);
+  RecordingOutput output;
+  try {
+    runner.RunCommand("true", output);
+    ADD_FAILURE() << "no error";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Error 53: file not found in " + Path("no-such-interpreter") + " (COMSPEC)");
+  }
+}
+
+// True once the process whose id a stand-in wrote to `pid_file` has ended, whether or not
+// whoever inherited it has reaped it yet.
+bool Gone(const std::string& pid_file) {
+  std::ifstream in(pid_file);
+  pid_t pid = 0;
+  if (!(in >> pid) || pid <= 0) return false;
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t after_name = line.rfind(')');
+  return after_name != std::string::npos && line.compare(after_name, 3, ") Z") == 0;
+}
+
+// A killed process takes a moment to end; never long.
+bool EndsSoon(const std::string& pid_file) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    if (Gone(pid_file)) return true;
+    ::usleep(5000);
+  }
+  return false;
+}
+
+TEST_F(PosixCommandRunnerTest, CommandRunsInASessionOfItsOwnWithoutATerminal) {
+  const std::string stub =
+      WriteStub("interpreter",
+                "set -- $(cat /proc/$$/stat | sed 's/.*) //')\n"
+                "echo \"session $4\"\n"
+                "if (echo > /dev/tty) 2>/dev/null; then echo tty; else echo no tty; fi\n");
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
+  RecordingOutput output;
+  runner.RunCommand("anything", output);
+  EXPECT_NE(output.text.find("no tty"), std::string::npos) << output.text;
+  EXPECT_EQ(output.text.find("session " + std::to_string(::getsid(0)) + "\n"), std::string::npos)
+      << output.text;
+}
+
+// Notes an interruption as soon as the command's first output arrives.
+class InterruptingOutput final : public CommandOutput {
+ public:
+  InterruptingOutput(testing_support::TestSafePoints& signals, CommandInterruption interruption)
+      : signals_(signals), interruption_(interruption) {}
+  void Write(std::string_view bytes) override {
+    if (text.empty()) signals_.Note(interruption_);
+    text += bytes;
+  }
+  std::string text;
+
+ private:
+  testing_support::TestSafePoints& signals_;
+  CommandInterruption interruption_;
+};
+
+TEST_F(PosixCommandRunnerTest, AnInterruptionEndsACommandThatWouldRunOnAndOn) {
+  for (const CommandInterruption interruption :
+       {CommandInterruption::kEndCommand, CommandInterruption::kEndCommandThenProgram}) {
+    const std::string stub = WriteStub("interpreter",
+                                       "echo $$ > \"$0.pid\"\n"
+                                       "sleep 60 &\n"
+                                       "echo $! > \"$0.child.pid\"\n"
+                                       "echo started\n"
+                                       "wait\n");
+    PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
+    InterruptingOutput output(signals_, interruption);
+    runner.RunCommand("anything", output);
+    EXPECT_EQ(output.text, "started\n");
+    EXPECT_TRUE(Gone(stub + ".pid")) << "the interpreter has ended when the run returns";
+    EXPECT_TRUE(EndsSoon(stub + ".child.pid")) << "the whole group is ended";
+  }
+}
+
+TEST_F(PosixCommandRunnerTest, AChildLeftHoldingTheOutputDoesNotHoldUpTheReturn) {
+  const std::string stub = WriteStub("interpreter",
+                                     "sleep 60 &\n"
+                                     "echo $! > \"$0.child.pid\"\n"
+                                     "echo done\n");
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
+  RecordingOutput output;
+  runner.RunCommand("anything", output);
+  EXPECT_EQ(output.text, "done\n");
+  std::ifstream in(stub + ".child.pid");
+  pid_t child = 0;
+  in >> child;
+  EXPECT_EQ(::kill(child, 0), 0) << "left running, as the command left it";
+  ::kill(child, SIGKILL);
 }
 
 TEST_F(PosixCommandRunnerTest, InteractiveRunHandsOverTheTerminalAtTheCursorAndTakesItBack) {
