@@ -332,12 +332,14 @@ pc::CommandInterruption Terminal::ReachSafePointDuringCommand() {
     Suspend();  // returns once continued
     const NotedSignals meanwhile = signals_.Take();
     if (noted.leave == 0) noted.leave = meanwhile.leave;
+    noted.stop = false;
     noted.resume = true;
   }
   const int leave = noted.leave;
   noted.leave = 0;
   HandleNoted(noted);
-  if (needs_full_ && running_ && !lent_ && have_frame_) Show();
+  // Too small a terminal shows its request once the command has ended, not while it runs.
+  if (needs_full_ && running_ && !lent_ && have_frame_ && layout_.fits) Show();
   if (leave == 0) return pc::CommandInterruption::kNone;
   if (leave == SIGINT || leave == SIGQUIT) return pc::CommandInterruption::kEndCommand;
   signals_.KeepForLater(leave);

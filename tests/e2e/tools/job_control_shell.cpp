@@ -2,8 +2,8 @@
 // in its own process group in the foreground of the terminal, takes the terminal back when the
 // job stops (Ctrl-Z), and on a line "fg" gives it back and continues the job, as an interactive
 // shell does. It leaves the terminal's modes as the job left them, so a test sees whether the
-// program restored them itself. It says "[stopped]" and "[continued]" on stderr, and ends as
-// the job ended.
+// program restored them itself. It says "[stopped] by SIGTSTP" (or by another signal) and
+// "[continued]" on stderr, and ends as the job ended.
 //
 //   job_control_shell PROGRAM [ARGUMENT]...
 #include <signal.h>
@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
       EndAs(status);
     }
     tcsetpgrp(STDIN_FILENO, getpgrp());
-    Say("[stopped]\n");
+    Say("[stopped]");
+    Say(WSTOPSIG(status) == SIGTSTP ? " by SIGTSTP\n" : " by another signal\n");
     while (ReadLine() != "fg") {
     }
     tcsetpgrp(STDIN_FILENO, job);
