@@ -1,5 +1,8 @@
 // Career Reader: wires the real terminal, clock, current directory and command interpreter into
 // the emulated PC, runs the program, and leaves the terminal as it was on every way out.
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -66,12 +69,49 @@ int RunProgram(terminal::Terminal& terminal) {
   }
 }
 
-}  // namespace
-
-int main() {
+int RunCareerReader() {
   const bool unicode = terminal::ChooseUtf8Locale();
   std::string problem;
   const std::unique_ptr<terminal::Terminal> terminal = terminal::Terminal::Open(unicode, problem);
   if (!terminal) return TerminalProblem(problem);
   return RunProgram(*terminal);
+}
+
+// The terminal library alone needs over 100 KiB of stack to read a terminal's description, more
+// than a small `ulimit -s` leaves the main thread. So the program runs on a thread of its own
+// with a stack of ordinary size; the main thread only waits, every signal blocked, so that each
+// one reaches the program's thread.
+constexpr size_t kProgramStackBytes = 8 * 1024 * 1024;
+
+struct ProgramThread {
+  sigset_t signals_of_main{};
+  int status = 0;
+};
+
+void* RunProgramThread(void* argument) {
+  auto& thread = *static_cast<ProgramThread*>(argument);
+  pthread_sigmask(SIG_SETMASK, &thread.signals_of_main, nullptr);
+  thread.status = RunCareerReader();
+  return nullptr;
+}
+
+}  // namespace
+
+int main() {
+  ProgramThread thread;
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &thread.signals_of_main);
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kProgramStackBytes);
+  pthread_t program;
+  const bool started = pthread_create(&program, &attributes, RunProgramThread, &thread) == 0;
+  pthread_attr_destroy(&attributes);
+  if (!started) {
+    pthread_sigmask(SIG_SETMASK, &thread.signals_of_main, nullptr);
+    return RunCareerReader();
+  }
+  pthread_join(program, nullptr);
+  return thread.status;
 }
