@@ -19,6 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr bool kUnderSanitizer = CAREER_UNDER_SANITIZER;
+
 // Runs each test in a scratch directory of its own, as the program runs in the resume's.
 class CurrentDirectoryTest : public ::testing::Test {
  protected:
@@ -83,6 +85,7 @@ TEST_F(CurrentDirectoryTest, AReadErrorIsError75NamingTheFile) {
 }
 
 TEST_F(CurrentDirectoryTest, ADirectoryThatCannotBeListedIsError75NamingIt) {
+  if (kUnderSanitizer) GTEST_SKIP() << "the sanitizers' own checks need descriptors too";
   std::ofstream("resume$.cfg") << "1\r\n";
   rlimit before{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);

@@ -138,6 +138,10 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
   dup2(slave_fd, STDIN_FILENO);
   dup2(slave_fd, STDOUT_FILENO);
   dup2(stderr_fd, STDERR_FILENO);
+  // Whatever the test runner left open (ctest's log, for one) is none of the program's.
+  if (close_range(3, ~0U, 0) != 0) {
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+  }
   const char* failure = "cannot change to the working directory\n";
   if (chdir(directory) == 0) {
     execve(argv[0], argv, envp);
