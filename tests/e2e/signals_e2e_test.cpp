@@ -57,11 +57,12 @@ struct ProgramRun {
   std::string listing_before;
   std::unique_ptr<PtySession> session;
 
-  void Start() {
+  // With core files allowed unless told otherwise, so that a core would show.
+  void Start(bool cores_allowed = true) {
     CopySampleResume(resume.Path());
     listing_before = DirectoryListing(resume.Path());
-    session = std::make_unique<PtySession>(
-        WithCoreFilesAllowed(CareerReaderWithStandInInterpreter(resume.Path(), stubs.Path())));
+    SessionOptions options = CareerReaderWithStandInInterpreter(resume.Path(), stubs.Path());
+    session = std::make_unique<PtySession>(cores_allowed ? WithCoreFilesAllowed(options) : options);
   }
 };
 
@@ -120,6 +121,33 @@ INSTANTIATE_TEST_SUITE_P(At, EveryEndingSignal,
                          [](const ::testing::TestParamInfo<Place>& test) {
                            return PlaceName(test.param);
                          });
+
+// A crash signal from outside takes the crash path: restored by the handler itself, then the
+// signal's previous action (the default ends the program by it; a sanitizer's handler reports
+// and exits).
+TEST(CrashSignals, RestoreTheTerminalFromTheirHandler) {
+  const std::vector<NamedSignal> crashes = {
+      {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"},   {SIGFPE, "SIGFPE"}, {SIGILL, "SIGILL"},
+      {SIGABRT, "SIGABRT"}, {SIGTRAP, "SIGTRAP"}, {SIGSYS, "SIGSYS"}};
+  std::vector<std::unique_ptr<ProgramRun>> runs;
+  for (const NamedSignal& signal : crashes) {
+    runs.push_back(std::make_unique<ProgramRun>());
+    runs.back()->what = signal.name;
+    runs.back()->signal_number = signal.number;
+    runs.back()->Start(false);
+  }
+  AtOnce(runs, std::vector<Place>(runs.size(), Place::kMainMenu),
+         [](ProgramRun& run) { run.session->SendSignal(run.signal_number); });
+  for (auto& run : runs) {
+    SCOPED_TRACE(run->what);
+    ASSERT_TRUE(run->session->WaitForExit());
+    const ExitStatus status = *run->session->Exit();
+    EXPECT_TRUE((!status.exited && status.signal == run->signal_number) ||
+                (status.exited && status.code != 0))
+        << status.Describe();
+    EXPECT_TRUE(SameModes(run->session->ModesBefore(), run->session->ModesNow()));
+  }
+}
 
 const Place kEveryPlace[] = {Place::kStartUpPause, Place::kNoticeGrowing,  Place::kMainMenu,
                              Place::kSubmenu,      Place::kSectionCascade, Place::kHelp,
