@@ -72,11 +72,9 @@ inline constexpr std::array<uint8_t, 128> kAsciiScanCodes = MakeAsciiScanCodes()
 // Checked against the keyboard's layout, so a slip in the table cannot build.
 static_assert(kAsciiScanCodes['q'] == 16 && kAsciiScanCodes['Q'] == 16);
 static_assert(kAsciiScanCodes['a'] == 30 && kAsciiScanCodes['z'] == 44);
-static_assert(kAsciiScanCodes['1'] == 2 && kAsciiScanCodes['0'] == 11 &&
-              kAsciiScanCodes['='] == 13);
+static_assert(kAsciiScanCodes['1'] == 2 && kAsciiScanCodes['0'] == 11 && kAsciiScanCodes['='] == 13);
 static_assert(kAsciiScanCodes['\r'] == kScanEnter && kAsciiScanCodes['\x1b'] == kScanEscape);
-static_assert(kAsciiScanCodes[1] == kAsciiScanCodes['a'] &&
-              kAsciiScanCodes[26] == kAsciiScanCodes['z']);
+static_assert(kAsciiScanCodes[1] == kAsciiScanCodes['a'] && kAsciiScanCodes[26] == kAsciiScanCodes['z']);
 static_assert(kScanF10 == kScanF1 + 9 && kScanPgDn == kScanDown + 1 && kScanF12 == kScanF11 + 1);
 
 class BiosKeyboard {

@@ -4,10 +4,10 @@ namespace pc {
 namespace {
 
 struct LeadByte {
-  size_t length;    // of the whole sequence; 0 for a byte that cannot begin one
-  uint8_t low;      // the range the second byte must fall in, which rules out overlong
-  uint8_t high;     // forms, surrogates and code points past U+10FFFF
-  uint8_t payload;  // the bits of the lead byte that belong to the code point
+  size_t length;     // of the whole sequence; 0 for a byte that cannot begin one
+  uint8_t low;       // the range the second byte must fall in, which rules out overlong
+  uint8_t high;      // forms, surrogates and code points past U+10FFFF
+  uint8_t payload;   // the bits of the lead byte that belong to the code point
 };
 
 LeadByte Classify(uint8_t lead) {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "console/console.h"
 #include "pc/video_adapter.h"
+#include "console/console.h"
 #include "shell/menu_selector.h"
 #include "support/test_machine.h"
 

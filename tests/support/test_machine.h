@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "console/console.h"
 #include "pc/emulated_pc.h"
+#include "console/console.h"
 #include "support/screen_picture.h"
-#include "support/virtual_file_system.h"
 #include "window/window.h"
+#include "support/virtual_file_system.h"
 
 namespace testing_support {
 
