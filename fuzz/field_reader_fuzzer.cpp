@@ -1,78 +1,109 @@
-// Feeds arbitrary bytes to the field reader as a section file, both as given and turned into
-// UTF-8 text (so the transcoding path is taken every time): it must end every input with fields
-// or error 62, never with a crash, a hang or a field over 255 characters. The whole-line reader
-// and the checker read the same bytes and must come to an end too, the checker finding an error
-// exactly where the viewer would end with one.
+// Feeds arbitrary bytes to the field reader, as the settings file and as each section file
+// through the readers that read them: every input must end with its fields or error 62, never
+// with a crash, a hang or a field over 255 characters. The first byte chooses the reader; the
+// four work files are the rest of the input cut at 0xFF bytes.
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "check/resume_checker.h"
-#include "pc/code_page_437.h"
 #include "pc/dos_files.h"
 #include "pc/run_time_error.h"
+#include "resume/colour_settings.h"
 #include "resume/field_reader.h"
-#include "resume/resume_file.h"
-#include "resume/resume_lines.h"
 #include "resume/section_files.h"
 #include "support/virtual_file_system.h"
 
 namespace {
 
-// Every two bytes name one code point below U+10000 (surrogates moved out of the way), so the
-// text is valid UTF-8 and nearly always holds bytes above 127, with the ASCII separators among.
-std::string AsUtf8(std::string_view bytes) {
-  std::string text;
-  for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
-    char32_t code_point = static_cast<char32_t>(static_cast<uint8_t>(bytes[at]) << 8 |
-                                                static_cast<uint8_t>(bytes[at + 1]));
-    if (code_point >= 0xD800 && code_point <= 0xDFFF) code_point -= 0x800;
-    pc::AppendUtf8(text, code_point);
-  }
-  return text;
+constexpr size_t kJoinedLineLength = 2 * resume::kMaxFieldLength + 4;
+
+void Check(bool holds) {
+  if (!holds) std::abort();
 }
 
-void ReadEveryWay(std::string_view contents) {
-  testing_support::VirtualFileSystem directory;
-  directory.Create("resume$.per", contents);
-  directory.Create("asc$.dat", contents);
-  pc::DosFiles files(directory);
-  pc::DataFile& file = resume::OpenResumeFile(files, "RESUME$.PER");
+void CheckField(const std::string& field, size_t limit = resume::kMaxFieldLength) {
+  Check(field.size() <= limit);
+}
+
+void ReadRawFields(pc::DosFiles& files) {
+  pc::DataFile& file = files.Open(resume::kPersonalFile);
   std::string field;
-  try {
-    while (!resume::EndOfData(file)) {
-      resume::ReadField(file, field);
-      if (field.size() > resume::kMaxFieldLength) std::abort();
-    }
-  } catch (const pc::RunTimeError& error) {
-    if (error.Number() != pc::kInputPastEnd) std::abort();
+  while (!resume::EndOfData(file)) {
+    resume::ReadField(file, field);
+    CheckField(field);
   }
-  resume::ResumeLines lines;
-  resume::ReadResumeLines(resume::OpenResumeFile(files, "asc$.dat"), lines);
-  for (const std::string& line : lines) {
-    if (line.size() > resume::kResumeLineLength) std::abort();
+}
+
+void ReadSettings(pc::DosFiles& files) {
+  resume::ConfigFields fields;
+  resume::ReadConfigFields(files.Open(resume::kConfigFile), fields);
+  for (const std::string& field : fields) CheckField(field);
+  resume::ColoursFrom(fields);
+}
+
+void ReadSection(pc::DosFiles& files, uint8_t which) {
+  resume::SectionRecords records;
+  switch (which) {
+    case 2:
+      resume::ReadPersonal(files, records.Personal);
+      CheckField(records.Personal.NameLine);
+      CheckField(records.Personal.CityLine, kJoinedLineLength);
+      CheckField(records.Personal.WorkTelephoneLine, kJoinedLineLength);
+      break;
+    case 3:
+      resume::ReadReferences(files, records.References);
+      for (const auto& reference : records.References)
+        CheckField(reference.CityLine, kJoinedLineLength);
+      break;
+    case 4:
+      resume::ReadEducation(files, records.Schools);
+      for (const auto& school : records.Schools) CheckField(school.SecondDetailLine);
+      break;
+    case 5:
+      resume::ReadWork(files, records.Work);
+      for (const auto& work : records.Work) {
+        CheckField(work.PeriodLine, kJoinedLineLength);
+        for (const std::string& line : work.DescriptionLines) CheckField(line);
+      }
+      break;
+    default:
+      resume::ReadObjective(files, records.Objective);
+      for (const std::string& line : records.Objective.Lines) CheckField(line);
+      break;
   }
-  // The checker finds an error in a file exactly when the viewer would end on reading it.
-  bool viewer_fails = false;
-  try {
-    resume::PersonalRecord record;
-    resume::ReadPersonal(files, record);
-  } catch (const pc::RunTimeError&) {
-    viewer_fails = true;
-  }
-  bool checker_finds = false;
-  for (const check::Finding& finding : check::CheckResume(directory)) {
-    checker_finds |= finding.File == "resume$.per" && finding.Kind == check::Severity::Error;
-  }
-  if (viewer_fails != checker_finds) std::abort();
+  Check(files.OpenCount() <= static_cast<int>(resume::kWorkFiles.size()));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  ReadEveryWay(bytes);
-  ReadEveryWay(AsUtf8(bytes));
+  if (size == 0) return 0;
+  const uint8_t which = data[0] % 7;
+  std::string_view contents(reinterpret_cast<const char*>(data) + 1, size - 1);
+  testing_support::VirtualFileSystem directory;
+  for (const std::string_view name :
+       {resume::kConfigFile, resume::kPersonalFile, resume::kReferencesFile, resume::kEducationFile,
+        resume::kObjectiveFile})
+    directory.Create(name, contents);
+  std::string_view rest = contents;
+  for (const std::string_view name : resume::kWorkFiles) {
+    const size_t cut = rest.find('\xFF');
+    directory.Create(name, rest.substr(0, cut));
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+  }
+  pc::DosFiles files(directory);
+  try {
+    if (which == 0) {
+      ReadRawFields(files);
+    } else if (which == 1) {
+      ReadSettings(files);
+    } else {
+      ReadSection(files, which);
+    }
+  } catch (const pc::RunTimeError& error) {
+    Check(error.Number() == pc::kInputPastEnd);
+  }
   return 0;
 }

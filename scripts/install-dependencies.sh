@@ -18,6 +18,8 @@ if [[ "${1:-}" == "--tests" ]]; then
   packages+=(clang-format clang-tidy-15)
   # The serving tests' real SSH server and client; the package tests' tools.
   packages+=(openssh-server openssh-client dpkg-dev file lintian groff-base)
+  # clang and its runtime libraries for the fuzzers (libFuzzer, the sanitizers).
+  packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()

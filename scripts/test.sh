@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Checks the style and the layers, gives each fuzzer a short run where clang's libFuzzer is at hand, then builds and runs every
-# test twice: a normal build (with the benchmarks, so they keep building), and one under
+# Checks the style and the layers, gives each fuzzer a short run, then builds and runs every test
+# twice: a normal build (with the benchmarks, so they keep building), and one under
 # AddressSanitizer and UndefinedBehaviorSanitizer; after the normal build's tests, builds the
-# Debian package, checks it with lintian and runs the unpacked program (check-package.sh).
+# Debian package, checks it with lintian and runs the unpacked program (check-package.sh). Each
+# fuzzer's whole log is kept in build-fuzz/logs/; an input that made one fail is saved in
+# build-fuzz/crashes/, and the script says where.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-dependencies.sh" --tests
@@ -10,17 +12,30 @@ jobs="$(nproc)"
 
 "$root/scripts/lint.sh"
 
-if command -v clang++ >/dev/null; then
-  build="$root/build-fuzz"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCAREER_FUZZ=ON \
-    -DCAREER_TESTS=OFF >/dev/null
-  cmake --build "$build" -j "$jobs"
-  for fuzzer in "$build"/*_fuzzer; do
-    corpus="$(mktemp -d)"
-    (cd "$corpus" && "$fuzzer" -max_total_time=10 -max_len=4096 "$corpus" 2>&1 | tail -n 1)
-    rm -rf "$corpus"
-  done
-fi
+build="$root/build-fuzz"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCAREER_FUZZ=ON \
+  -DCAREER_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$jobs"
+mkdir -p "$build/logs" "$build/crashes"
+failed=0
+for fuzzer in "$build"/*_fuzzer; do
+  name="$(basename "$fuzzer")"
+  corpus="$(mktemp -d)"
+  log="$build/logs/$name.log"
+  # The first directory gathers what this run finds; the seeds are only read.
+  if (cd "$corpus" && "$fuzzer" -max_total_time=10 -max_len=4096 \
+    -artifact_prefix="$build/crashes/$name-" "$corpus" "$root/fuzz/corpus/$name" \
+    "$root/examples/sample") >"$log" 2>&1; then
+    echo "$name: $(grep -E '^Done [0-9]+ runs' "$log" || tail -n 1 "$log")"
+  else
+    cat "$log"
+    echo "$name FAILED; its log is $log" >&2
+    grep -E 'Test unit written to|artifact_prefix' "$log" | sed 's/^/  /' >&2 || true
+    failed=1
+  fi
+  rm -rf "$corpus"
+done
+((failed == 0))
 
 for variant in test sanitize; do
   build="$root/build-$variant"

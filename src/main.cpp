@@ -1,12 +1,16 @@
 // Career Reader: reads the command line, then either checks the resume or wires the real
 // terminal, clock, current directory and command interpreter into the emulated PC, runs the
 // program, and leaves the terminal as it was on every way out.
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "check/resume_checker.h"
 #include "console/console.h"
@@ -30,7 +34,7 @@ namespace {
 // Findings, then the summary, then any screens asked for; the status says whether there was
 // an error.
 int RunCheck(const shell::CommandLineOptions& options) {
-  host::CurrentDirectory directory;
+  host::NamedDirectory directory(".");
   const check::Findings findings = check::CheckResume(directory);
   for (const check::Finding& finding : findings)
     std::printf("%s\n", check::FormatFinding(finding, options.directory).c_str());
@@ -39,22 +43,16 @@ int RunCheck(const shell::CommandLineOptions& options) {
   return check::ExitStatus(findings);
 }
 
-int RunProgram(terminal::Terminal& terminal, const shell::CommandLineOptions& command_line) {
-  const shell::ProgramOptions& options = command_line.program;
-  host::RealClock clock;
-  host::CurrentDirectory directory;
-  terminal::TerminalKeys keys(terminal, clock);
-  // A secure session never looks at COMSPEC or SHELL and has no runner that could start them.
-  host::RefusingCommandRunner refusing;
-  std::optional<host::PosixCommandRunner> posix;
-  if (!options.secure)
-    posix.emplace(host::ChooseInterpreter(std::getenv("COMSPEC"), std::getenv("SHELL")), terminal);
-  pc::CommandRunner& commands = posix ? static_cast<pc::CommandRunner&>(*posix) : refusing;
-  pc::EmulatedPc pc(clock, terminal, keys, directory, commands);
-  if (posix) posix->FollowCursorOf(pc.video);
-  // Colour mode on every terminal: one without colours shows the picture by brightness.
-  pc.video.SetVideoMode(pc::kColourTextMode);
-  shell::CareerReader reader(pc, options);
+// A terminal that cannot be used, found at the start or at the first draw.
+int TerminalProblem(std::string_view problem) {
+  std::fprintf(stderr, "career-reader: %.*s\n", static_cast<int>(problem.size()), problem.data());
+  return 1;
+}
+
+// Runs the program to its end: "Exit Program", or a run-time error reported on the screen and
+// on stderr, with a pointer to --check where a resume file was at fault.
+int RunToTheEnd(pc::EmulatedPc& pc, shell::CareerReader& reader, terminal::Terminal& terminal,
+                const shell::CommandLineOptions& command_line) {
   try {
     const int status = reader.Run();
     pc.video.PresentNow();
@@ -71,6 +69,84 @@ int RunProgram(terminal::Terminal& terminal, const shell::CommandLineOptions& co
       std::fprintf(stderr, "%s\n", shell::CheckSuggestion(command_line.directory).c_str());
     return error.Number();
   }
+}
+
+// The emulated PC and the program live on the heap, so the program runs on a small stack
+// (ulimit -s 64).
+int RunProgram(terminal::Terminal& terminal, const shell::CommandLineOptions& command_line) {
+  const shell::ProgramOptions& options = command_line.program;
+  host::RealClock clock(terminal);
+  host::CurrentDirectory directory(terminal);
+  terminal::TerminalKeys keys(terminal, clock);
+  // A secure session never looks at COMSPEC or SHELL and has no runner that could start them.
+  host::RefusingCommandRunner refusing;
+  std::optional<host::PosixCommandRunner> posix;
+  if (!options.secure) {
+    const char* comspec = std::getenv("COMSPEC");
+    const char* shell = std::getenv("SHELL");
+    posix.emplace(host::ChooseInterpreter(comspec, shell),
+                  host::InterpreterVariable(comspec, shell), terminal, terminal);
+  }
+  pc::CommandRunner& commands = posix ? static_cast<pc::CommandRunner&>(*posix) : refusing;
+  const auto pc = std::make_unique<pc::EmulatedPc>(clock, terminal, keys, directory, commands);
+  if (posix) posix->FollowCursorOf(pc->video);
+  // Colour mode on every terminal: one without colours shows the picture by brightness.
+  pc->video.SetVideoMode(pc::kColourTextMode);
+  const auto reader = std::make_unique<shell::CareerReader>(*pc, options);
+  try {
+    return RunToTheEnd(*pc, *reader, terminal, command_line);
+  } catch (const terminal::SetUpFailure& failure) {
+    terminal.Restore();
+    return TerminalProblem(failure.what());
+  }
+}
+
+int RunCareerReader(const shell::CommandLineOptions& options) {
+  if (options.action == shell::Action::Check) return RunCheck(options);
+  const bool unicode = terminal::ChooseUtf8Locale();
+  std::string problem;
+  const std::unique_ptr<terminal::Terminal> terminal = terminal::Terminal::Open(unicode, problem);
+  if (!terminal) return TerminalProblem(problem);
+  return RunProgram(*terminal, options);
+}
+
+// The terminal library alone needs over 100 KiB of stack to read a terminal's description, more
+// than a small `ulimit -s` leaves the main thread. So the program runs on a thread of its own
+// with a stack of ordinary size; the main thread only waits, every signal blocked, so that each
+// one reaches the program's thread.
+constexpr size_t kProgramStackBytes = 8 * 1024 * 1024;
+
+struct ProgramThread {
+  const shell::CommandLineOptions* options = nullptr;
+  sigset_t signals_of_main{};
+  int status = 0;
+};
+
+void* RunProgramThread(void* argument) {
+  auto& thread = *static_cast<ProgramThread*>(argument);
+  pthread_sigmask(SIG_SETMASK, &thread.signals_of_main, nullptr);
+  thread.status = RunCareerReader(*thread.options);
+  return nullptr;
+}
+
+int RunOnProgramThread(const shell::CommandLineOptions& options) {
+  ProgramThread thread;
+  thread.options = &options;
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &thread.signals_of_main);
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kProgramStackBytes);
+  pthread_t program;
+  const bool started = pthread_create(&program, &attributes, RunProgramThread, &thread) == 0;
+  pthread_attr_destroy(&attributes);
+  if (!started) {
+    pthread_sigmask(SIG_SETMASK, &thread.signals_of_main, nullptr);
+    return RunCareerReader(options);
+  }
+  pthread_join(program, nullptr);
+  return thread.status;
 }
 
 }  // namespace
@@ -96,17 +172,7 @@ int main(int argc, char** argv) {
     options.program.secure = true;
   // Into DIR before anything else, so an interpreter the program starts begins there too.
   std::string problem;
-  if (!options.directory.empty() && !host::EnterDirectory(options.directory, problem)) {
-    std::fprintf(stderr, "career-reader: %s\n", problem.c_str());
-    return 1;
-  }
-  if (options.action == shell::Action::Check) return RunCheck(options);
-
-  const bool unicode = terminal::ChooseUtf8Locale();
-  const std::unique_ptr<terminal::Terminal> terminal = terminal::Terminal::Open(unicode, problem);
-  if (!terminal) {
-    std::fprintf(stderr, "career-reader: %s\n", problem.c_str());
-    return 1;
-  }
-  return RunProgram(*terminal, options);
+  if (!options.directory.empty() && !host::EnterDirectory(options.directory, problem))
+    return TerminalProblem(problem);
+  return RunOnProgramThread(options);
 }

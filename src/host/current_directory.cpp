@@ -14,33 +14,91 @@
 namespace host {
 namespace {
 
+// Entries listed between two safe points, for a directory with very many.
+constexpr size_t kEntriesBetweenSafePoints = 1024;
+
 class PosixFile final : public pc::ByteSource {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
+  PosixFile(int fd, std::string name, size_t size, pc::SafePoints& signals)
+      : fd_(fd), name_(std::move(name)), size_(size), signals_(signals) {}
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
   ~PosixFile() override { close(fd_); }
+
   size_t Read(uint8_t* into, size_t capacity) override {
-    for (;;) {
-      const ssize_t got = read(fd_, into, capacity);
-      if (got >= 0) return static_cast<size_t>(got);
-      if (errno != EINTR) throw pc::RunTimeError(pc::kPathFileAccessError);
+    if (since_safe_point_ >= kBytesBetweenSafePoints) {
+      since_safe_point_ = 0;
+      signals_.ReachSafePoint();
     }
+    const size_t got = ReadSome(into, std::min(capacity, kBytesBetweenSafePoints));
+    read_ += got;
+    since_safe_point_ += got;
+    if (read_ > size_) throw pc::RunTimeError(pc::kOutOfMemory, name_);
+    return got;
   }
 
  private:
+  size_t ReadSome(uint8_t* into, size_t capacity) {
+    for (;;) {
+      const ssize_t got = read(fd_, into, capacity);
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno != EINTR) throw pc::RunTimeError(pc::kPathFileAccessError, name_);
+      signals_.ReachSafePoint();
+    }
+  }
+
   int fd_;
+  std::string name_;
+  size_t size_;
+  pc::SafePoints& signals_;
+  size_t read_ = 0;
+  size_t since_safe_point_ = 0;
 };
 
-std::vector<std::string> ListDirectory(const std::string& path) {
+// The directory as a report names it: its whole path where that can still be found.
+std::string DirectoryName() {
+  std::string path(4096, '\0');
+  if (getcwd(path.data(), path.size()) == nullptr) return ".";
+  path.resize(path.find('\0'));
+  return path;
+}
+
+[[noreturn]] void CannotList(const std::string& path) {
+  throw pc::RunTimeError(pc::kPathFileAccessError, path == "." ? DirectoryName() : path);
+}
+
+// A tool outside the terminal has no signals to act on between reads.
+class NoSafePoints final : public pc::SafePoints {
+ public:
+  void ReachSafePoint() override {}
+  int WakeFd() const override { return -1; }
+  pc::CommandInterruption ReachSafePointDuringCommand() override {
+    return pc::CommandInterruption::kNone;
+  }
+};
+
+NoSafePoints no_safe_points;  // NOLINT: stateless, shared by every named directory
+
+std::vector<std::string> ListDirectory(const std::string& path, pc::SafePoints& signals) {
   std::vector<std::string> names;
   DIR* directory = opendir(path.c_str());
-  if (directory == nullptr) return names;
-  while (const dirent* entry = readdir(directory)) names.emplace_back(entry->d_name);
+  if (directory == nullptr) CannotList(path);
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(directory);
+    if (entry == nullptr) break;
+    names.emplace_back(entry->d_name);
+    if (names.size() % kEntriesBetweenSafePoints == 0) signals.ReachSafePoint();
+  }
+  const int list_error = errno;
   closedir(directory);
+  if (list_error != 0) CannotList(path);
   std::sort(names.begin(), names.end());
   return names;
 }
 
-std::unique_ptr<pc::ByteSource> OpenRegularFile(const std::string& name, int16_t& error) {
+std::unique_ptr<pc::ByteSource> OpenRegularFile(const std::string& name, pc::SafePoints& signals,
+                                                int16_t& error) {
   // A directory, a device or a fifo is no data file: only regular files are opened, and never
   // in a way that could block.
   const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -54,27 +112,34 @@ std::unique_ptr<pc::ByteSource> OpenRegularFile(const std::string& name, int16_t
     error = pc::kPathFileAccessError;
     return nullptr;
   }
+  if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > kLargestFileBytes) {
+    close(fd);
+    error = pc::kOutOfMemory;
+    return nullptr;
+  }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return std::make_unique<PosixFile>(fd);
+  return std::make_unique<PosixFile>(fd, name, static_cast<size_t>(info.st_size), signals);
 }
 
 }  // namespace
 
 std::vector<std::string> CurrentDirectory::ListNames() const {
-  return ListDirectory(".");
+  return ListDirectory(".", signals_);
 }
 
 std::unique_ptr<pc::ByteSource> CurrentDirectory::Open(std::string_view exact_name,
                                                        int16_t& error) {
-  return OpenRegularFile(std::string(exact_name), error);
+  return OpenRegularFile(std::string(exact_name), signals_, error);
 }
 
+NamedDirectory::NamedDirectory(std::string path) : path_(std::move(path)) {}
+
 std::vector<std::string> NamedDirectory::ListNames() const {
-  return ListDirectory(path_);
+  return ListDirectory(path_, no_safe_points);
 }
 
 std::unique_ptr<pc::ByteSource> NamedDirectory::Open(std::string_view exact_name, int16_t& error) {
-  return OpenRegularFile(path_ + "/" + std::string(exact_name), error);
+  return OpenRegularFile(path_ + "/" + std::string(exact_name), no_safe_points, error);
 }
 
 bool EnterDirectory(const std::string& path, std::string& problem) {

@@ -1,7 +1,9 @@
-// Directories of the host behind the emulated DOS's directory interface: only regular files are
-// opened, never in a way that could block.
+// Directories of the host behind the emulated DOS's directory interface: only regular files
+// under 16 MiB are opened, never in a way that could block, and reading one passes a safe point
+// for signals at least every 64 KiB.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,19 +11,32 @@
 #include <vector>
 
 #include "pc/file_system.h"
+#include "pc/safe_points.h"
 
 namespace host {
 
+// No file the program reads is anywhere near this; a larger one is error 7, as is one that
+// turns out longer than its size said (as files under /proc do).
+inline constexpr size_t kLargestFileBytes = 16 * 1024 * 1024 - 1;
+inline constexpr size_t kBytesBetweenSafePoints = 64 * 1024;
+
 class CurrentDirectory final : public pc::FileSystem {
  public:
+  explicit CurrentDirectory(pc::SafePoints& signals) : signals_(signals) {}
+
+  // A directory that cannot be listed is error 75 naming it.
   std::vector<std::string> ListNames() const override;
   std::unique_ptr<pc::ByteSource> Open(std::string_view exact_name, int16_t& error) override;
+
+ private:
+  pc::SafePoints& signals_;
 };
 
-// A named directory read the same way, for tools that read a resume where they were not started.
+// A named directory read the same way, for tools that read a resume where they were not started
+// and have no terminal whose signals they must act on.
 class NamedDirectory final : public pc::FileSystem {
  public:
-  explicit NamedDirectory(std::string path) : path_(std::move(path)) {}
+  explicit NamedDirectory(std::string path);
   std::vector<std::string> ListNames() const override;
   std::unique_ptr<pc::ByteSource> Open(std::string_view exact_name, int16_t& error) override;
 

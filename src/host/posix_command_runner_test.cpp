@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "pc/command_line.h"
 #include "pc/run_time_error.h"
 #include "support/null_display.h"
+#include "support/test_safe_points.h"
 
 namespace host {
 namespace {
@@ -82,6 +84,7 @@ class PosixCommandRunnerTest : public ::testing::Test {
 
   fs::path directory_;
   RecordingTerminal terminal_;
+  testing_support::TestSafePoints signals_;
 };
 
 TEST(ChooseInterpreter, ComspecThenShellThenBinSh) {
@@ -106,7 +109,7 @@ TEST_F(PosixCommandRunnerTest, InterpreterGetsTheSwitchAndTheCommandLineWithNull
   const std::string stub = WriteStub("interpreter",
                                      "printf '%s\\n' \"$@\" > \"$0.args\"\n"
                                      "cat > \"$0.input\"\n");
-  PosixCommandRunner runner(stub, terminal_);
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
   RecordingOutput output;
   runner.RunCommand("lp 'asc$.dat'", output);
   EXPECT_EQ(Contents(stub + ".args"), "-c\nlp 'asc$.dat'\n");
@@ -119,7 +122,7 @@ TEST_F(PosixCommandRunnerTest, StandardOutputAndErrorBothArriveInTheOrderWritten
                                      "printf 'out one\\n'\n"
                                      "printf 'err two\\n' >&2\n"
                                      "printf 'out three'\n");
-  PosixCommandRunner runner(stub, terminal_);
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
   RecordingOutput output;
   runner.RunCommand("anything", output);
   EXPECT_EQ(output.text, "out one\nerr two\nout three");
@@ -148,7 +151,7 @@ TEST_F(PosixCommandRunnerTest, OutputIsDeliveredWhileTheCommandStillRuns) {
                 "  sleep 0.01; tries=$((tries + 1))\n"
                 "done\n"
                 "if [ -e \"$0.seen\" ]; then printf 'then more'; else printf 'too late'; fi\n");
-  PosixCommandRunner runner(stub, terminal_);
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
   SignallingOutput output(stub + ".seen");
   runner.RunCommand("anything", output);
   EXPECT_EQ(output.text, "first then more");
@@ -159,7 +162,7 @@ TEST_F(PosixCommandRunnerTest, QuotedFileNameReachesTheCommandUnchangedThroughAR
   const std::string stub = WriteStub("interpreter",
                                      "lp() { printf '[%s]' \"$@\"; }\n"
                                      "eval \"$2\"\n");
-  PosixCommandRunner runner(stub, terminal_);
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
   RecordingOutput output;
   runner.RunCommand(PrintCommandLine("it's $(echo x) `id`;.dat"), output);
   EXPECT_EQ(output.text, "[it's $(echo x) `id`;.dat]");
@@ -167,26 +170,125 @@ TEST_F(PosixCommandRunnerTest, QuotedFileNameReachesTheCommandUnchangedThroughAR
 
 TEST_F(PosixCommandRunnerTest, FailingCommandIsNoError) {
   const std::string stub = WriteStub("interpreter", "echo 'lp: no such file' >&2\nexit 1\n");
-  PosixCommandRunner runner(stub, terminal_);
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
   RecordingOutput output;
   EXPECT_NO_THROW(runner.RunCommand("lp 'asc$.dat'", output));
   EXPECT_EQ(output.text, "lp: no such file\n");
 }
 
 TEST_F(PosixCommandRunnerTest, MissingInterpreterIsError53) {
-  PosixCommandRunner runner(Path("no-such-interpreter"), terminal_);
+  PosixCommandRunner runner(Path("no-such-interpreter"), "COMSPEC", terminal_, signals_);
   EXPECT_EQ(StartError(runner), kFileNotFound);
 }
 
 TEST_F(PosixCommandRunnerTest, DirectoryAsInterpreterIsError70) {
   // Exec refuses a directory whatever the user, unlike a file without execute permission.
-  PosixCommandRunner runner(directory_.string(), terminal_);
+  PosixCommandRunner runner(directory_.string(), "COMSPEC", terminal_, signals_);
   EXPECT_EQ(StartError(runner), kPermissionDenied);
+}
+
+TEST_F(PosixCommandRunnerTest, StartFailureNamesTheInterpreterAndItsVariable) {
+  PosixCommandRunner runner(Path("no-such-interpreter"), "COMSPEC", terminal_, signals_);
+  RecordingOutput output;
+  try {
+    runner.RunCommand("true", output);
+    ADD_FAILURE() << "no error";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Error 53: file not found in " + Path("no-such-interpreter") + " (COMSPEC)");
+  }
+}
+
+// True once the process whose id a stand-in wrote to `pid_file` has ended, whether or not
+// whoever inherited it has reaped it yet.
+bool Gone(const std::string& pid_file) {
+  std::ifstream in(pid_file);
+  pid_t pid = 0;
+  if (!(in >> pid) || pid <= 0) return false;
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t after_name = line.rfind(')');
+  return after_name != std::string::npos && line.compare(after_name, 3, ") Z") == 0;
+}
+
+// A killed process takes a moment to end; never long.
+bool EndsSoon(const std::string& pid_file) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    if (Gone(pid_file)) return true;
+    ::usleep(5000);
+  }
+  return false;
+}
+
+TEST_F(PosixCommandRunnerTest, CommandRunsInASessionOfItsOwnWithoutATerminal) {
+  const std::string stub =
+      WriteStub("interpreter",
+                "set -- $(cat /proc/$$/stat | sed 's/.*) //')\n"
+                "echo \"session $4\"\n"
+                "if (echo > /dev/tty) 2>/dev/null; then echo tty; else echo no tty; fi\n");
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
+  RecordingOutput output;
+  runner.RunCommand("anything", output);
+  EXPECT_NE(output.text.find("no tty"), std::string::npos) << output.text;
+  EXPECT_EQ(output.text.find("session " + std::to_string(::getsid(0)) + "\n"), std::string::npos)
+      << output.text;
+}
+
+// Notes an interruption as soon as the command's first output arrives.
+class InterruptingOutput final : public CommandOutput {
+ public:
+  InterruptingOutput(testing_support::TestSafePoints& signals, CommandInterruption interruption)
+      : signals_(signals), interruption_(interruption) {}
+  void Write(std::string_view bytes) override {
+    if (text.empty()) signals_.Note(interruption_);
+    text += bytes;
+  }
+  std::string text;
+
+ private:
+  testing_support::TestSafePoints& signals_;
+  CommandInterruption interruption_;
+};
+
+TEST_F(PosixCommandRunnerTest, AnInterruptionEndsACommandThatWouldRunOnAndOn) {
+  for (const CommandInterruption interruption :
+       {CommandInterruption::kEndCommand, CommandInterruption::kEndCommandThenProgram}) {
+    const std::string stub = WriteStub("interpreter",
+                                       "echo $$ > \"$0.pid\"\n"
+                                       "sleep 60 &\n"
+                                       "echo $! > \"$0.child.pid\"\n"
+                                       "echo started\n"
+                                       "wait\n");
+    PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
+    InterruptingOutput output(signals_, interruption);
+    runner.RunCommand("anything", output);
+    EXPECT_EQ(output.text, "started\n");
+    EXPECT_TRUE(Gone(stub + ".pid")) << "the interpreter has ended when the run returns";
+    EXPECT_TRUE(EndsSoon(stub + ".child.pid")) << "the whole group is ended";
+  }
+}
+
+TEST_F(PosixCommandRunnerTest, AChildLeftHoldingTheOutputDoesNotHoldUpTheReturn) {
+  const std::string stub = WriteStub("interpreter",
+                                     "sleep 60 &\n"
+                                     "echo $! > \"$0.child.pid\"\n"
+                                     "echo done\n");
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
+  RecordingOutput output;
+  runner.RunCommand("anything", output);
+  EXPECT_EQ(output.text, "done\n");
+  std::ifstream in(stub + ".child.pid");
+  pid_t child = 0;
+  in >> child;
+  EXPECT_EQ(::kill(child, 0), 0) << "left running, as the command left it";
+  ::kill(child, SIGKILL);
 }
 
 TEST_F(PosixCommandRunnerTest, InteractiveRunHandsOverTheTerminalAtTheCursorAndTakesItBack) {
   const std::string stub = WriteStub("interpreter", "printf '%s\\n' \"$#\" > \"$0.args\"\n");
-  PosixCommandRunner runner(stub, terminal_);
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
   VideoHost video_host;
   video_host.video.SetCursorPosition(24, 1);
   runner.FollowCursorOf(video_host.video);
@@ -213,7 +315,7 @@ TEST_F(PosixCommandRunnerTest, ProgramIgnoresJobSignalsWhileTheInteractiveChildK
   const std::string stub = WriteStub("interpreter",
                                      "cat /proc/$$/status > \"$0.child\"\n"
                                      "cat /proc/$PPID/status > \"$0.parent\"\n");
-  PosixCommandRunner runner(stub, terminal_);
+  PosixCommandRunner runner(stub, "COMSPEC", terminal_, signals_);
   struct sigaction before {};
   ::sigaction(SIGINT, nullptr, &before);
   runner.RunInteractive();
@@ -229,7 +331,7 @@ TEST_F(PosixCommandRunnerTest, ProgramIgnoresJobSignalsWhileTheInteractiveChildK
 }
 
 TEST_F(PosixCommandRunnerTest, InteractiveStartFailureStillTakesTheTerminalBack) {
-  PosixCommandRunner runner(Path("no-such-interpreter"), terminal_);
+  PosixCommandRunner runner(Path("no-such-interpreter"), "COMSPEC", terminal_, signals_);
   try {
     runner.RunInteractive();
     ADD_FAILURE() << "no error";

@@ -39,7 +39,7 @@ class DataFile {
   bool UnixLineEnds() const { return unix_line_ends_; }
 
   const std::string& Name() const { return name_; }  // as found on disk
-  int Line() const { return line_; }                 // line of the next byte, from 1
+  int64_t Line() const { return line_; }             // line of the next byte, from 1
   size_t Offset() const { return position_; }        // of the next byte in Data()
 
   // What the readers read, from the first byte to the end of data.
@@ -75,7 +75,7 @@ class DataFile {
   bool ended_by_mark_ = false;
   size_t bytes_after_mark_ = 0;
   size_t position_ = 0;
-  int line_ = 1;
+  int64_t line_ = 1;
   int previous_ = kEndOfData;
 };
 
@@ -88,8 +88,9 @@ class DosFiles {
 
   explicit DosFiles(FileSystem& file_system) : file_system_(file_system) {}
 
-  // Opens for sequential reading: error 53 when no such file, 75 when it cannot be read. The
-  // program holds at most four files at once, so error 67 (too many files) is never reached.
+  // Opens for sequential reading: error 53 when no such file, 75 when it cannot be read, 7 when
+  // it is too large. The program holds at most four files at once, so error 67 (too many
+  // files) is never reached.
   DataFile& Open(std::string_view dos_name);
   void CloseAll();
   int OpenCount() const;

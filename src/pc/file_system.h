@@ -14,16 +14,19 @@ namespace pc {
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
-  // Fills up to `capacity` bytes; 0 at the physical end. A read failure is error 75.
+  // Fills up to `capacity` bytes; 0 at the physical end. A read failure is error 75 and a file
+  // longer than it said it was error 7, each naming the file.
   virtual size_t Read(uint8_t* into, size_t capacity) = 0;
 };
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Names of the directory's entries, in byte order.
+  // Names of the directory's entries, in byte order. A directory that cannot be listed is
+  // error 75 naming it.
   virtual std::vector<std::string> ListNames() const = 0;
-  // Opens an exactly named file; on failure returns null and sets the DOS error (53, 75).
+  // Opens an exactly named file; on failure returns null and sets the DOS error: 53 missing, 75
+  // unreadable or no regular file, 7 too large to read.
   virtual std::unique_ptr<ByteSource> Open(std::string_view exact_name, int16_t& error) = 0;
 };
 

@@ -25,7 +25,7 @@ std::string_view ErrorDescription(int16_t number) {
   }
 }
 
-RunTimeError::RunTimeError(int16_t number, std::string_view file, int line)
+RunTimeError::RunTimeError(int16_t number, std::string_view file, int64_t line)
     : number_(number), file_(file), line_(line) {
   report_ = "Error " + std::to_string(number) + ": " + std::string(ErrorDescription(number));
   if (!file_.empty()) {

@@ -22,18 +22,18 @@ std::string_view ErrorDescription(int16_t number);
 
 class RunTimeError : public std::exception {
  public:
-  explicit RunTimeError(int16_t number, std::string_view file = {}, int line = 0);
+  explicit RunTimeError(int16_t number, std::string_view file = {}, int64_t line = 0);
 
   int16_t Number() const { return number_; }
   const std::string& File() const { return file_; }
-  int Line() const { return line_; }
+  int64_t Line() const { return line_; }
   // The report line, e.g. "Error 62: input past end of file in resume$.wk3, line 4".
   const char* what() const noexcept override { return report_.c_str(); }
 
  private:
   int16_t number_;
   std::string file_;
-  int line_;
+  int64_t line_;
   std::string report_;
 };
 

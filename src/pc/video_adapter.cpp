@@ -1,8 +1,14 @@
 #include "pc/video_adapter.h"
 
+#include <new>
+
 namespace pc {
 
-VideoAdapter::VideoAdapter(Clock& clock, Display& display) : clock_(clock), display_(display) {
+VideoAdapter::VideoAdapter(Clock& clock, Display& display)
+    : clock_(clock),
+      display_(display),
+      memory_(static_cast<uint8_t*>(std::calloc(kMemorySize, 1))) {
+  if (!memory_) throw std::bad_alloc();
   Reanchor();
 }
 
@@ -114,7 +120,7 @@ void VideoAdapter::SetCursorPosition(int row, int column) {
 void VideoAdapter::PresentNow() {
   if (!written_) return;
   const uint32_t page = (uint32_t{VisibleSegment()} * 16) - kMemoryBase;
-  const ScreenFrame frame{std::span<const uint8_t, kPageBytes>(memory_.data() + page, kPageBytes),
+  const ScreenFrame frame{std::span<const uint8_t, kPageBytes>(memory_.get() + page, kPageBytes),
                           cursor_, mode_, pending_beeps_};
   pending_beeps_ = 0;
   ++frames_presented_;

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "pc/clock.h"
 #include "pc/display.h"
@@ -102,9 +104,15 @@ class VideoAdapter {
   void PaceAtBlankStart();
   uint32_t PhysicalIndex(uint16_t segment, uint16_t offset) const;
 
+  struct FreeMemory {
+    void operator()(uint8_t* memory) const { std::free(memory); }
+  };
+
   Clock& clock_;
   Display& display_;
-  std::array<uint8_t, kMemorySize> memory_{};
+  // 128 KiB, zeroed by the allocator: pages the program never writes are never made resident,
+  // and the adapter costs the stack nothing.
+  std::unique_ptr<uint8_t[], FreeMemory> memory_;
   uint8_t mode_ = kColourTextMode;
   CursorState cursor_{};
   int interrupt_mask_depth_ = 0;

@@ -375,7 +375,6 @@ Parsed ParseKey(std::span<const uint8_t> s, bool timed_out) {
 }  // namespace
 
 void KeyDecoder::Feed(std::span<const uint8_t> bytes, int64_t now, KeyQueue& keys) {
-  Expire(now, keys);
   size_t fed = 0;
   while (fed < bytes.size()) {
     if (pending_length_ == 0) pending_since_ = now;

@@ -50,9 +50,11 @@ class KeyQueue {
 
 class KeyDecoder {
  public:
-  // Bytes that arrived at `now` (nanoseconds on a monotonic clock).
+  // Bytes read at `now` (nanoseconds on a monotonic clock). They continue whatever is pending,
+  // however late they are read: bytes that waited in the terminal were typed with it.
   void Feed(std::span<const uint8_t> bytes, int64_t now, KeyQueue& keys);
-  // Settles pending input whose wait has run out by `now`.
+  // Settles pending input whose wait has run out by `now`. Only for a reader that has just seen
+  // the terminal hold no further input, since only then has a lone Esc really been alone.
   void Expire(int64_t now, KeyQueue& keys);
   // When pending input must be settled; none when nothing waits.
   std::optional<int64_t> Deadline() const;

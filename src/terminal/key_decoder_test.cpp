@@ -29,19 +29,26 @@ struct DecoderCase {
   std::vector<uint16_t> keys;  // after every wait has run out
 };
 
+std::vector<uint16_t> TakeAll(KeyQueue& queue) {
+  std::vector<uint16_t> keys;
+  while (!queue.Empty()) keys.push_back(queue.Pop());
+  return keys;
+}
+
+// The terminal held nothing until each arrival, so a reader looking meanwhile saw every wait
+// run out.
 std::vector<uint16_t> Decode(const std::vector<Arrival>& input) {
   KeyDecoder decoder;
   KeyQueue queue;
   int64_t last = 0;
   for (const Arrival& arrival : input) {
     last = arrival.at * kMillisecond;
+    decoder.Expire(last, queue);
     const auto* data = reinterpret_cast<const uint8_t*>(arrival.bytes.data());
     decoder.Feed(std::span<const uint8_t>(data, arrival.bytes.size()), last, queue);
   }
   decoder.Expire(last + 10 * kSequenceWait, queue);
-  std::vector<uint16_t> keys;
-  while (!queue.Empty()) keys.push_back(queue.Pop());
-  return keys;
+  return TakeAll(queue);
 }
 
 void ExpectDecodes(const std::vector<DecoderCase>& cases) {
@@ -201,6 +208,46 @@ TEST(KeyDecoderTest, EscTimingDecidesBetweenEscAltAndFunctionKeys) {
        {{"\x1b[A", 0}, {"1", 100}},
        {Ext(72), KeyWord(2, '1')}},
   });
+}
+
+// Bytes read in pieces, each piece read long after the one before but all of them waiting in
+// the terminal from the start, as when a burst of keys (a paste, keys batched by SSH) is read
+// a few bytes at a time by a program that is busy drawing in between.
+std::vector<uint16_t> DecodeReadLate(std::string_view burst, const std::vector<size_t>& cuts) {
+  KeyDecoder decoder;
+  KeyQueue queue;
+  std::vector<uint16_t> keys;
+  size_t from = 0;
+  int64_t now = 0;
+  for (size_t i = 0; i <= cuts.size(); ++i) {
+    const size_t to = i < cuts.size() ? cuts[i] : burst.size();
+    const auto* data = reinterpret_cast<const uint8_t*>(burst.data()) + from;
+    decoder.Feed(std::span<const uint8_t>(data, to - from), now, queue);
+    for (const uint16_t key : TakeAll(queue)) keys.push_back(key);
+    from = to;
+    now += 2 * kSequenceWait;
+  }
+  decoder.Expire(now, queue);
+  for (const uint16_t key : TakeAll(queue)) keys.push_back(key);
+  return keys;
+}
+
+TEST(KeyDecoderTest, BurstsDecodeTheSameWhereverTheReadsSplitThem) {
+  std::string burst;
+  for (int i = 0; i < 22; ++i) burst += "\x1b[B";
+  burst += "\x1b[21~\x1b[1;5D\x1bOP\x1b\x1b[A\x1bx\xc3\xa9\x1b[[C\x1b[200~q\x1b";
+  std::vector<uint16_t> expected(22, Ext(80));
+  for (const uint16_t key : {Ext(68), Ext(115), Ext(59), Ext(72), Ext(45), KeyWord(0, 0x82),
+                             Ext(61), KeyWord(16, 'q'), KeyWord(1, 27)})
+    expected.push_back(key);
+  ASSERT_EQ(DecodeReadLate(burst, {}), expected);
+  for (size_t cut = 1; cut < burst.size(); ++cut) {
+    SCOPED_TRACE("read split at byte " + std::to_string(cut));
+    EXPECT_EQ(DecodeReadLate(burst, {cut}), expected);
+  }
+  std::vector<size_t> every_byte;
+  for (size_t cut = 1; cut < burst.size(); ++cut) every_byte.push_back(cut);
+  EXPECT_EQ(DecodeReadLate(burst, every_byte), expected) << "one byte per read";
 }
 
 TEST(KeyDecoderTest, DeadlineFollowsWhatIsPending) {

@@ -1,6 +1,7 @@
 #include "terminal/signal_relay.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <new>
 
 namespace terminal {
 namespace {
@@ -26,23 +28,58 @@ struct HandlerShared {
   volatile sig_atomic_t crash_bytes_ready = 0;
   std::array<char, 256> crash_bytes{};
   size_t crash_length = 0;
+  // What each signal did before Install: a crash hands its signal on to it.
+  std::array<struct sigaction, NSIG> previous{};
 };
 
 HandlerShared shared;
 
-constexpr std::array kLeaveSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// Large enough for the handler and for what a sanitizer's own handler does after it.
+constexpr size_t kSignalStackBytes = 64 * 1024;
+
+enum class SignalKind { kLeave, kStop, kResume, kResize, kCrash, kUntouched };
+
+SignalKind KindOf(int signal_number) {
+  switch (signal_number) {
+    case SIGTSTP:
+      return SignalKind::kStop;
+    case SIGCONT:
+      return SignalKind::kResume;
+    case SIGWINCH:
+      return SignalKind::kResize;
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGILL:
+    case SIGABRT:
+    case SIGTRAP:
+    case SIGSYS:
+      return SignalKind::kCrash;
+    // Not to be caught, stopping the process only when it reads or writes the terminal from
+    // the background, or ignored by default.
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGCHLD:
+    case SIGURG:
+      return SignalKind::kUntouched;
+    default:
+      // Every other signal ends the process by default, the real-time ones included.
+      return SignalKind::kLeave;
+  }
+}
 
 void NoteSignal(int signal_number) {
   const int saved_errno = errno;
-  switch (signal_number) {
-    case SIGTSTP:
+  switch (KindOf(signal_number)) {
+    case SignalKind::kStop:
       shared.stop = 1;
       break;
-    case SIGCONT:
+    case SignalKind::kResume:
       shared.resume = 1;
       break;
-    case SIGWINCH:
+    case SignalKind::kResize:
       shared.resize = 1;
       break;
     default:
@@ -56,25 +93,27 @@ void NoteSignal(int signal_number) {
   errno = saved_errno;
 }
 
-void RestoreAndDie(int signal_number) {
+void RestoreAndPassOn(int signal_number) {
   if (shared.crash_bytes_ready) {
     [[maybe_unused]] const ssize_t ignored =
         write(STDOUT_FILENO, shared.crash_bytes.data(), shared.crash_length);
   }
   if (shared.tty >= 0) tcsetattr(shared.tty, TCSANOW, &shared.original);
-  // SA_RESETHAND has put the default action back; the raised signal kills on return.
+  // The signal is blocked until the handler returns; raised now, it then takes its previous
+  // action: the default kills, a sanitizer's handler reports first.
+  sigaction(signal_number, &shared.previous[signal_number], nullptr);
   raise(signal_number);
 }
 
-void Handle(int signal_number, void (*handler)(int), int flags, bool keep_ignored) {
-  struct sigaction current {};
-  sigaction(signal_number, nullptr, &current);
-  if (keep_ignored && current.sa_handler == SIG_IGN) return;
+bool Handle(int signal_number, void (*handler)(int), int flags, bool keep_ignored) {
+  struct sigaction& previous = shared.previous[signal_number];
+  if (sigaction(signal_number, nullptr, &previous) != 0) return false;  // reserved by the C library
+  if (keep_ignored && previous.sa_handler == SIG_IGN) return false;
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
-  sigaction(signal_number, &action, nullptr);
+  return sigaction(signal_number, &action, nullptr) == 0;
 }
 
 bool MakeNonBlockingAndPrivate(int fd) {
@@ -91,6 +130,7 @@ bool TakeFlag(volatile sig_atomic_t& flag) {
 }  // namespace
 
 SignalRelay::~SignalRelay() {
+  Release();
   shared.wake_write = -1;
   if (wake_read_ >= 0) close(wake_read_);
   if (wake_write_ >= 0) close(wake_write_);
@@ -103,16 +143,52 @@ bool SignalRelay::Install(const termios& original, int tty) {
   wake_write_ = ends[1];
   if (!MakeNonBlockingAndPrivate(wake_read_) || !MakeNonBlockingAndPrivate(wake_write_))
     return false;
+  signal_stack_.reset(new (std::nothrow) char[kSignalStackBytes]);
+  if (!signal_stack_) return false;
+  stack_t ours{};
+  ours.ss_sp = signal_stack_.get();
+  ours.ss_size = kSignalStackBytes;
+  if (sigaltstack(&ours, &previous_stack_) != 0) return false;
   shared.original = original;
   shared.tty = tty;
   shared.wake_write = wake_write_;
-  for (const int signal_number : kLeaveSignals) Handle(signal_number, NoteSignal, SA_RESTART, true);
-  Handle(SIGTSTP, NoteSignal, SA_RESTART, true);
-  Handle(SIGCONT, NoteSignal, SA_RESTART, false);
-  Handle(SIGWINCH, NoteSignal, SA_RESTART, false);
-  for (const int signal_number : kCrashSignals)
-    Handle(signal_number, RestoreAndDie, SA_RESETHAND, false);
+  installed_ = true;
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    switch (KindOf(signal_number)) {
+      case SignalKind::kLeave:
+      case SignalKind::kStop:
+        handled_[signal_number] = Handle(signal_number, NoteSignal, SA_RESTART, true);
+        break;
+      case SignalKind::kResume:
+      case SignalKind::kResize:
+        handled_[signal_number] = Handle(signal_number, NoteSignal, SA_RESTART, false);
+        break;
+      case SignalKind::kCrash:
+        handled_[signal_number] =
+            Handle(signal_number, RestoreAndPassOn, SA_RESETHAND | SA_ONSTACK, false);
+        break;
+      case SignalKind::kUntouched:
+        break;
+    }
+  }
   return true;
+}
+
+void SignalRelay::Release() {
+  if (!installed_) return;
+  installed_ = false;
+  SetCrashRestoreBytes({});
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (handled_[signal_number]) sigaction(signal_number, &shared.previous[signal_number], nullptr);
+    handled_[signal_number] = false;
+  }
+  sigaltstack(&previous_stack_, nullptr);
+  const int pending = kept_ != 0 ? kept_ : shared.leave;
+  shared.leave = 0;
+  kept_ = 0;
+  if (pending == 0) return;
+  if (shared.previous[pending].sa_handler == SIG_DFL) DieBy(pending);
+  raise(pending);
 }
 
 NotedSignals SignalRelay::Take() {
@@ -122,14 +198,19 @@ NotedSignals SignalRelay::Take() {
   while (read(wake_read_, drain.data(), drain.size()) > 0) {
   }
   NotedSignals noted;
+  noted.leave = kept_;
   if (shared.leave != 0) {
-    noted.leave = shared.leave;
+    if (noted.leave == 0) noted.leave = shared.leave;
     shared.leave = 0;
   }
   noted.stop = TakeFlag(shared.stop);
   noted.resume = TakeFlag(shared.resume);
   noted.resize = TakeFlag(shared.resize);
   return noted;
+}
+
+void SignalRelay::KeepForLater(int signal_number) {
+  if (kept_ == 0) kept_ = signal_number;
 }
 
 void SignalRelay::SetCrashRestoreBytes(std::string_view bytes) {
@@ -141,6 +222,10 @@ void SignalRelay::SetCrashRestoreBytes(std::string_view bytes) {
 }
 
 void SignalRelay::DieBy(int signal_number) {
+  rlimit core{};
+  getrlimit(RLIMIT_CORE, &core);
+  core.rlim_cur = 0;
+  setrlimit(RLIMIT_CORE, &core);
   signal(signal_number, SIG_DFL);
   sigset_t unblocked;
   sigemptyset(&unblocked);

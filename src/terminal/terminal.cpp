@@ -164,7 +164,7 @@ void Terminal::ApplyProgramMode() {
 void Terminal::Activate() {
   ApplyProgramMode();
   renderer_.TakeTerminal();
-  std::string const crash_restore = capabilities_.rmacs + capabilities_.sgr0 + capabilities_.cnorm +
+  const std::string crash_restore = capabilities_.rmacs + capabilities_.sgr0 + capabilities_.cnorm +
                                     capabilities_.rmcup + std::string(kEndSynchronized);
   signals_.SetCrashRestoreBytes(crash_restore);
   activated_ = true;
@@ -217,6 +217,29 @@ void Terminal::Restore() {
   running_ = false;
   signals_.SetCrashRestoreBytes({});
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
+  signals_.Release();
+}
+
+// A stop or a continue is acted on at once, as anywhere else: the command runs on meanwhile,
+// in a session of its own. An ending signal is answered only once the command has ended.
+pc::CommandInterruption Terminal::ReachSafePointDuringCommand() {
+  NotedSignals noted = signals_.Take();
+  if (noted.stop) {
+    Suspend();  // returns once continued
+    const NotedSignals meanwhile = signals_.Take();
+    if (noted.leave == 0) noted.leave = meanwhile.leave;
+    noted.stop = false;
+    noted.resume = true;
+  }
+  const int leave = noted.leave;
+  noted.leave = 0;
+  HandleNoted(noted);
+  // Too small a terminal shows its request once the command has ended, not while it runs.
+  if (needs_repaint_ && running_ && !lent_ && have_frame_ && layout_.fits) Show();
+  if (leave == 0) return pc::CommandInterruption::kNone;
+  if (leave == SIGINT || leave == SIGQUIT) return pc::CommandInterruption::kEndCommand;
+  signals_.KeepForLater(leave);
+  return pc::CommandInterruption::kEndCommandThenProgram;
 }
 
 void Terminal::Suspend() {

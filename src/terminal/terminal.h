@@ -8,11 +8,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "pc/command_runner.h"
 #include "pc/display.h"
+#include "pc/safe_points.h"
 #include "terminal/renderer.h"
 #include "terminal/screen_layout.h"
 #include "terminal/signal_relay.h"
@@ -28,7 +30,14 @@ bool ChooseUtf8Locale();
 // and the name the environment gives for the character type (LC_ALL, LC_CTYPE or LANG).
 bool WantsUtf8(bool locale_found, bool codeset_is_utf8, std::string_view environment_name);
 
-class Terminal final : public pc::Display, public pc::TerminalHandover {
+// The terminal could not be taken over at the first draw: reported as a terminal that cannot be
+// opened, the terminal restored first.
+class SetUpFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Terminal final : public pc::Display, public pc::TerminalHandover, public pc::SafePoints {
  public:
   // Checks that standard input and output are a terminal of a known type, installs the signal
   // handlers and turns echo off, drawing nothing. Null with `problem` set when it cannot.
@@ -38,18 +47,21 @@ class Terminal final : public pc::Display, public pc::TerminalHandover {
   Terminal& operator=(const Terminal&) = delete;
 
   int InputFd() const;
-  int WakeFd() const { return signals_.WakeFd(); }
+  int WakeFd() const override { return signals_.WakeFd(); }
 
   void Present(const pc::ScreenFrame& frame) override;
   void ReleaseTerminal(int row, int column) override;
   void ReclaimTerminal() override;
 
-  // Acts on the signals noted since the last call: leaves on SIGINT, SIGTERM, SIGHUP and
-  // SIGQUIT, stops and continues, follows a resize.
+  // Acts on the signals noted since the last call: leaves on any ending signal (SIGINT, SIGTERM,
+  // SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, ...), stops and continues, follows a resize.
   void ServiceSignals();
+  void ReachSafePoint() override { ServiceSignals(); }
+  pc::CommandInterruption ReachSafePointDuringCommand() override;
   // The terminal has gone (end of input): as a hangup.
   [[noreturn]] void InputEnded();
-  // Modes as at start, alternate screen left, cursor shown, attributes reset.
+  // Modes as at start, alternate screen left, cursor shown, attributes reset; the signal
+  // handlers of before Open put back.
   void Restore();
 
  private:

@@ -23,25 +23,36 @@ int MillisecondsUntil(int64_t deadline, int64_t now) {
 
 void TerminalKeys::PollKeys(pc::KeyboardBuffer& buffer) {
   terminal_.ServiceSignals();
-  decoder_.Expire(clock_.NowNanos(), decoded_);
-  if (decoded_.Empty() && !buffer.Full() && InputReady(terminal_.InputFd())) ReadInput();
+  if (decoded_.Empty() && !buffer.Full()) ReadOrSettle();
   MoveKeys(buffer);
 }
 
 void TerminalKeys::WaitForKeys(pc::KeyboardBuffer& buffer) {
   terminal_.ServiceSignals();
-  decoder_.Expire(clock_.NowNanos(), decoded_);
   if (decoded_.Empty() && !buffer.Full()) {
-    const auto deadline = decoder_.Deadline();
-    const int timeout = deadline ? MillisecondsUntil(*deadline, clock_.NowNanos()) : -1;
-    std::array<pollfd, 2> waits = {pollfd{terminal_.InputFd(), POLLIN, 0},
-                                   pollfd{terminal_.WakeFd(), POLLIN, 0}};
-    const int ready = poll(waits.data(), waits.size(), timeout);
-    terminal_.ServiceSignals();
-    if (ready > 0 && waits[0].revents != 0) ReadInput();
-    decoder_.Expire(clock_.NowNanos(), decoded_);
+    ReadOrSettle();
+    if (decoded_.Empty()) {
+      const auto deadline = decoder_.Deadline();
+      const int timeout = deadline ? MillisecondsUntil(*deadline, clock_.NowNanos()) : -1;
+      std::array<pollfd, 2> waits = {pollfd{terminal_.InputFd(), POLLIN, 0},
+                                     pollfd{terminal_.WakeFd(), POLLIN, 0}};
+      poll(waits.data(), waits.size(), timeout);
+      terminal_.ServiceSignals();
+      ReadOrSettle();
+    }
   }
   MoveKeys(buffer);
+}
+
+// A read may end inside a key (input is read a few bytes at a time), and the program may be
+// busy for longer than a key's wait before it reads again. So a pending Esc or partial sequence
+// is settled only while the terminal holds nothing more; bytes still waiting there belong to it.
+void TerminalKeys::ReadOrSettle() {
+  if (InputReady(terminal_.InputFd())) {
+    ReadInput();
+  } else {
+    decoder_.Expire(clock_.NowNanos(), decoded_);
+  }
 }
 
 void TerminalKeys::ReadInput() {

@@ -1,6 +1,6 @@
 // Keys from the real terminal: read(2) on its input, decoded by our own decoder. A wait blocks
 // in one poll(2) on the terminal and the signal relay's pipe, with no timeout other than an
-// Esc that is still deciding what it is.
+// Esc that is still deciding what it is, which it decides only once the terminal holds no more.
 #pragma once
 
 #include "pc/clock.h"
@@ -21,6 +21,7 @@ class TerminalKeys final : public pc::KeySource {
   // Reads only while the decoded keys are all in the buffer, so keys the BIOS buffer has no room
   // for stay in the terminal instead of being lost.
   void ReadInput();
+  void ReadOrSettle();
   void MoveKeys(pc::KeyboardBuffer& buffer);
 
   Terminal& terminal_;

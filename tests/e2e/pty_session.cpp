@@ -139,6 +139,10 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
   dup2(slave_fd, STDIN_FILENO);
   dup2(slave_fd, STDOUT_FILENO);
   dup2(stderr_fd, STDERR_FILENO);
+  // Whatever the test runner left open (ctest's log, for one) is none of the program's.
+  if (close_range(3, ~0U, 0) != 0) {
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+  }
   const char* failure = "cannot change to the working directory\n";
   if (chdir(directory) == 0) {
     execve(argv[0], argv, envp);
@@ -303,6 +307,7 @@ std::string ExitStatus::Describe() const {
   else {
     const char* name = sigabbrev_np(signal);
     out << "killed by signal " << signal << " (SIG" << (name != nullptr ? name : "?") << ")";
+    if (core_dumped) out << ", core dumped";
   }
   return out.str();
 }
@@ -335,6 +340,8 @@ PtySession::~PtySession() {
   CloseIfOpen(master_fd_);
   CloseIfOpen(stderr_fd_);
   CloseIfOpen(pid_fd_);
+  CloseIfOpen(hang_up_read_);
+  CloseIfOpen(hang_up_write_);
 }
 
 void PtySession::Spawn(const SessionOptions& options) {
@@ -368,21 +375,37 @@ void PtySession::Spawn(const SessionOptions& options) {
   SetFlag(master_fd_, F_GETFL, F_SETFL, O_NONBLOCK);
   SetFlag(stderr_fd_, F_GETFL, F_SETFL, O_NONBLOCK);
   pid_fd_ = OpenPidFd(pid_);
+  int hang_up[2];
+  if (pipe2(hang_up, O_CLOEXEC) != 0)
+    throw std::system_error(errno, std::generic_category(), "pipe2");
+  hang_up_read_ = hang_up[0];
+  hang_up_write_ = hang_up[1];
 }
 
 void PtySession::ReadLoop() {
   bool terminal_open = true;
   bool stderr_open = true;
   while (true) {
-    std::array<pollfd, 3> fds{};
+    std::array<pollfd, 4> fds{};
     fds[0] = {terminal_open ? master_fd_ : -1, POLLIN, 0};
     fds[1] = {stderr_open ? stderr_fd_ : -1, POLLIN, 0};
     fds[2] = {pid_fd_, POLLIN, 0};
+    fds[3] = {terminal_open ? hang_up_read_ : -1, POLLIN, 0};
     // Without a pidfd the child's end is noticed by polling waitpid.
     const int timeout_ms = pid_fd_ >= 0 ? -1 : 10;
     if (poll(fds.data(), fds.size(), timeout_ms) < 0 && errno != EINTR) break;
     if (fds[0].revents != 0) terminal_open = DrainTerminal();
     if (fds[1].revents != 0) stderr_open = DrainStderr();
+    if (fds[3].revents != 0 && terminal_open) {
+      DrainTerminal();
+      std::lock_guard lock(mutex_);
+      std::lock_guard write_lock(write_mutex_);
+      CloseIfOpen(master_fd_);
+      terminal_open = false;
+      hung_up_ = true;
+      ++version_;
+      changed_.notify_all();
+    }
     std::unique_lock lock(mutex_);
     if (!exit_ && (pid_fd_ < 0 || fds[2].revents != 0)) ReapChildLocked();
     if (!exit_) continue;
@@ -444,6 +467,7 @@ bool PtySession::ReapChildLocked() {
   exit.exited = WIFEXITED(status);
   exit.code = exit.exited ? WEXITSTATUS(status) : 0;
   exit.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  exit.core_dumped = WIFSIGNALED(status) && WCOREDUMP(status);
   exit_ = exit;
   return true;
 }
@@ -454,8 +478,19 @@ void PtySession::KillChildLocked() {
   kill(pid_, SIGKILL);
 }
 
+void PtySession::HangUp() {
+  const char byte = 0;
+  if (write(hang_up_write_, &byte, 1) != 1) ADD_FAILURE() << "cannot ask for the hang-up";
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, kDefaultDeadline, [&] { return hung_up_ || reader_done_; });
+}
+
 void PtySession::SendKeys(std::string_view bytes) {
   std::lock_guard lock(write_mutex_);
+  if (master_fd_ < 0) {
+    ADD_FAILURE() << "keys sent after the hang-up";
+    return;
+  }
   const auto give_up = std::chrono::steady_clock::now() + kDefaultDeadline;
   while (!bytes.empty()) {
     const ssize_t count = write(master_fd_, bytes.data(), bytes.size());
@@ -478,6 +513,7 @@ void PtySession::SendKeys(std::string_view bytes) {
 void PtySession::OnTerminalAnswer(const char* bytes, size_t length, void* user) {
   auto* session = static_cast<PtySession*>(user);
   std::lock_guard lock(session->write_mutex_);
+  if (session->master_fd_ < 0) return;
   // Best effort: a program that never reads its answers must not stall the reader.
   const ssize_t ignored = write(session->master_fd_, bytes, length);
   (void)ignored;

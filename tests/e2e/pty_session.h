@@ -119,6 +119,7 @@ struct ExitStatus {
   bool exited = false;  // true: ended with `code`; false: killed by `signal`
   int code = 0;
   int signal = 0;
+  bool core_dumped = false;
   std::string Describe() const;
 };
 
@@ -154,6 +155,9 @@ class PtySession {
   void SendSignal(int signal);
   // Resizes the emulator and the pseudo-terminal, which sends SIGWINCH to the program.
   void Resize(int rows, int columns);
+  // Closes the terminal's other end, as when a connection drops: the program's terminal hangs up.
+  // Keys can no longer be sent, nor the modes read.
+  void HangUp();
   pid_t Pid() const { return pid_; }
 
   ::testing::AssertionResult WaitForScreen(std::string_view what,
@@ -195,7 +199,9 @@ class PtySession {
   std::function<void(std::string_view)> on_output_;
   int master_fd_ = -1;
   int stderr_fd_ = -1;
-  int pid_fd_ = -1;  // readable once the child has ended; -1 where the kernel has no pidfd
+  int pid_fd_ = -1;        // readable once the child has ended; -1 where the kernel has no pidfd
+  int hang_up_read_ = -1;  // readable once HangUp asks the reader to close the terminal
+  int hang_up_write_ = -1;
   pid_t pid_ = -1;
   TerminalModes modes_before_;
 
@@ -207,7 +213,8 @@ class PtySession {
   std::string stderr_;
   std::optional<ExitStatus> exit_;
   bool reader_done_ = false;  // the child has ended and everything it wrote has been read
-  uint64_t version_ = 0;      // counts changes, so a wait re-checks only a changed screen
+  bool hung_up_ = false;
+  uint64_t version_ = 0;  // counts changes, so a wait re-checks only a changed screen
   std::mutex write_mutex_;
   std::thread reader_;
 };

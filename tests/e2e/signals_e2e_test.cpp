@@ -1,0 +1,196 @@
+// Every signal that ends the program, sent where it waits: the terminal is restored first (its
+// modes exactly as before, the alternate screen left, the cursor shown), then the program ends
+// by that signal's default action, with no core file and nothing else written in the resume's
+// directory. Every run of a table goes at once, each program in its own terminal.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/career_fixtures.h"
+#include "e2e/program_tour.h"
+#include "e2e/pty_session.h"
+
+namespace e2e {
+namespace {
+
+struct NamedSignal {
+  int number;
+  std::string name;
+};
+
+// Every signal whose default action ends the process, the crash signals apart (they restore in
+// their handler and are not sent from outside).
+std::vector<NamedSignal> EndingSignals() {
+  std::vector<NamedSignal> signals = {
+      {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"},     {SIGTERM, "SIGTERM"},
+      {SIGHUP, "SIGHUP"},   {SIGPIPE, "SIGPIPE"},     {SIGALRM, "SIGALRM"},
+      {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"},     {SIGVTALRM, "SIGVTALRM"},
+      {SIGPROF, "SIGPROF"}, {SIGXCPU, "SIGXCPU"},     {SIGXFSZ, "SIGXFSZ"},
+      {SIGPWR, "SIGPWR"},   {SIGSTKFLT, "SIGSTKFLT"}, {SIGPOLL, "SIGPOLL"},
+  };
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
+    signals.push_back({number, "SIGRTMIN+" + std::to_string(number - SIGRTMIN)});
+  return signals;
+}
+
+// With core files allowed, so that a signal whose default action dumps core would leave one.
+SessionOptions WithCoreFilesAllowed(SessionOptions options) {
+  std::vector<std::string> command = {"/bin/sh", "-c",
+                                      "ulimit -c unlimited 2>/dev/null; exec \"$0\""};
+  command.insert(command.end(), options.command.begin(), options.command.end());
+  options.command = command;
+  return options;
+}
+
+struct ProgramRun {
+  std::string what;
+  int signal_number = 0;
+  TemporaryDirectory resume;
+  TemporaryDirectory stubs;
+  std::string listing_before;
+  std::unique_ptr<PtySession> session;
+
+  // With core files allowed unless told otherwise, so that a core would show.
+  void Start(bool cores_allowed = true) {
+    CopySampleResume(resume.Path());
+    listing_before = DirectoryListing(resume.Path());
+    SessionOptions options = CareerReaderWithStandInInterpreter(resume.Path(), stubs.Path());
+    session = std::make_unique<PtySession>(cores_allowed ? WithCoreFilesAllowed(options) : options);
+  }
+};
+
+// Killed by `signal_number`, no core, the terminal and the resume's directory as before.
+void ExpectEndedByAndRestored(ProgramRun& run, int signal_number, bool modes_readable = true) {
+  SCOPED_TRACE(run.what);
+  ASSERT_TRUE(run.session->WaitForExit());
+  const ExitStatus status = *run.session->Exit();
+  EXPECT_TRUE(!status.exited && status.signal == signal_number && !status.core_dumped)
+      << status.Describe();
+  if (modes_readable) {
+    EXPECT_TRUE(SameModes(run.session->ModesBefore(), run.session->ModesNow()));
+  }
+  EXPECT_EQ(DirectoryListing(run.resume.Path()), run.listing_before);
+}
+
+// Takes every run to `place` at once, each in a thread of its own, then does `what` to it there.
+void AtOnce(std::vector<std::unique_ptr<ProgramRun>>& runs, const std::vector<Place>& places,
+            const std::function<void(ProgramRun&)>& what) {
+  std::vector<::testing::AssertionResult> reached(runs.size(), ::testing::AssertionSuccess());
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    threads.emplace_back([&, i] {
+      reached[i] = Reach(*runs[i]->session, places[i]);
+      if (reached[i]) what(*runs[i]);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (size_t i = 0; i < runs.size(); ++i) EXPECT_TRUE(reached[i]) << runs[i]->what;
+}
+
+class EveryEndingSignal : public ::testing::TestWithParam<Place> {};
+
+TEST_P(EveryEndingSignal, RestoresTheTerminalThenEndsTheProgramByIt) {
+  const Place place = GetParam();
+  std::vector<std::unique_ptr<ProgramRun>> runs;
+  for (const NamedSignal& signal : EndingSignals()) {
+    runs.push_back(std::make_unique<ProgramRun>());
+    runs.back()->what = signal.name + " at " + PlaceName(place);
+    runs.back()->signal_number = signal.number;
+  }
+  for (auto& run : runs) run->Start();
+  AtOnce(runs, std::vector<Place>(runs.size(), place),
+         [](ProgramRun& run) { run.session->SendSignal(run.signal_number); });
+  for (auto& run : runs) {
+    ExpectEndedByAndRestored(*run, run->signal_number);
+    if (place == Place::kStartUpPause) {
+      EXPECT_FALSE(run->session->EverEnteredAlternateScreen()) << run->what;
+      EXPECT_EQ(run->session->RawOutput(), "") << run->what;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(At, EveryEndingSignal,
+                         ::testing::Values(Place::kStartUpPause, Place::kMainMenu, Place::kBrowser),
+                         [](const ::testing::TestParamInfo<Place>& test) {
+                           return PlaceName(test.param);
+                         });
+
+// A crash signal from outside takes the crash path: restored by the handler itself, then the
+// signal's previous action (the default ends the program by it; a sanitizer's handler reports
+// and exits).
+TEST(CrashSignals, RestoreTheTerminalFromTheirHandler) {
+  const std::vector<NamedSignal> crashes = {
+      {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"},   {SIGFPE, "SIGFPE"}, {SIGILL, "SIGILL"},
+      {SIGABRT, "SIGABRT"}, {SIGTRAP, "SIGTRAP"}, {SIGSYS, "SIGSYS"}};
+  std::vector<std::unique_ptr<ProgramRun>> runs;
+  for (const NamedSignal& signal : crashes) {
+    runs.push_back(std::make_unique<ProgramRun>());
+    runs.back()->what = signal.name;
+    runs.back()->signal_number = signal.number;
+    runs.back()->Start(false);
+  }
+  AtOnce(runs, std::vector<Place>(runs.size(), Place::kMainMenu),
+         [](ProgramRun& run) { run.session->SendSignal(run.signal_number); });
+  for (auto& run : runs) {
+    SCOPED_TRACE(run->what);
+    ASSERT_TRUE(run->session->WaitForExit());
+    const ExitStatus status = *run->session->Exit();
+    EXPECT_TRUE((!status.exited && status.signal == run->signal_number) ||
+                (status.exited && status.code != 0))
+        << status.Describe();
+    EXPECT_TRUE(SameModes(run->session->ModesBefore(), run->session->ModesNow()));
+  }
+}
+
+const Place kEveryPlace[] = {Place::kStartUpPause, Place::kNoticeGrowing,  Place::kMainMenu,
+                             Place::kSubmenu,      Place::kSectionCascade, Place::kHelp,
+                             Place::kBrowser,      Place::kPrint,          Place::kShell};
+
+enum class Ending { kSigterm, kSighup, kHangUp };
+
+void PrintTo(Ending ending, std::ostream* out) {
+  *out << (ending == Ending::kSigterm  ? "Sigterm"
+           : ending == Ending::kSighup ? "Sighup"
+                                       : "HangUp");
+}
+
+class EndedEverywhere : public ::testing::TestWithParam<Ending> {};
+
+// A print command or interactive interpreter running meanwhile is ended first.
+TEST_P(EndedEverywhere, RestoresTheTerminalAndLeavesNoCommandRunning) {
+  const Ending ending = GetParam();
+  std::vector<std::unique_ptr<ProgramRun>> runs;
+  for (const Place place : kEveryPlace) {
+    runs.push_back(std::make_unique<ProgramRun>());
+    runs.back()->what = PlaceName(place);
+    runs.back()->Start();
+  }
+  AtOnce(runs, std::vector<Place>(std::begin(kEveryPlace), std::end(kEveryPlace)),
+         [ending](ProgramRun& run) {
+           if (ending == Ending::kSigterm) run.session->SendSignal(SIGTERM);
+           if (ending == Ending::kSighup) run.session->SendSignal(SIGHUP);
+           if (ending == Ending::kHangUp) run.session->HangUp();
+         });
+  for (size_t i = 0; i < runs.size(); ++i) {
+    ProgramRun& run = *runs[i];
+    ExpectEndedByAndRestored(run, ending == Ending::kSigterm ? SIGTERM : SIGHUP,
+                             ending != Ending::kHangUp);
+    if (kEveryPlace[i] == Place::kPrint || kEveryPlace[i] == Place::kShell) {
+      EXPECT_TRUE(ProcessGone(StandInPid(run.stubs.Path()))) << run.what;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(By, EndedEverywhere,
+                         ::testing::Values(Ending::kSigterm, Ending::kSighup, Ending::kHangUp),
+                         ::testing::PrintToStringParamName());
+
+}  // namespace
+}  // namespace e2e
