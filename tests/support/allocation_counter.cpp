@@ -18,6 +18,17 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 
+// Every form that the replaced operator delete frees must come from malloc too (std::stable_sort
+// takes its buffer through this one), or a sanitizer sees memory freed the wrong way.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (counting.load(std::memory_order_relaxed) > 0) allocations.fetch_add(1);
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+  std::free(memory);
+}
+
 void operator delete(void* memory) noexcept {
   std::free(memory);
 }
