@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/career_fixtures.h"
 #include "e2e/pty_session.h"
 #include "support/expected_screens.h"
 
@@ -17,10 +18,6 @@ using testing_support::BrowserScreen;
 using testing_support::kFirstPageHelp;
 using testing_support::kMiddlePageHelp;
 
-constexpr std::string_view kDown = "\x1b[B";
-constexpr std::string_view kPgUp = "\x1b[5~";
-constexpr std::string_view kPgDn = "\x1b[6~";
-constexpr std::string_view kF10 = "\x1b[21~";
 constexpr uint8_t kWhiteOnMagenta = 0x5F;
 
 // The sample's lines as the browser reads them: DOS text, one resume line per text line.
@@ -61,7 +58,7 @@ TEST(BrowserEndToEnd, SampleResumePagesDownAndUpThenF10ReturnsToTheMenuOverPlain
     return screen.Text().find("Browse Resume") != std::string::npos &&
            screen.Text().find("Hit any key") == std::string::npos;
   }));
-  session.SendKeys(kDown);
+  session.SendKeys(kDownKey);
   session.SendKeys("\r");
 
   const std::vector<std::string> lines = SampleLines();
@@ -81,19 +78,19 @@ TEST(BrowserEndToEnd, SampleResumePagesDownAndUpThenF10ReturnsToTheMenuOverPlain
     }
   }
 
-  session.SendKeys(kPgDn);
+  session.SendKeys(kPgDnKey);
   EXPECT_TRUE(session.WaitForScreen("page 2 of the sample",
                                     [&](const Screen& s) {
                                       return ShowsAt(s, second_page, {3, 3});
                                     }))
       << "expected:\n"
       << second_page;
-  session.SendKeys(kPgUp);
+  session.SendKeys(kPgUpKey);
   EXPECT_TRUE(session.WaitForScreen("page 1 again", [&](const Screen& s) {
     return ShowsAt(s, first_page, {3, 3});
   }));
 
-  session.SendKeys(kF10);
+  session.SendKeys(kF10Key);
   ASSERT_TRUE(session.WaitForScreen("the main menu again", [](const Screen& screen) {
     return screen.Text().find("Browse Resume") != std::string::npos;
   }));

@@ -10,6 +10,10 @@
 #include <vector>
 
 namespace e2e {
+
+bool ScreenShows(const Screen& screen, std::string_view text) {
+  return screen.Text().find(text) != std::string::npos;
+}
 namespace {
 
 size_t Utf8SequenceLength(unsigned char lead) {

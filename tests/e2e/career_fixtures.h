@@ -1,5 +1,6 @@
-// What the end-to-end tests of the program share: a scratch directory per test holding the
-// resume files, the program's session options, and a way to compare screens outside a region.
+// What the end-to-end tests of the program share: the keys and colours they look for, a scratch
+// directory per test holding the resume files, the program's session options, and a way to
+// compare screens outside a region.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,24 @@
 
 namespace e2e {
 
-// Bright white on magenta.
+// Bright white on magenta: the backdrop, and the bar of a menu.
 inline constexpr uint8_t kBackdropAttribute = 0x5F;
+inline constexpr uint8_t kHighlightAttribute = 0x5F;
+// Bright white on cyan: every window.
+inline constexpr uint8_t kWindowAttribute = 0x3F;
+
+// The keys as an xterm sends them.
+inline constexpr std::string_view kUpKey = "\x1b[A";
+inline constexpr std::string_view kDownKey = "\x1b[B";
+inline constexpr std::string_view kRightKey = "\x1b[C";
+inline constexpr std::string_view kLeftKey = "\x1b[D";
+inline constexpr std::string_view kPgUpKey = "\x1b[5~";
+inline constexpr std::string_view kPgDnKey = "\x1b[6~";
+inline constexpr std::string_view kF10Key = "\x1b[21~";
+inline constexpr std::string_view kEnterKey = "\r";
+
+// Whether the screen's text holds `text` anywhere.
+bool ScreenShows(const Screen& screen, std::string_view text);
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TemporaryDirectory {

@@ -19,10 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kDown = "\x1b[B";
-constexpr std::string_view kEnter = "\r";
-constexpr std::string_view kPgDn = "\x1b[6~";
-constexpr std::string_view kF10 = "\x1b[21~";
 constexpr int kPageLines = 15;
 constexpr int kFirstTextRow = 3;
 
@@ -57,10 +53,6 @@ std::vector<std::string> ShownLines(const fs::path& path) {
   return lines;
 }
 
-bool Shows(const Screen& screen, std::string_view text) {
-  return screen.Text().find(text) != std::string::npos;
-}
-
 std::string Trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -84,13 +76,13 @@ class ImportEndToEnd : public ::testing::Test {
     ASSERT_TRUE(session_->WaitForText(20, 23, "Hit any key to continue..."));
     session_->SendKeys(" ");
     ASSERT_TRUE(session_->WaitForScreen("the main menu", [](const Screen& s) {
-      return Shows(s, "[ Main Menu ]") && !Shows(s, "Hit any key");
+      return ScreenShows(s, "[ Main Menu ]") && !ScreenShows(s, "Hit any key");
     }));
   }
 
   ::testing::AssertionResult WaitForSubmenu() {
     return session_->WaitForScreen("the section submenu", [](const Screen& s) {
-      return Shows(s, "[ Work on Resume ]") && !Shows(s, "Information");
+      return ScreenShows(s, "[ Work on Resume ]") && !ScreenShows(s, "Information");
     });
   }
 
@@ -101,10 +93,10 @@ class ImportEndToEnd : public ::testing::Test {
 TEST_F(ImportEndToEnd, EveryWorkWindowShowsWhatTheImporterPutInIt) {
   Import("sample.json");
   StartAtTheMainMenu();
-  session_->SendKeys(kEnter);
+  session_->SendKeys(kEnterKey);
   ASSERT_TRUE(WaitForSubmenu());
-  for (int i = 0; i < 3; ++i) session_->SendKeys(kDown);
-  session_->SendKeys(kEnter);
+  for (int i = 0; i < 3; ++i) session_->SendKeys(kDownKey);
+  session_->SendKeys(kEnterKey);
   // Each window's employer line, its position line and first description line, as imported.
   const std::vector<std::vector<std::string>> windows = {
       {"Work Information 1", "Example Works Inc.", "2019 to present", "Anytown, NY",
@@ -139,8 +131,8 @@ TEST_F(ImportEndToEnd, TheBrowserPagesThroughTheWholeImportedResume) {
   const std::vector<std::string> lines = ShownLines(directory_.Path() / "asc$.dat");
   ASSERT_GT(lines.size(), 60u);
   StartAtTheMainMenu();
-  session_->SendKeys(kDown);
-  session_->SendKeys(kEnter);
+  session_->SendKeys(kDownKey);
+  session_->SendKeys(kEnterKey);
   for (int page = 1; page <= 5; ++page) {
     const int first = (page - 1) * kPageLines;
     const int count = page == 5 ? 3 : kPageLines;
@@ -150,28 +142,29 @@ TEST_F(ImportEndToEnd, TheBrowserPagesThroughTheWholeImportedResume) {
         const std::string expected = index < lines.size() ? lines[index] : "";
         if (Trimmed(s.RowText(kFirstTextRow + i, 3, 76)) != expected) return false;
       }
-      return Shows(s, page == 1   ? "Top of File - PgDn"
-                      : page == 5 ? "Bottom of File"
-                                  : "PgUp or PgDn");
+      return ScreenShows(s, page == 1   ? "Top of File - PgDn"
+                            : page == 5 ? "Bottom of File"
+                                        : "PgUp or PgDn");
     };
     EXPECT_TRUE(session_->WaitForScreen("page " + std::to_string(page), shows_page))
         << "expected line " << first + 1 << ": " << lines[static_cast<size_t>(first)];
-    session_->SendKeys(kPgDn);
+    session_->SendKeys(kPgDnKey);
   }
-  session_->SendKeys(kF10);
-  EXPECT_TRUE(session_->WaitForScreen("the main menu again",
-                                      [](const Screen& s) { return Shows(s, "[ Main Menu ]"); }));
+  session_->SendKeys(kF10Key);
+  EXPECT_TRUE(session_->WaitForScreen(
+      "the main menu again", [](const Screen& s) { return ScreenShows(s, "[ Main Menu ]"); }));
 }
 
 TEST_F(ImportEndToEnd, AccentedNamesShowAsWrittenAndMissingLettersByTheirBase) {
   Import("accents.json");
   StartAtTheMainMenu();
-  session_->SendKeys(kEnter);
+  session_->SendKeys(kEnterKey);
   ASSERT_TRUE(WaitForSubmenu());
-  session_->SendKeys(kEnter);
+  session_->SendKeys(kEnterKey);
   ASSERT_TRUE(session_->WaitForScreen("the personal window", [](const Screen& s) {
-    return Shows(s, "Personal Information") && Shows(s, "José Lukasiewicz-Öztürk") &&
-           Shows(s, "Bahnhofstraße 1") && Shows(s, "Zürich, ZH") && Shows(s, "W. jose@example.org");
+    return ScreenShows(s, "Personal Information") && ScreenShows(s, "José Lukasiewicz-Öztürk") &&
+           ScreenShows(s, "Bahnhofstraße 1") && ScreenShows(s, "Zürich, ZH") &&
+           ScreenShows(s, "W. jose@example.org");
   }));
 }
 

@@ -20,16 +20,6 @@ namespace {
 
 using testing_support::BackdropPicture;
 
-constexpr std::string_view kUp = "\x1b[A";
-constexpr std::string_view kDown = "\x1b[B";
-constexpr std::string_view kEnter = "\r";
-constexpr uint8_t kWindowAttribute = 0x3F;
-constexpr uint8_t kHighlightAttribute = 0x5F;
-
-bool Shows(const Screen& screen, std::string_view text) {
-  return screen.Text().find(text) != std::string::npos;
-}
-
 // The lit row of a menu window with `count` items at row 8, column 10, `width` columns wide.
 int Highlighted(const Screen& screen, int width, int count) {
   for (int item = 1; item <= count; ++item) {
@@ -70,13 +60,13 @@ class MenusEndToEnd : public ::testing::Test {
   ::testing::AssertionResult WaitForMainMenuOn(int item) {
     return session_->WaitForScreen(
         "the main menu on item " + std::to_string(item), [item](const Screen& s) {
-          return Shows(s, "[ Main Menu ]") && Highlighted(s, 35, 7) == item;
+          return ScreenShows(s, "[ Main Menu ]") && Highlighted(s, 35, 7) == item;
         });
   }
   ::testing::AssertionResult WaitForSubmenuOn(int item) {
     return session_->WaitForScreen(
         "the section submenu on item " + std::to_string(item), [item](const Screen& s) {
-          return Shows(s, "[ Work on Resume ]") && Highlighted(s, 30, 6) == item;
+          return ScreenShows(s, "[ Work on Resume ]") && Highlighted(s, 30, 6) == item;
         });
   }
   void Press(std::string_view key, int times = 1) {
@@ -96,28 +86,28 @@ TEST_F(MenusEndToEnd, MainMenuShowsItsItemsAndTheBarFollowsTheArrowsRoundTheEnds
   EXPECT_EQ(menu.RowText(9, 17, 20), "View Resume Sections");
   EXPECT_EQ(menu.RowText(12, 25, 4), "HELP");
   EXPECT_EQ(menu.RowText(15, 21, 12), "Exit Program");
-  Press(kDown, 2);
+  Press(kDownKey, 2);
   EXPECT_TRUE(WaitForMainMenuOn(3));
-  Press(kUp, 3);
+  Press(kUpKey, 3);
   EXPECT_TRUE(WaitForMainMenuOn(7));
-  Press(kDown);
+  Press(kDownKey);
   EXPECT_TRUE(WaitForMainMenuOn(1));
 }
 
 TEST_F(MenusEndToEnd, HelpAndAboutOpenFromTheMenuAndAnyKeyReturnsToTheSameItem) {
   Start();
-  Press(kDown, 3);
-  Press(kEnter);
+  Press(kDownKey, 3);
+  Press(kEnterKey);
   ASSERT_TRUE(Session().WaitForText(4, 20, "With the cursor keys select an option from"));
   Press("q");
   ASSERT_TRUE(WaitForMainMenuOn(4));
-  Press(kDown);
-  Press(kEnter);
+  Press(kDownKey);
+  Press(kEnterKey);
   ASSERT_TRUE(Session().WaitForScreen("the about screen", [](const Screen& s) {
-    return Shows(s, "Hit any key to continue") && !Shows(s, "With the cursor keys") &&
-           !Shows(s, "[ Main Menu ]");
+    return ScreenShows(s, "Hit any key to continue") && !ScreenShows(s, "With the cursor keys") &&
+           !ScreenShows(s, "[ Main Menu ]");
   }));
-  Press(kEnter);
+  Press(kEnterKey);
   EXPECT_TRUE(WaitForMainMenuOn(5));
 }
 
@@ -129,8 +119,8 @@ TEST_F(MenusEndToEnd, PrintRunsTheLpLineThroughComspecAndItsOutputStaysOnScreen)
   SessionOptions options = CareerReaderIn(directory_.Path());
   options.comspec = stub.string();
   Start(options);
-  Press(kDown, 2);
-  Press(kEnter);
+  Press(kDownKey, 2);
+  Press(kEnterKey);
   ASSERT_TRUE(WaitForMainMenuOn(3));
   ASSERT_TRUE(Session().WaitForText(23, 1, "request id is stub-1 (1 file(s))"));
   EXPECT_EQ(Contents(stub.string() + ".args"), "-c\nlp 'asc$.dat'\n");
@@ -142,10 +132,10 @@ TEST_F(MenusEndToEnd, FailingPrintCommandLeavesTheProgramRunning) {
   SessionOptions options = CareerReaderIn(directory_.Path());
   options.comspec = stub.string();
   Start(options);
-  Press(kDown, 2);
-  Press(kEnter);
+  Press(kDownKey, 2);
+  Press(kEnterKey);
   ASSERT_TRUE(Session().WaitForText(23, 1, "lp: Error - no default destination available."));
-  Press(kDown);
+  Press(kDownKey);
   EXPECT_TRUE(WaitForMainMenuOn(4));
   EXPECT_FALSE(Session().Exit().has_value());
 }
@@ -161,8 +151,8 @@ TEST_F(MenusEndToEnd, DosShellGetsTheTerminalUnderThePromptAndTheMenuComesBackAf
   SessionOptions options = CareerReaderIn(directory_.Path());
   options.comspec = stub.string();
   Start(options);
-  Press(kUp, 2);
-  Press(kEnter);
+  Press(kUpKey, 2);
+  Press(kEnterKey);
   ASSERT_TRUE(Session().WaitForScreen("the prompt and the stub shell", [](const Screen& s) {
     return s.RowText(23, 1, 39) == "Enter <exit> to return to Career Reader" &&
            s.RowText(24, 1, 6) == "stub$ " && s.cursor == Position{24, 7};
@@ -183,8 +173,8 @@ TEST_F(MenusEndToEnd, MissingInterpreterEndsTheProgramWithError53AndRestoresTheT
   SessionOptions options = CareerReaderIn(directory_.Path());
   options.comspec = (stubs_.Path() / "no-such-interpreter").string();
   Start(options);
-  Press(kDown, 2);
-  Press(kEnter);
+  Press(kDownKey, 2);
+  Press(kEnterKey);
   ASSERT_TRUE(Session().WaitForExit());
   EXPECT_EQ(Session().Exit()->code, 53) << Session().Exit()->Describe();
   EXPECT_NE(Session().Stderr().find("Error 53"), std::string::npos) << Session().Stderr();
@@ -193,8 +183,8 @@ TEST_F(MenusEndToEnd, MissingInterpreterEndsTheProgramWithError53AndRestoresTheT
 
 TEST_F(MenusEndToEnd, ExitProgramEndsWithStatus0OnAMagentaScreenAndTheTerminalRestored) {
   Start();
-  Press(kUp);
-  Press(kEnter);
+  Press(kUpKey);
+  Press(kEnterKey);
   ASSERT_TRUE(Session().WaitForExit());
   ASSERT_TRUE(Session().Exit()->exited) << Session().Exit()->Describe();
   EXPECT_EQ(Session().Exit()->code, 0);
@@ -209,7 +199,7 @@ TEST_F(MenusEndToEnd, ExitProgramEndsWithStatus0OnAMagentaScreenAndTheTerminalRe
 
 TEST_F(MenusEndToEnd, EverySectionScreenOpensFromTheSubmenuAndReturnsToIt) {
   Start();
-  Press(kEnter);
+  Press(kEnterKey);
   ASSERT_TRUE(WaitForSubmenuOn(1));
   struct Section {
     int item;
@@ -224,19 +214,19 @@ TEST_F(MenusEndToEnd, EverySectionScreenOpensFromTheSubmenuAndReturnsToIt) {
   };
   int current = 1;
   for (const Section& section : sections) {
-    Press(kDown, section.item - current);
+    Press(kDownKey, section.item - current);
     current = section.item;
-    Press(kEnter);
+    Press(kEnterKey);
     for (const std::string_view caption : section.captions) {
       ASSERT_TRUE(Session().WaitForScreen(std::string(caption), [caption](const Screen& s) {
-        return Shows(s, caption) && !Shows(s, "[ Work on Resume ]");
+        return ScreenShows(s, caption) && !ScreenShows(s, "[ Work on Resume ]");
       }));
       Press(" ");
     }
     ASSERT_TRUE(WaitForSubmenuOn(section.item));
   }
-  Press(kDown);
-  Press(kEnter);
+  Press(kDownKey);
+  Press(kEnterKey);
   EXPECT_TRUE(WaitForMainMenuOn(6));
 }
 

@@ -15,13 +15,7 @@
 
 namespace e2e {
 
-bool ScreenShows(const Screen& screen, std::string_view text) {
-  return screen.Text().find(text) != std::string::npos;
-}
-
 int MainMenuItem(const Screen& screen) {
-  constexpr uint8_t kWindowAttribute = 0x3F;
-  constexpr uint8_t kHighlightAttribute = 0x5F;
   if (!ScreenShows(screen, "[ Main Menu ]")) return 0;
   for (int item = 1; item <= 7; ++item) {
     const int row = 8 + item;

@@ -16,17 +16,10 @@
 namespace e2e {
 namespace {
 
-constexpr std::string_view kDown = "\x1b[B";
-constexpr std::string_view kUp = "\x1b[A";
-
 std::string Times(std::string_view key, int count) {
   std::string keys;
   for (int i = 0; i < count; ++i) keys += key;
   return keys;
-}
-
-bool Shows(const Screen& screen, std::string_view text) {
-  return screen.Text().find(text) != std::string::npos;
 }
 
 // The program started elsewhere, with the resume directory on its command line.
@@ -39,8 +32,8 @@ SessionOptions ReaderOf(const std::filesystem::path& resume, const std::filesyst
 void PassTheNotice(PtySession& session) {
   ASSERT_TRUE(session.WaitForText(20, 23, "Hit any key to continue..."));
   session.SendKeys(" ");
-  ASSERT_TRUE(session.WaitForScreen("the main menu",
-                                    [](const Screen& s) { return Shows(s, "[ Main Menu ]"); }));
+  ASSERT_TRUE(session.WaitForScreen(
+      "the main menu", [](const Screen& s) { return ScreenShows(s, "[ Main Menu ]"); }));
 }
 
 TEST(ResumeDirectory, TheUtf8SampleShowsItsAccentedLettersInTheWindowsAndTheBrowser) {
@@ -49,10 +42,10 @@ TEST(ResumeDirectory, TheUtf8SampleShowsItsAccentedLettersInTheWindowsAndTheBrow
   PassTheNotice(session);
   session.SendKeys("\r");  // View Resume Sections
   ASSERT_TRUE(session.WaitForScreen(
-      "the submenu", [](const Screen& s) { return Shows(s, "[ Work on Resume ]"); }));
+      "the submenu", [](const Screen& s) { return ScreenShows(s, "[ Work on Resume ]"); }));
   session.SendKeys("\r");  // Personal Data
   ASSERT_TRUE(session.WaitForScreen("the personal window", [](const Screen& s) {
-    return Shows(s, "W. zoe.nunez@example.org") && !Shows(s, "[ Work on Resume ]");
+    return ScreenShows(s, "W. zoe.nunez@example.org") && !ScreenShows(s, "[ Work on Resume ]");
   }));
   const Screen personal = session.CurrentScreen();
   EXPECT_EQ(personal.RowText(7, 10, 40), "║               Zoë Núñez              ║");
@@ -60,27 +53,28 @@ TEST(ResumeDirectory, TheUtf8SampleShowsItsAccentedLettersInTheWindowsAndTheBrow
   EXPECT_EQ(personal.RowText(9, 10, 40), "║             Montréal, QC             ║");
   session.SendKeys(" ");
   ASSERT_TRUE(session.WaitForScreen(
-      "the submenu again", [](const Screen& s) { return Shows(s, "[ Work on Resume ]"); }));
+      "the submenu again", [](const Screen& s) { return ScreenShows(s, "[ Work on Resume ]"); }));
   // Work Experience: the fourth window's empty description line is a blank line of its file.
-  session.SendKeys(Times(kDown, 3) + "\r   ");
+  session.SendKeys(Times(kDownKey, 3) + "\r   ");
   ASSERT_TRUE(session.WaitForScreen("the fourth work window", [](const Screen& s) {
-    return Shows(s, "Work Information 4") && Shows(s, "Held weekly office hours.");
+    return ScreenShows(s, "Work Information 4") && ScreenShows(s, "Held weekly office hours.");
   }));
   const Screen work = session.CurrentScreen();
   EXPECT_EQ(work.RowText(10, 11, 68).find("Université de Montréal"), 23u);
   EXPECT_EQ(work.RowText(18, 11, 68), std::string(68, ' '));
   EXPECT_NE(work.RowText(19, 11, 68).find("Held weekly office hours."), std::string::npos);
   session.SendKeys(" ");
-  ASSERT_TRUE(session.WaitForScreen(
-      "the submenu once more", [](const Screen& s) { return Shows(s, "[ Work on Resume ]"); }));
-  session.SendKeys(Times(kDown, 2) + "\r");  // Return to Main Menu
+  ASSERT_TRUE(session.WaitForScreen("the submenu once more", [](const Screen& s) {
+    return ScreenShows(s, "[ Work on Resume ]");
+  }));
+  session.SendKeys(Times(kDownKey, 2) + "\r");  // Return to Main Menu
   ASSERT_TRUE(session.WaitForScreen("the main menu", [](const Screen& s) {
-    return Shows(s, "[ Main Menu ]") && !Shows(s, "[ Work on Resume ]");
+    return ScreenShows(s, "[ Main Menu ]") && !ScreenShows(s, "[ Work on Resume ]");
   }));
   // Back from the submenu the highlight stands on item 6; Browse Resume is item 2.
-  session.SendKeys(Times(kUp, 4) + "\r");
+  session.SendKeys(Times(kUpKey, 4) + "\r");
   ASSERT_TRUE(session.WaitForScreen("the browser", [](const Screen& s) {
-    return Shows(s, "Display Resume") && Shows(s, "Montréal, QC H2X 1Y4");
+    return ScreenShows(s, "Display Resume") && ScreenShows(s, "Montréal, QC H2X 1Y4");
   }));
   const Screen browser = session.CurrentScreen();
   EXPECT_EQ(browser.RowText(3, 3, 12), "Zoë Núñez   ");
@@ -98,9 +92,9 @@ TEST(ResumeDirectory, TheShellStartsInTheResumeDirectory) {
   options.comspec = stub.string();
   PtySession session(options);
   PassTheNotice(session);
-  session.SendKeys(Times(kUp, 2) + "\r");  // Exit to DOS Shell
+  session.SendKeys(Times(kUpKey, 2) + "\r");  // Exit to DOS Shell
   ASSERT_TRUE(session.WaitForScreen("the menu after the shell", [&](const Screen& s) {
-    return Shows(s, "[ Main Menu ]") && std::filesystem::exists(stub.string() + ".out");
+    return ScreenShows(s, "[ Main Menu ]") && std::filesystem::exists(stub.string() + ".out");
   }));
   std::ostringstream where;
   where << std::ifstream(stub.string() + ".out").rdbuf();

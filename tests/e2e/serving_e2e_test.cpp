@@ -24,15 +24,6 @@
 namespace e2e {
 namespace {
 
-constexpr std::string_view kDown = "\x1b[B";
-constexpr std::string_view kEnter = "\r";
-constexpr uint8_t kWindowAttribute = 0x3F;
-constexpr uint8_t kHighlightAttribute = 0x5F;
-
-bool Shows(const Screen& screen, std::string_view text) {
-  return screen.Text().find(text) != std::string::npos;
-}
-
 int HighlightedMainItem(const Screen& screen) {
   for (int item = 1; item <= 7; ++item) {
     const int row = 8 + item;
@@ -118,7 +109,7 @@ class ServingEndToEnd : public ::testing::Test {
   ::testing::AssertionResult WaitForMainMenuOn(int item) {
     return client_->WaitForScreen(
         "the main menu on item " + std::to_string(item), [item](const Screen& s) {
-          return Shows(s, "[ Main Menu ]") && HighlightedMainItem(s) == item;
+          return ScreenShows(s, "[ Main Menu ]") && HighlightedMainItem(s) == item;
         });
   }
   void StartAtTheMainMenu() {
@@ -153,18 +144,18 @@ TEST_F(ServingEndToEnd, SecureSessionRefusesPrintAndShellAndExitsWithStatus0) {
   int on = 1;
   for (const Refused& refused : {Refused{3, "Printing is not available in this session."},
                                  Refused{6, "The DOS shell is not available in this session."}}) {
-    Press(kDown, refused.item - on);
-    Press(kEnter);
+    Press(kDownKey, refused.item - on);
+    Press(kEnterKey);
     ASSERT_TRUE(client_->WaitForScreen(std::string(refused.message), [&](const Screen& s) {
-      return Shows(s, refused.message) && Shows(s, "Hit any key to continue...") &&
-             s.At(11, 20).PcAttribute() == kWindowAttribute && !Shows(s, "[ Main Menu ]");
+      return ScreenShows(s, refused.message) && ScreenShows(s, "Hit any key to continue...") &&
+             s.At(11, 20).PcAttribute() == kWindowAttribute && !ScreenShows(s, "[ Main Menu ]");
     }));
     Press("x");
     ASSERT_TRUE(WaitForMainMenuOn(refused.item));
     on = refused.item;
   }
-  Press(kDown);
-  Press(kEnter);
+  Press(kDownKey);
+  Press(kEnterKey);
   ASSERT_TRUE(client_->WaitForExit());
   ASSERT_TRUE(client_->Exit()->exited) << client_->Exit()->Describe();
   EXPECT_EQ(client_->Exit()->code, 0) << client_->Stderr() << server_->Log();
@@ -177,8 +168,8 @@ TEST_F(ServingEndToEnd, WithoutSecureModePrintRunsTheSessionsComspec) {
   Serve("");
   Connect();
   StartAtTheMainMenu();
-  Press(kDown, 2);
-  Press(kEnter);
+  Press(kDownKey, 2);
+  Press(kEnterKey);
   ASSERT_TRUE(WaitForMainMenuOn(3));
   const auto deadline = std::chrono::steady_clock::now() + kDefaultDeadline;
   while (!std::filesystem::exists(marker_) && std::chrono::steady_clock::now() < deadline)
@@ -222,7 +213,7 @@ TEST(SecureModeEndToEnd, EnvironmentVariableAloneRefusesPrintingAndRunsNothing) 
   ASSERT_TRUE(session.WaitForText(20, 23, "Hit any key to continue..."));
   session.SendKeys(" ");
   ASSERT_TRUE(session.WaitForText(8, 21, "[ Main Menu ]"));
-  session.SendKeys(std::string(kDown) + std::string(kDown) + std::string(kEnter));
+  session.SendKeys(std::string(kDownKey) + std::string(kDownKey) + std::string(kEnterKey));
   ASSERT_TRUE(session.WaitForText(11, 21, "Printing is not available in this session."));
   session.SendKeys(" ");
   ASSERT_TRUE(session.WaitForScreen("the main menu on Print Resume",

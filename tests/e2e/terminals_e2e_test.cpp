@@ -18,7 +18,6 @@
 namespace e2e {
 namespace {
 
-constexpr std::string_view kDown = "\x1b[B";
 constexpr int kMenuTop = 8, kMenuLeft = 10, kMenuWidth = 35;
 
 // What tells one cell's look from another's at a glance, whatever the glyph.
@@ -82,7 +81,7 @@ TEST_P(EveryTerminal, MainMenuHighlightCanBeToldApartFromItsWindowAndFollowsTheK
                                     [](const Screen& s) { return HighlightStandsOut(s, 1); }));
   EXPECT_EQ(Colourless(session.CurrentScreen()), !GetParam().colours);
   EXPECT_EQ(session.RawOutput().find("\x1b]"), std::string::npos) << "the palette is the user's";
-  session.SendKeys(kDown);
+  session.SendKeys(kDownKey);
   EXPECT_TRUE(session.WaitForScreen("the highlight on the second item",
                                     [](const Screen& s) { return HighlightStandsOut(s, 2); }));
   session.SendKeys("\x1b[A\x1b[A\r");  // Exit Program
@@ -152,7 +151,7 @@ TEST_P(PlacedScreen, ScreenIsPlacedSensiblyAndTheProgramRuns) {
           << "row " << row;
     }
   }
-  session.SendKeys(kDown);
+  session.SendKeys(kDownKey);
   EXPECT_TRUE(session.WaitForScreen("the highlight on the second item", [&](const Screen& s) {
     return HighlightStandsOut(s, 2, top, left);
   }));
@@ -214,7 +213,7 @@ TEST(Continuing, ContinueRepaintsTheWholeScreenAsItWas) {
            HighlightStandsOut(s, 1);
   }));
   EXPECT_EQ(session.CurrentScreen().Text(), before);
-  session.SendKeys(kDown);
+  session.SendKeys(kDownKey);
   EXPECT_TRUE(session.WaitForScreen("the next key working",
                                     [](const Screen& s) { return HighlightStandsOut(s, 2); }));
 }
