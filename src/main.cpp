@@ -23,6 +23,7 @@
 #include "shell/program_options.h"
 #include "show/section_show.h"
 #include "terminal/terminal.h"
+#include "terminal/terminal_clock.h"
 #include "terminal/terminal_keys.h"
 
 namespace {
@@ -39,11 +40,13 @@ int RunCheck(const shell::CommandLineOptions& options) {
   return check::ExitStatus(findings);
 }
 
-int RunProgram(terminal::Terminal& terminal, const shell::CommandLineOptions& command_line) {
+int RunProgram(terminal::Terminal& terminal, host::RealClock& host_clock,
+               const shell::CommandLineOptions& command_line) {
   const shell::ProgramOptions& options = command_line.program;
-  host::RealClock clock;
   host::CurrentDirectory directory;
-  terminal::TerminalKeys keys(terminal, clock);
+  terminal::TerminalKeys keys(terminal, host_clock);
+  // The emulated PC's sleeps go on reading the terminal's answers to its frames.
+  terminal::TerminalClock clock(host_clock, terminal, keys);
   // A secure session never looks at COMSPEC or SHELL and has no runner that could start them.
   host::RefusingCommandRunner refusing;
   std::optional<host::PosixCommandRunner> posix;
@@ -103,10 +106,12 @@ int main(int argc, char** argv) {
   if (options.action == shell::Action::Check) return RunCheck(options);
 
   const bool unicode = terminal::ChooseUtf8Locale();
-  const std::unique_ptr<terminal::Terminal> terminal = terminal::Terminal::Open(unicode, problem);
+  host::RealClock clock;
+  const std::unique_ptr<terminal::Terminal> terminal =
+      terminal::Terminal::Open(unicode, clock, problem);
   if (!terminal) {
     std::fprintf(stderr, "career-reader: %s\n", problem.c_str());
     return 1;
   }
-  return RunProgram(*terminal, options);
+  return RunProgram(*terminal, clock, options);
 }

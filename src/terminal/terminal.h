@@ -11,8 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "pc/clock.h"
 #include "pc/command_runner.h"
 #include "pc/display.h"
+#include "terminal/frame_acknowledgement.h"
 #include "terminal/renderer.h"
 #include "terminal/screen_layout.h"
 #include "terminal/signal_relay.h"
@@ -28,11 +30,12 @@ bool ChooseUtf8Locale();
 // and the name the environment gives for the character type (LC_ALL, LC_CTYPE or LANG).
 bool WantsUtf8(bool locale_found, bool codeset_is_utf8, std::string_view environment_name);
 
-class Terminal final : public pc::Display, public pc::TerminalHandover {
+class Terminal final : public pc::Display, public pc::TerminalHandover, private FrameWriter {
  public:
   // Checks that standard input and output are a terminal of a known type, installs the signal
   // handlers and turns echo off, drawing nothing. Null with `problem` set when it cannot.
-  static std::unique_ptr<Terminal> Open(bool unicode, std::string& problem);
+  // `clock` times the terminal's answers.
+  static std::unique_ptr<Terminal> Open(bool unicode, const pc::Clock& clock, std::string& problem);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -52,8 +55,18 @@ class Terminal final : public pc::Display, public pc::TerminalHandover {
   // Modes as at start, alternate screen left, cursor shown, attributes reset.
   void Restore();
 
+  // Where answers to the status requests are read from while they are awaited before someone
+  // else gets the terminal; null: nobody reads them.
+  void ReadAnswersWith(InputReader* reader) { answer_reader_ = reader; }
+  // `count` answers to the status requests arrived.
+  void Acknowledged(int count) { acknowledgement_.Answered(count); }
+  // A kept picture whose answer never came goes out once this passes; none: nothing kept.
+  std::optional<int64_t> AcknowledgementDeadline() const { return acknowledgement_.Deadline(); }
+  void CheckAcknowledgement() { acknowledgement_.Check(); }
+
  private:
-  Terminal(bool unicode, const TerminalCapabilities& capabilities, const termios& original);
+  Terminal(bool unicode, const pc::Clock& clock, const TerminalCapabilities& capabilities,
+           const termios& original);
   void ApplyEarlyMode();
   void ApplyProgramMode();
   void Activate();
@@ -64,6 +77,8 @@ class Terminal final : public pc::Display, public pc::TerminalHandover {
   void Resize();
   void Show(int16_t beeps = 0);
   void WaitForSignal();
+  bool WriteNewest(std::string_view request) override;
+  void AwaitAnswers();
 
   TerminalCapabilities capabilities_;
   termios original_;
@@ -80,6 +95,13 @@ class Terminal final : public pc::Display, public pc::TerminalHandover {
   std::array<uint8_t, pc::kPageBytes> frame_cells_{};
   pc::CursorState frame_cursor_;
   uint8_t frame_mode_ = 3;
+  int16_t frame_beeps_ = 0;  // of pictures kept since the last frame written
+
+  const pc::Clock& clock_;
+  FrameAcknowledgement acknowledgement_;
+  InputReader* answer_reader_ = nullptr;
+  bool awaiting_answers_ = false;
+  std::string output_;
 };
 
 }  // namespace terminal

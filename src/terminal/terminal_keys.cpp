@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -19,10 +20,16 @@ int MillisecondsUntil(int64_t deadline, int64_t now) {
   return static_cast<int>((deadline - now + kMillisecond - 1) / kMillisecond);
 }
 
+std::optional<int64_t> EarlierOf(std::optional<int64_t> one, std::optional<int64_t> other) {
+  if (!one || !other) return one ? one : other;
+  return std::min(*one, *other);
+}
+
 }  // namespace
 
 void TerminalKeys::PollKeys(pc::KeyboardBuffer& buffer) {
   terminal_.ServiceSignals();
+  terminal_.CheckAcknowledgement();
   decoder_.Expire(clock_.NowNanos(), decoded_);
   if (decoded_.Empty() && !buffer.Full() && InputReady(terminal_.InputFd())) ReadInput();
   MoveKeys(buffer);
@@ -32,13 +39,14 @@ void TerminalKeys::WaitForKeys(pc::KeyboardBuffer& buffer) {
   terminal_.ServiceSignals();
   decoder_.Expire(clock_.NowNanos(), decoded_);
   if (decoded_.Empty() && !buffer.Full()) {
-    const auto deadline = decoder_.Deadline();
+    const auto deadline = EarlierOf(decoder_.Deadline(), terminal_.AcknowledgementDeadline());
     const int timeout = deadline ? MillisecondsUntil(*deadline, clock_.NowNanos()) : -1;
     std::array<pollfd, 2> waits = {pollfd{terminal_.InputFd(), POLLIN, 0},
                                    pollfd{terminal_.WakeFd(), POLLIN, 0}};
     const int ready = poll(waits.data(), waits.size(), timeout);
     terminal_.ServiceSignals();
     if (ready > 0 && waits[0].revents != 0) ReadInput();
+    terminal_.CheckAcknowledgement();
     decoder_.Expire(clock_.NowNanos(), decoded_);
   }
   MoveKeys(buffer);
@@ -50,6 +58,7 @@ void TerminalKeys::ReadInput() {
   if (count > 0) {
     decoder_.Feed(std::span<const uint8_t>(bytes.data(), static_cast<size_t>(count)),
                   clock_.NowNanos(), decoded_);
+    if (const int answers = decoder_.TakeAnswers(); answers > 0) terminal_.Acknowledged(answers);
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
     terminal_.InputEnded();
   }
