@@ -310,7 +310,8 @@ void PtySession::VTermDeleter::operator()(VTerm* vt) const {
   vterm_free(vt);
 }
 
-PtySession::PtySession(SessionOptions options) : rows_(options.rows), columns_(options.columns) {
+PtySession::PtySession(SessionOptions options)
+    : rows_(options.rows), columns_(options.columns), withhold_answers_(options.withhold_answers) {
   if (options.command.empty()) throw std::invalid_argument("no command to run");
   vterm_.reset(vterm_new(rows_, columns_));
   vterm_set_utf8(vterm_.get(), 1);
@@ -474,6 +475,7 @@ void PtySession::SendKeys(std::string_view bytes) {
 
 void PtySession::OnTerminalAnswer(const char* bytes, size_t length, void* user) {
   auto* session = static_cast<PtySession*>(user);
+  if (session->withhold_answers_) return;
   std::lock_guard lock(session->write_mutex_);
   // Best effort: a program that never reads its answers must not stall the reader.
   const ssize_t ignored = write(session->master_fd_, bytes, length);

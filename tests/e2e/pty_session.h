@@ -135,6 +135,8 @@ struct SessionOptions {
   std::optional<std::string> comspec = "/bin/sh";  // nullopt leaves the variable unset
   std::optional<std::string> shell = "/bin/sh";
   std::vector<std::string> extra_environment{};  // "NAME=value"
+  // A terminal that never answers the program's queries (such as its status requests).
+  bool withhold_answers = false;
 };
 
 // One program in one pseudo-terminal, drained continuously by a background reader. Waits end
@@ -188,6 +190,7 @@ class PtySession {
 
   int rows_;
   int columns_;
+  bool withhold_answers_;
   int master_fd_ = -1;
   int stderr_fd_ = -1;
   int pid_fd_ = -1;  // readable once the child has ended; -1 where the kernel has no pidfd
