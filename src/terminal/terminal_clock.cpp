@@ -28,8 +28,8 @@ void TerminalClock::SleepNanos(int64_t nanos) {
       host_.SleepNanos(until - host_.NowNanos());
       return;
     }
-    if (ready > 0 && waits[0].revents != 0) terminal_.ServiceSignals();
     if (ready > 0 && waits[1].revents != 0) keys_.ReadArrived();
+    if (ready > 0 && waits[0].revents != 0) terminal_.ServiceSignals();
     terminal_.CheckAcknowledgement();
   }
 }

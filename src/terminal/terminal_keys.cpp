@@ -45,11 +45,17 @@ void TerminalKeys::WaitForKeys(pc::KeyboardBuffer& buffer) {
                                    pollfd{terminal_.WakeFd(), POLLIN, 0}};
     const int ready = poll(waits.data(), waits.size(), timeout);
     terminal_.ServiceSignals();
-    if (ready > 0 && waits[0].revents != 0) ReadInput();
+    if (ready > 0 && waits[0].revents != 0) ReadArrived();
     terminal_.CheckAcknowledgement();
     decoder_.Expire(clock_.NowNanos(), decoded_);
   }
   MoveKeys(buffer);
+}
+
+// Acting on a signal may have read what the wait saw arrive (answers awaited before a stop), and
+// a read of nothing would block.
+void TerminalKeys::ReadArrived() {
+  if (InputReady(terminal_.InputFd())) ReadInput();
 }
 
 void TerminalKeys::ReadInput() {

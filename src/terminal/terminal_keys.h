@@ -27,7 +27,7 @@ class TerminalKeys final : public pc::KeySource, public InputReader {
   bool HasRoom() const override {
     return decoded_.Count() + KeyQueue::kMaxFeed <= KeyQueue::kCapacity;
   }
-  void ReadArrived() override { ReadInput(); }
+  void ReadArrived() override;
 
  private:
   // Reads only while the decoded keys are all in the buffer, so keys the BIOS buffer has no room
