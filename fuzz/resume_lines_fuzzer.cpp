@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the whole-resume line reader and checks every line against a model
 // of DOS and Unix text written here from the rules: a carriage return and the line feeds after
-// it end one line, a line feed on its own ends one, the first byte 26 ends the data, at most 64
-// lines are read and each keeps its first 255 characters.
+// it end one line, a line feed on its own ends one, the first byte 26 ends the data, in a file
+// without carriage returns the line feeds after its last line are no data, at most 64 lines are
+// read and each keeps its first 255 characters.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,11 @@ namespace {
 
 std::vector<std::string> ModelLines(std::string_view text) {
   text = text.substr(0, text.find('\x1a'));
+  if (text.find('\r') == std::string_view::npos) {
+    const size_t last_text = text.find_last_not_of('\n');
+    const size_t first_trailing = last_text == std::string_view::npos ? 0 : last_text + 1;
+    if (first_trailing < text.size()) text = text.substr(0, first_trailing + 1);
+  }
   std::vector<std::string> lines;
   size_t at = 0;
   while (at < text.size() && lines.size() < resume::kResumeLineCount) {

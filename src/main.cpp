@@ -27,6 +27,7 @@
 #include "shell/program_options.h"
 #include "show/section_show.h"
 #include "terminal/terminal.h"
+#include "terminal/terminal_clock.h"
 #include "terminal/terminal_keys.h"
 
 namespace {
@@ -73,11 +74,14 @@ int RunToTheEnd(pc::EmulatedPc& pc, shell::CareerReader& reader, terminal::Termi
 
 // The emulated PC and the program live on the heap, so the program runs on a small stack
 // (ulimit -s 64).
-int RunProgram(terminal::Terminal& terminal, const shell::CommandLineOptions& command_line) {
+int RunProgram(terminal::Terminal& terminal, host::RealClock& host_clock,
+               const shell::CommandLineOptions& command_line) {
   const shell::ProgramOptions& options = command_line.program;
-  host::RealClock clock(terminal);
   host::CurrentDirectory directory(terminal);
-  terminal::TerminalKeys keys(terminal, clock);
+  terminal::TerminalKeys keys(terminal, host_clock);
+  // The emulated PC's sleeps go on reading the terminal's answers to its frames, and act on
+  // signals, as its key waits do.
+  terminal::TerminalClock clock(host_clock, terminal, keys);
   // A secure session never looks at COMSPEC or SHELL and has no runner that could start them.
   host::RefusingCommandRunner refusing;
   std::optional<host::PosixCommandRunner> posix;
@@ -104,10 +108,12 @@ int RunProgram(terminal::Terminal& terminal, const shell::CommandLineOptions& co
 int RunCareerReader(const shell::CommandLineOptions& options) {
   if (options.action == shell::Action::Check) return RunCheck(options);
   const bool unicode = terminal::ChooseUtf8Locale();
+  host::RealClock clock;
   std::string problem;
-  const std::unique_ptr<terminal::Terminal> terminal = terminal::Terminal::Open(unicode, problem);
+  const std::unique_ptr<terminal::Terminal> terminal =
+      terminal::Terminal::Open(unicode, clock, problem);
   if (!terminal) return TerminalProblem(problem);
-  return RunProgram(*terminal, options);
+  return RunProgram(*terminal, clock, options);
 }
 
 // The terminal library alone needs over 100 KiB of stack to read a terminal's description, more

@@ -161,7 +161,10 @@ int OpenProcessDescriptor(pid_t pid) {
 #endif
 }
 
-constexpr int kTickWithoutDescriptorMillis = 50;
+// The wait looks again at this tick: at a child without a process descriptor, and at what the
+// program's safe point has to do while no key wait runs (the terminal's answers to the frames
+// the command's output drew).
+constexpr int kTickMillis = 50;
 
 // One child, from its start until it has ended and what it wrote has been read: its output
 // shown as it arrives, the program's signals acted on meanwhile, and on request SIGTERM to its
@@ -221,10 +224,9 @@ class ChildWatch {
   }
 
   int Timeout() const {
-    const int tick = process_.Get() < 0 ? kTickWithoutDescriptorMillis : -1;
-    if (!kill_at_ || killed_) return tick;
+    if (!kill_at_ || killed_) return kTickMillis;
     const auto left = static_cast<int>(std::max<int64_t>(*kill_at_ - NowMillis(), 0));
-    return tick < 0 ? left : std::min(left, tick);
+    return std::min(left, kTickMillis);
   }
 
   void Wait() {
@@ -234,9 +236,7 @@ class ChildWatch {
                                    pollfd{process_.Get(), POLLIN, 0}};
     if (::poll(waits.data(), waits.size(), Timeout()) < 0) return;  // EINTR: a signal is noted
     if (waits[0].revents != 0) CopyAvailableOutput();
-    if (waits[1].revents != 0 &&
-        signals_.ReachSafePointDuringCommand() != CommandInterruption::kNone)
-      AskToEnd();
+    if (signals_.ReachSafePointDuringCommand() != CommandInterruption::kNone) AskToEnd();
   }
 
   void CopyAvailableOutput() {

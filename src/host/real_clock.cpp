@@ -13,13 +13,11 @@ int64_t RealClock::NowNanos() const {
 
 void RealClock::SleepNanos(int64_t nanos) {
   if (nanos <= 0) return;
-  // A signal noted just before the sleep is acted on before it, not a whole pause later.
-  signals_.ReachSafePoint();
   timespec wanted{static_cast<time_t>(nanos / 1'000'000'000),
                   static_cast<long>(nanos % 1'000'000'000)};
-  // A signal cuts the sleep short; finish it after acting on the signal, since pacing and the
-  // start-up pause rely on it.
-  while (nanosleep(&wanted, &wanted) != 0 && errno == EINTR) signals_.ReachSafePoint();
+  // A signal cuts the sleep short; finish it, since pacing and the start-up pause rely on it.
+  while (nanosleep(&wanted, &wanted) != 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace host

@@ -91,7 +91,8 @@ uint16_t WithModifiers(uint16_t key, int modifiers) {
   return key;
 }
 
-enum class Outcome { kKey, kDropped, kIncomplete };
+// kAnswer: the terminal's answer to a status request, which is no key.
+enum class Outcome { kKey, kDropped, kIncomplete, kAnswer };
 
 struct Parsed {
   Outcome outcome;
@@ -107,6 +108,9 @@ Parsed KeyOf(size_t length, uint16_t key, int modifiers = 0) {
 }
 Parsed Dropped(size_t length) {
   return {Outcome::kDropped, length};
+}
+Parsed Answer(size_t length) {
+  return {Outcome::kAnswer, length};
 }
 Parsed Incomplete(int64_t wait) {
   Parsed parsed{Outcome::kIncomplete};
@@ -331,6 +335,8 @@ Parsed ParseIntroduced(std::span<const uint8_t> s, size_t at, bool timed_out, in
   if (i == s.size()) return timed_out ? Dropped(s.size()) : Incomplete(kSequenceWait);
   const uint8_t final = s[i];
   if (!rxvt_shift_final && !IsFinalByte(final)) return Dropped(i);
+  if (csi && final == 'n' && i == at + 1 + parameters.size() && AllDigits(parameters))
+    return Answer(i + 1);
   const auto key = csi ? CsiKey(parameters, final) : Ss3Key(parameters, final);
   if (!key) return Dropped(i + 1);
   return KeyOf(i + 1, key->key, key->modifiers | extra_modifiers);
@@ -360,6 +366,8 @@ Parsed ParseKey(std::span<const uint8_t> s, bool timed_out) {
     if (s.size() == 2) return timed_out ? LoneEscape() : Incomplete(kLoneEscapeWait);
     if (s[2] == '[' || s[2] == 'O') {
       Parsed inner = ParseIntroduced(s.subspan(1), 1, timed_out, kAlt);
+      // An answer right after a typed Esc: the Esc is a key of its own.
+      if (inner.outcome == Outcome::kAnswer) return LoneEscape();
       if (inner.outcome != Outcome::kIncomplete) inner.length += 1;
       return inner;
     }
@@ -400,6 +408,12 @@ std::optional<int64_t> KeyDecoder::Deadline() const {
   return pending_since_ + parsed.wait;
 }
 
+int KeyDecoder::TakeAnswers() {
+  const int answers = answers_;
+  answers_ = 0;
+  return answers;
+}
+
 void KeyDecoder::Reset() {
   pending_length_ = 0;
   skipping_overlong_ = false;
@@ -435,6 +449,8 @@ void KeyDecoder::DecodePending(int64_t now, bool timed_out, KeyQueue& keys) {
     }
     if (parsed.outcome == Outcome::kKey) {
       Deliver(WithModifiers(parsed.key, parsed.modifiers), parsed.lone_escape, now, keys);
+    } else if (parsed.outcome == Outcome::kAnswer) {
+      ++answers_;
     }
     at += parsed.length;
   }

@@ -58,6 +58,9 @@ class KeyDecoder {
   void Expire(int64_t now, KeyQueue& keys);
   // When pending input must be settled; none when nothing waits.
   std::optional<int64_t> Deadline() const;
+  // How many answers to the terminal's status request (Esc [ digits n) arrived since the last
+  // call; they never become keys.
+  int TakeAnswers();
   // Forgets pending input and timing, as after the terminal was handed to another program.
   void Reset();
 
@@ -72,6 +75,7 @@ class KeyDecoder {
   int64_t pending_since_ = 0;
   bool skipping_overlong_ = false;
   std::optional<int64_t> lone_escape_delivered_at_;
+  int answers_ = 0;
 };
 
 }  // namespace terminal

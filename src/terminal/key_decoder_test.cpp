@@ -29,6 +29,11 @@ struct DecoderCase {
   std::vector<uint16_t> keys;  // after every wait has run out
 };
 
+struct Decoded {
+  std::vector<uint16_t> keys;
+  int answers = 0;
+};
+
 std::vector<uint16_t> TakeAll(KeyQueue& queue) {
   std::vector<uint16_t> keys;
   while (!queue.Empty()) keys.push_back(queue.Pop());
@@ -37,18 +42,26 @@ std::vector<uint16_t> TakeAll(KeyQueue& queue) {
 
 // The terminal held nothing until each arrival, so a reader looking meanwhile saw every wait
 // run out.
-std::vector<uint16_t> Decode(const std::vector<Arrival>& input) {
+Decoded DecodeWithAnswers(const std::vector<Arrival>& input) {
   KeyDecoder decoder;
   KeyQueue queue;
+  Decoded decoded;
   int64_t last = 0;
   for (const Arrival& arrival : input) {
     last = arrival.at * kMillisecond;
     decoder.Expire(last, queue);
     const auto* data = reinterpret_cast<const uint8_t*>(arrival.bytes.data());
     decoder.Feed(std::span<const uint8_t>(data, arrival.bytes.size()), last, queue);
+    decoded.answers += decoder.TakeAnswers();
   }
   decoder.Expire(last + 10 * kSequenceWait, queue);
-  return TakeAll(queue);
+  decoded.answers += decoder.TakeAnswers();
+  decoded.keys = TakeAll(queue);
+  return decoded;
+}
+
+std::vector<uint16_t> Decode(const std::vector<Arrival>& input) {
+  return DecodeWithAnswers(input).keys;
 }
 
 void ExpectDecodes(const std::vector<DecoderCase>& cases) {
@@ -248,6 +261,46 @@ TEST(KeyDecoderTest, BurstsDecodeTheSameWhereverTheReadsSplitThem) {
   std::vector<size_t> every_byte;
   for (size_t cut = 1; cut < burst.size(); ++cut) every_byte.push_back(cut);
   EXPECT_EQ(DecodeReadLate(burst, every_byte), expected) << "one byte per read";
+}
+
+TEST(KeyDecoderTest, StatusAnswersAreCountedAndNeverKeys) {
+  struct Case {
+    std::string_view name;
+    std::vector<Arrival> input;
+    std::vector<uint16_t> keys;
+    int answers;
+  };
+  const std::vector<Case> cases = {
+      {"one answer", {{"\x1b[0n"}}, {}, 1},
+      {"back to back", {{"\x1b[0n\x1b[0n\x1b[0n"}}, {}, 3},
+      {"a terminal reporting a malfunction still answers", {{"\x1b[3n"}}, {}, 1},
+      {"between keys", {{"a\x1b[0nb\x1b[A"}}, {KeyWord(30, 'a'), KeyWord(48, 'b'), Ext(72)}, 1},
+      {"right after a typed Esc", {{"\x1b\x1b[0n"}}, {KeyWord(1, 27)}, 1},
+      {"inside the function-digit window",
+       {{"\x1b", 0}, {"\x1b[0n", 100}, {"1", 200}},
+       {KeyWord(1, 27), Ext(59)},
+       1},
+      {"slow pieces after the bracket", {{"\x1b[", 0}, {"0", 200}, {"n", 400}}, {}, 1},
+      {"two parameters are no status answer", {{"\x1b[0;5n"}}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Decoded decoded = DecodeWithAnswers(c.input);
+    EXPECT_EQ(decoded.keys, c.keys);
+    EXPECT_EQ(decoded.answers, c.answers);
+  }
+  // However the reads split an answer between two keys, it stays an answer.
+  const std::string stream = "x\x1b[0ny";
+  for (size_t first = 1; first < stream.size(); ++first) {
+    for (size_t second = first; second < stream.size(); ++second) {
+      SCOPED_TRACE(testing::Message() << "split at " << first << " and " << second);
+      const Decoded decoded = DecodeWithAnswers({{stream.substr(0, first), 0},
+                                                 {stream.substr(first, second - first), 10},
+                                                 {stream.substr(second), 20}});
+      EXPECT_EQ(decoded.keys, (std::vector<uint16_t>{KeyWord(45, 'x'), KeyWord(21, 'y')}));
+      EXPECT_EQ(decoded.answers, 1);
+    }
+  }
 }
 
 TEST(KeyDecoderTest, DeadlineFollowsWhatIsPending) {

@@ -18,6 +18,7 @@
 
 #include "pc/video_adapter.h"
 #include "terminal/colour_map.h"
+#include "terminal/terminal_clock.h"
 
 namespace terminal {
 namespace {
@@ -93,7 +94,8 @@ bool ChooseUtf8Locale() {
   return utf8;
 }
 
-std::unique_ptr<Terminal> Terminal::Open(bool unicode, std::string& problem) {
+std::unique_ptr<Terminal> Terminal::Open(bool unicode, const pc::Clock& clock,
+                                         std::string& problem) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     problem = "standard input and output must be a terminal";
     return nullptr;
@@ -114,7 +116,7 @@ std::unique_ptr<Terminal> Terminal::Open(bool unicode, std::string& problem) {
     problem = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
     return nullptr;
   }
-  std::unique_ptr<Terminal> terminal(new Terminal(unicode, capabilities, original));
+  std::unique_ptr<Terminal> terminal(new Terminal(unicode, clock, capabilities, original));
   if (!terminal->signals_.Install(original, STDIN_FILENO)) {
     problem = std::string("cannot prepare for signals: ") + std::strerror(errno);
     return nullptr;
@@ -123,10 +125,13 @@ std::unique_ptr<Terminal> Terminal::Open(bool unicode, std::string& problem) {
   return terminal;
 }
 
-Terminal::Terminal(bool unicode, const TerminalCapabilities& capabilities, const termios& original)
+Terminal::Terminal(bool unicode, const pc::Clock& clock, const TerminalCapabilities& capabilities,
+                   const termios& original)
     : capabilities_(capabilities),
       original_(original),
-      renderer_(capabilities, OptionsFor(unicode, capabilities)) {}
+      renderer_(capabilities, OptionsFor(unicode, capabilities)),
+      clock_(clock),
+      acknowledgement_(clock, *this) {}
 
 Terminal::~Terminal() {
   Restore();
@@ -213,7 +218,10 @@ void Terminal::InputEnded() {
 }
 
 void Terminal::Restore() {
-  if (running_) WriteAll(renderer_.RenderRelease());
+  if (running_) {
+    AwaitAnswers();
+    WriteAll(renderer_.RenderRelease());
+  }
   running_ = false;
   signals_.SetCrashRestoreBytes({});
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
@@ -223,6 +231,9 @@ void Terminal::Restore() {
 // A stop or a continue is acted on at once, as anywhere else: the command runs on meanwhile,
 // in a session of its own. An ending signal is answered only once the command has ended.
 pc::CommandInterruption Terminal::ReachSafePointDuringCommand() {
+  // While a command runs no key wait reads the terminal (a hang-up read there would end the
+  // program before the command), so a picture kept back goes out once its answer is overdue.
+  acknowledgement_.Check();
   NotedSignals noted = signals_.Take();
   if (noted.stop) {
     Suspend();  // returns once continued
@@ -243,7 +254,10 @@ pc::CommandInterruption Terminal::ReachSafePointDuringCommand() {
 }
 
 void Terminal::Suspend() {
-  if (running_) WriteAll(renderer_.RenderRelease());
+  if (running_) {
+    AwaitAnswers();
+    WriteAll(renderer_.RenderRelease());
+  }
   running_ = false;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
   SignalRelay::StopProcess();
@@ -285,9 +299,42 @@ void Terminal::Show(int16_t beeps) {
     if (!running_ || lent_) return;
   }
   if (!have_frame_) return;
-  const pc::ScreenFrame frame{frame_cells_, frame_cursor_, frame_mode_, beeps};
-  WriteAll(renderer_.Render(frame));
+  // The renderer rings once per frame however many beeps it carries.
+  frame_beeps_ = std::max(frame_beeps_, beeps);
+  acknowledgement_.Offer();
+}
+
+bool Terminal::WriteNewest(std::string_view request) {
+  const pc::ScreenFrame frame{frame_cells_, frame_cursor_, frame_mode_, frame_beeps_};
+  const std::string_view bytes = renderer_.Render(frame);
+  frame_beeps_ = 0;
   needs_repaint_ = false;
+  if (bytes.empty()) return false;
+  output_.assign(bytes);
+  output_.append(request);
+  WriteAll(output_);
+  return true;
+}
+
+// Answers the terminal still owes would otherwise reach whoever reads it next, such as the
+// user's shell. Keys read meanwhile go to the key decoder as ever.
+void Terminal::AwaitAnswers() {
+  if (awaiting_answers_) return;  // the terminal went away while awaiting them
+  awaiting_answers_ = true;
+  acknowledgement_.Flush();
+  const int64_t until = clock_.NowNanos() + kAnswerDrainTimeout;
+  while (acknowledgement_.Outstanding() && answer_reader_ != nullptr && answer_reader_->HasRoom()) {
+    const int64_t left = until - clock_.NowNanos();
+    if (left <= 0) break;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const timespec timeout = AsTimespec(left);
+    const int ready = ppoll(&input, 1, &timeout, nullptr);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (input.revents & POLLIN) == 0) break;
+    answer_reader_->ReadArrived();
+  }
+  acknowledgement_.Abandon();
+  awaiting_answers_ = false;
 }
 
 // Too small a terminal waits for a resize (or any other signal); keys typed meanwhile stay
@@ -306,6 +353,7 @@ void Terminal::ReleaseTerminal(int row, int column) {
   }
   const int y = layout_.fits ? std::clamp(layout_.top + row - 1, 0, size_.rows - 1) : 0;
   const int x = layout_.fits ? std::clamp(layout_.left + column - 1, 0, size_.columns - 1) : 0;
+  AwaitAnswers();
   WriteAll(renderer_.RenderHandOver(y, x));
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
 }

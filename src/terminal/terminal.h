@@ -12,9 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "pc/clock.h"
 #include "pc/command_runner.h"
 #include "pc/display.h"
 #include "pc/safe_points.h"
+#include "terminal/frame_acknowledgement.h"
 #include "terminal/renderer.h"
 #include "terminal/screen_layout.h"
 #include "terminal/signal_relay.h"
@@ -37,11 +39,15 @@ class SetUpFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class Terminal final : public pc::Display, public pc::TerminalHandover, public pc::SafePoints {
+class Terminal final : public pc::Display,
+                       public pc::TerminalHandover,
+                       public pc::SafePoints,
+                       private FrameWriter {
  public:
   // Checks that standard input and output are a terminal of a known type, installs the signal
   // handlers and turns echo off, drawing nothing. Null with `problem` set when it cannot.
-  static std::unique_ptr<Terminal> Open(bool unicode, std::string& problem);
+  // `clock` times the terminal's answers.
+  static std::unique_ptr<Terminal> Open(bool unicode, const pc::Clock& clock, std::string& problem);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -64,8 +70,18 @@ class Terminal final : public pc::Display, public pc::TerminalHandover, public p
   // handlers of before Open put back.
   void Restore();
 
+  // Where answers to the status requests are read from while they are awaited before someone
+  // else gets the terminal; null: nobody reads them.
+  void ReadAnswersWith(InputReader* reader) { answer_reader_ = reader; }
+  // `count` answers to the status requests arrived.
+  void Acknowledged(int count) { acknowledgement_.Answered(count); }
+  // A kept picture whose answer never came goes out once this passes; none: nothing kept.
+  std::optional<int64_t> AcknowledgementDeadline() const { return acknowledgement_.Deadline(); }
+  void CheckAcknowledgement() { acknowledgement_.Check(); }
+
  private:
-  Terminal(bool unicode, const TerminalCapabilities& capabilities, const termios& original);
+  Terminal(bool unicode, const pc::Clock& clock, const TerminalCapabilities& capabilities,
+           const termios& original);
   void ApplyEarlyMode();
   void ApplyProgramMode();
   void Activate();
@@ -76,6 +92,8 @@ class Terminal final : public pc::Display, public pc::TerminalHandover, public p
   void Resize();
   void Show(int16_t beeps = 0);
   void WaitForSignal();
+  bool WriteNewest(std::string_view request) override;
+  void AwaitAnswers();
 
   TerminalCapabilities capabilities_;
   termios original_;
@@ -92,6 +110,13 @@ class Terminal final : public pc::Display, public pc::TerminalHandover, public p
   std::array<uint8_t, pc::kPageBytes> frame_cells_{};
   pc::CursorState frame_cursor_;
   uint8_t frame_mode_ = 3;
+  int16_t frame_beeps_ = 0;  // of pictures kept since the last frame written
+
+  const pc::Clock& clock_;
+  FrameAcknowledgement acknowledgement_;
+  InputReader* answer_reader_ = nullptr;
+  bool awaiting_answers_ = false;
+  std::string output_;
 };
 
 }  // namespace terminal

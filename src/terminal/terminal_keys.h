@@ -10,12 +10,24 @@
 
 namespace terminal {
 
-class TerminalKeys final : public pc::KeySource {
+class TerminalKeys final : public pc::KeySource, public InputReader {
  public:
-  TerminalKeys(Terminal& terminal, const pc::Clock& clock) : terminal_(terminal), clock_(clock) {}
+  TerminalKeys(Terminal& terminal, const pc::Clock& clock) : terminal_(terminal), clock_(clock) {
+    terminal_.ReadAnswersWith(this);
+  }
+  ~TerminalKeys() override { terminal_.ReadAnswersWith(nullptr); }
+  TerminalKeys(const TerminalKeys&) = delete;
+  TerminalKeys& operator=(const TerminalKeys&) = delete;
 
   void PollKeys(pc::KeyboardBuffer& buffer) override;
   void WaitForKeys(pc::KeyboardBuffer& buffer) override;
+
+  // Reading between key waits, as while the pacing sleeps, so that the terminal's answers are
+  // seen: room for one more read's keys.
+  bool HasRoom() const override {
+    return decoded_.Count() + KeyQueue::kMaxFeed <= KeyQueue::kCapacity;
+  }
+  void ReadArrived() override;
 
  private:
   // Reads only while the decoded keys are all in the buffer, so keys the BIOS buffer has no room

@@ -73,6 +73,7 @@ class MenusEndToEnd : public ::testing::Test {
     for (int i = 0; i < times; ++i) session_->SendKeys(key);
   }
   PtySession& Session() { return *session_; }
+  void VisitAWorkWindowAndExit();
 
   TemporaryDirectory directory_;
   TemporaryDirectory stubs_;
@@ -228,6 +229,57 @@ TEST_F(MenusEndToEnd, EverySectionScreenOpensFromTheSubmenuAndReturnsToIt) {
   Press(kDownKey);
   Press(kEnterKey);
   EXPECT_TRUE(WaitForMainMenuOn(6));
+}
+
+// Through the section submenu into a growing work window and out again, then Exit Program.
+void MenusEndToEnd::VisitAWorkWindowAndExit() {
+  Press(kEnterKey);
+  ASSERT_TRUE(WaitForSubmenuOn(1));
+  Press(kDownKey, 3);
+  Press(kEnterKey);
+  for (const std::string_view caption :
+       {"Work Information 1", "Work Information 2", "Work Information 3", "Work Information 4"}) {
+    ASSERT_TRUE(Session().WaitForScreen(std::string(caption), [caption](const Screen& s) {
+      return ScreenShows(s, caption) && !ScreenShows(s, "[ Work on Resume ]");
+    }));
+    Press(" ");
+  }
+  ASSERT_TRUE(WaitForSubmenuOn(4));
+  Press(kDownKey, 2);
+  Press(kEnterKey);
+  ASSERT_TRUE(WaitForMainMenuOn(6));
+  Press(kDownKey);
+  Press(kEnterKey);
+  ASSERT_TRUE(Session().WaitForExit());
+}
+
+TEST_F(MenusEndToEnd, FramesAskTheTerminalToAcknowledgeThemAndNoAnswerReachesTheShellAfter) {
+  // The shell the program returns to reports whatever input was left waiting for it.
+  SessionOptions options = CareerReaderIn(directory_.Path());
+  options.command = {"/bin/sh", "-c",
+                     "\"$0\"; stty -icanon -echo min 0 time 3; "
+                     "printf 'left over:<%s>' \"$(dd bs=64 count=1 2>/dev/null | od -An -c | "
+                     "tr -d ' \\n')\"",
+                     CAREER_BINARY};
+  Start(options);
+  VisitAWorkWindowAndExit();
+  const std::string output = Session().RawOutput();
+  size_t requests = 0;
+  for (size_t at = output.find("\x1b[5n"); at != std::string::npos;
+       at = output.find("\x1b[5n", at + 1))
+    ++requests;
+  EXPECT_GE(requests, 10u) << "one for each frame";
+  EXPECT_NE(output.find("left over:<>"), std::string::npos)
+      << output.substr(output.rfind('\n') + 1);
+}
+
+TEST_F(MenusEndToEnd, ATerminalThatNeverAnswersStillSeesEveryScreen) {
+  SessionOptions options = CareerReaderIn(directory_.Path());
+  options.withhold_answers = true;
+  Start(options);
+  VisitAWorkWindowAndExit();
+  EXPECT_EQ(Session().Exit()->code, 0) << Session().Exit()->Describe();
+  EXPECT_TRUE(SameModes(Session().ModesBefore(), Session().ModesNow()));
 }
 
 }  // namespace

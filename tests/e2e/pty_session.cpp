@@ -317,7 +317,10 @@ void PtySession::VTermDeleter::operator()(VTerm* vt) const {
 }
 
 PtySession::PtySession(SessionOptions options)
-    : rows_(options.rows), columns_(options.columns), on_output_(std::move(options.on_output)) {
+    : rows_(options.rows),
+      columns_(options.columns),
+      withhold_answers_(options.withhold_answers),
+      on_output_(std::move(options.on_output)) {
   if (options.command.empty()) throw std::invalid_argument("no command to run");
   vterm_.reset(vterm_new(rows_, columns_));
   vterm_set_utf8(vterm_.get(), 1);
@@ -512,6 +515,7 @@ void PtySession::SendKeys(std::string_view bytes) {
 
 void PtySession::OnTerminalAnswer(const char* bytes, size_t length, void* user) {
   auto* session = static_cast<PtySession*>(user);
+  if (session->withhold_answers_) return;
   std::lock_guard lock(session->write_mutex_);
   if (session->master_fd_ < 0) return;
   // Best effort: a program that never reads its answers must not stall the reader.

@@ -139,6 +139,8 @@ struct SessionOptions {
   // Sees every read of the program's output, in order and before the emulator does; for
   // benchmarks that time the output. Runs on the reader thread and must not call the session.
   std::function<void(std::string_view bytes)> on_output{};
+  // A terminal that never answers the program's queries (such as its status requests).
+  bool withhold_answers = false;
 };
 
 // One program in one pseudo-terminal, drained continuously by a background reader. Waits end
@@ -196,6 +198,7 @@ class PtySession {
 
   int rows_;
   int columns_;
+  bool withhold_answers_;
   std::function<void(std::string_view)> on_output_;
   int master_fd_ = -1;
   int stderr_fd_ = -1;

@@ -1,0 +1,75 @@
+// Frames no faster than the terminal takes them. Every frame written asks the terminal to report
+// its status; until the answer comes back, the bytes before it may still be on their way (a slow
+// link, a terminal that cannot keep up), so further pictures are only kept, the newest replacing
+// the older, and the newest goes out as one frame once the answer arrives. A terminal that never
+// answers is waited for a second at a time. No input or output of its own: the writer sends, the
+// key source reports answers, and the caller asks when the wait runs out.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "pc/clock.h"
+
+namespace terminal {
+
+// The device status request, and the answer of a terminal in good order.
+inline constexpr std::string_view kStatusRequest = "\x1b[5n";
+inline constexpr std::string_view kStatusAnswer = "\x1b[0n";
+
+inline constexpr int64_t kAnswerTimeout = 1'000'000'000;
+// How long answers still on their way are awaited before someone else gets the terminal.
+inline constexpr int64_t kAnswerDrainTimeout = 200'000'000;
+
+class FrameWriter {
+ public:
+  virtual ~FrameWriter() = default;
+  // Writes the newest picture as the change from what the terminal shows, with `request` after
+  // it in the same write. False when nothing differed, so nothing was written or asked.
+  virtual bool WriteNewest(std::string_view request) = 0;
+};
+
+// What the terminal has sent, read into the key decoder: keys, and answers among them.
+class InputReader {
+ public:
+  virtual ~InputReader() = default;
+  // Whether the decoded keys leave room for a read, so nothing read could be lost.
+  virtual bool HasRoom() const = 0;
+  // One read of input that has arrived; only when HasRoom.
+  virtual void ReadArrived() = 0;
+};
+
+class FrameAcknowledgement {
+ public:
+  FrameAcknowledgement(const pc::Clock& clock, FrameWriter& writer)
+      : clock_(clock), writer_(writer) {}
+
+  // The newest picture changed: written now, or kept while an answer is awaited.
+  void Offer();
+  // `count` answers arrived; the kept picture goes out once the newest request is answered.
+  void Answered(int count);
+  // The kept picture goes out once its wait has run out.
+  void Check();
+  // When Check must run; none while nothing is kept.
+  std::optional<int64_t> Deadline() const;
+  // Requests written whose answers have not come back.
+  bool Outstanding() const { return answered_ < requested_; }
+  // The kept picture goes out now, asking nothing: the terminal is about to change hands.
+  void Flush();
+  // The answers still awaited are no longer expected (they were awaited long enough).
+  void Abandon() { answered_ = requested_; }
+
+ private:
+  bool Waiting() const;
+  void Write();
+
+  const pc::Clock& clock_;
+  FrameWriter& writer_;
+  uint64_t requested_ = 0;
+  uint64_t answered_ = 0;
+  int64_t requested_at_ = 0;
+  bool kept_ = false;
+};
+
+}  // namespace terminal
