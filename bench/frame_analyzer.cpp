@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "pc/code_page_437.h"
+
 namespace bench {
 namespace {
 
@@ -36,24 +38,6 @@ Colour ColourFrom(const VTermColor& colour, bool foreground) {
   out.green = colour.rgb.green;
   out.blue = colour.rgb.blue;
   return out;
-}
-
-void AppendUtf8(std::string& out, uint32_t code_point) {
-  if (code_point < 0x80) {
-    out.push_back(static_cast<char>(code_point));
-  } else if (code_point < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  } else if (code_point < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code_point >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  }
 }
 
 bool SameCells(const Grid& a, const Grid& b) {
@@ -108,7 +92,7 @@ Grid FrameAnalyzer::Snapshot() const {
         cell.glyph = "";
       } else {
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && source.chars[i] != 0; ++i)
-          AppendUtf8(cell.glyph, source.chars[i]);
+          pc::AppendUtf8(cell.glyph, source.chars[i]);
       }
       cell.look.foreground = ColourFrom(source.fg, true);
       cell.look.background = ColourFrom(source.bg, false);

@@ -22,6 +22,8 @@
 #include <system_error>
 #include <utility>
 
+#include "pc/code_page_437.h"
+
 namespace e2e {
 namespace {
 
@@ -40,31 +42,13 @@ int PaletteIndex(const VTermColor& colour, bool is_foreground) {
   return kRgbColour;
 }
 
-void AppendUtf8(std::string& out, uint32_t code_point) {
-  if (code_point < 0x80) {
-    out.push_back(static_cast<char>(code_point));
-  } else if (code_point < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  } else if (code_point < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code_point >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  }
-}
-
 Cell CellFrom(const VTermScreenCell& source) {
   Cell cell;
   // A wide glyph's second half and a never-written cell both carry no character of their own.
   if (source.chars[0] != 0 && source.chars[0] != UINT32_MAX) {
     cell.text.clear();
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && source.chars[i] != 0; ++i)
-      AppendUtf8(cell.text, source.chars[i]);
+      pc::AppendUtf8(cell.text, source.chars[i]);
   }
   cell.foreground = PaletteIndex(source.fg, true);
   cell.background = PaletteIndex(source.bg, false);
