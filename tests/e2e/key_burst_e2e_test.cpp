@@ -39,8 +39,8 @@ void SendBurst(PtySession& session, const std::string& keys, size_t split) {
     session.SendKeys(keys);
     return;
   }
-  session.SendKeys(keys.substr(0, split));
-  session.SendKeys(keys.substr(split));
+  const std::string_view all(keys);
+  session.SendKeysInPieces({all.substr(0, split), all.substr(split)});
 }
 
 class KeyBurstAtTheMainMenu : public ::testing::TestWithParam<Burst> {};

@@ -473,11 +473,19 @@ void PtySession::HangUp() {
 }
 
 void PtySession::SendKeys(std::string_view bytes) {
+  SendKeysInPieces({bytes});
+}
+
+void PtySession::SendKeysInPieces(std::initializer_list<std::string_view> pieces) {
   std::lock_guard lock(write_mutex_);
   if (master_fd_ < 0) {
     ADD_FAILURE() << "keys sent after the hang-up";
     return;
   }
+  for (const std::string_view piece : pieces) WriteKeysLocked(piece);
+}
+
+void PtySession::WriteKeysLocked(std::string_view bytes) {
   const auto give_up = std::chrono::steady_clock::now() + kDefaultDeadline;
   while (!bytes.empty()) {
     const ssize_t count = write(master_fd_, bytes.data(), bytes.size());

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -154,6 +155,10 @@ class PtySession {
 
   // Types bytes as the terminal would send them, e.g. "\r" for Enter, "\x1b[A" for Up.
   void SendKeys(std::string_view bytes);
+  // Each piece in a write of its own, as keys may reach a program a few bytes at a time, with
+  // none of the terminal's answers to the program's queries between them: a terminal answers
+  // between keys, never inside one.
+  void SendKeysInPieces(std::initializer_list<std::string_view> pieces);
   void SendSignal(int signal);
   // Resizes the emulator and the pseudo-terminal, which sends SIGWINCH to the program.
   void Resize(int rows, int columns);
@@ -191,6 +196,7 @@ class PtySession {
   Screen ScreenLocked() const;
   ::testing::AssertionResult FailLocked(std::unique_lock<std::mutex>& lock, std::string_view why);
   static void OnTerminalAnswer(const char* bytes, size_t length, void* user);
+  void WriteKeysLocked(std::string_view bytes);  // write_mutex_ held
 
   struct VTermDeleter {
     void operator()(::VTerm* vt) const;
