@@ -1,5 +1,5 @@
-// The only file of the benchmark that includes the terminal database's headers, whose macros
-// (columns, lines, ...) would clash with ordinary names elsewhere.
+// The lengths of the terminal's sequences that the least is counted in, from the terminfo entry
+// as the program itself reads it.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "least_output.h"
-
-// Last: term.h defines every capability name as a macro.
-#include <curses.h>
-#include <term.h>
+#include "terminal/terminal_capabilities.h"
 
 namespace bench {
 
@@ -23,64 +20,62 @@ constexpr int kRowsKept = 256;
 constexpr int kColumnsKept = 512;
 constexpr int kCountsKept = 1024;
 
-int64_t LengthOf(const char* out) {
-  return out == nullptr ? kAbsent : static_cast<int64_t>(std::string_view(out).size());
-}
-
 // Every length is worked out here, once: tiparm formats into one static buffer, so calling it
 // from the measuring threads later would race.
-std::function<int64_t(int)> Table(const char* format, bool glyph_first) {
-  if (format == nullptr) return {};
+std::function<int64_t(int)> Table(const std::string& format, bool glyph_first) {
+  if (format.empty()) return {};
   auto lengths = std::make_shared<std::vector<int64_t>>(kCountsKept);
-  for (int n = 0; n < kCountsKept; ++n)
-    (*lengths)[n] = LengthOf(glyph_first ? tiparm(format, 'x', n) : tiparm(format, n));
+  for (int n = 0; n < kCountsKept; ++n) {
+    (*lengths)[n] = static_cast<int64_t>((glyph_first ? terminal::ExpandCapability(format, 'x', n)
+                                                      : terminal::ExpandCapability(format, n))
+                                             .size());
+  }
   return [lengths](int n) { return n >= 0 && n < kCountsKept ? (*lengths)[n] : kAbsent; };
 }
 
 }  // namespace
 
+// The entry is read by the program's own terminfo reader, so the least is worked out from the
+// very strings the program would send (padding taken out).
 TerminalCapabilities TerminalCapabilities::FromTerminfo(std::string_view terminal_type) {
-  int status = 0;
   const std::string type(terminal_type);
-  if (setupterm(type.c_str(), -1, &status) != OK)
-    throw std::runtime_error("no terminfo entry for " + type);
-  const auto string_of = [](const char* name) -> const char* {
-    const char* value = tigetstr(name);
-    const char* const not_a_string = reinterpret_cast<const char*>(-1);  // NOLINT
-    return value == nullptr || value == not_a_string ? nullptr : value;
+  terminal::TerminalCapabilities entry;
+  std::string problem;
+  if (!terminal::LoadCapabilities(type.c_str(), entry, problem)) throw std::runtime_error(problem);
+  const auto length_of = [](const std::string& capability) {
+    return capability.empty() ? kAbsent : static_cast<int64_t>(capability.size());
   };
-  const auto length_of = [&](const char* name) { return LengthOf(string_of(name)); };
   TerminalCapabilities caps;
-  if (const char* cup = string_of("cup")) {
+  if (!entry.cup.empty()) {
     auto lengths = std::make_shared<std::vector<int64_t>>(kRowsKept * kColumnsKept);
     for (int row = 0; row < kRowsKept; ++row) {
-      for (int column = 0; column < kColumnsKept; ++column)
-        (*lengths)[row * kColumnsKept + column] = LengthOf(tiparm(cup, row, column));
+      for (int column = 0; column < kColumnsKept; ++column) {
+        (*lengths)[row * kColumnsKept + column] =
+            static_cast<int64_t>(terminal::ExpandCapability(entry.cup, row, column).size());
+      }
     }
     caps.cup = [lengths](int row, int column) {
       if (row < 0 || row >= kRowsKept || column < 0 || column >= kColumnsKept) return kAbsent;
       return (*lengths)[row * kColumnsKept + column];
     };
   }
-  caps.hpa = Table(string_of("hpa"), false);
-  caps.vpa = Table(string_of("vpa"), false);
-  caps.cuf = Table(string_of("cuf"), false);
-  caps.cub = Table(string_of("cub"), false);
-  caps.cuu = Table(string_of("cuu"), false);
-  caps.cud = Table(string_of("cud"), false);
-  caps.ech = Table(string_of("ech"), false);
-  caps.rep = Table(string_of("rep"), true);
-  caps.home = length_of("home");
-  caps.cuf1 = length_of("cuf1");
-  caps.cub1 = length_of("cub1");
-  caps.cuu1 = length_of("cuu1");
-  caps.cud1 = length_of("cud1");
-  caps.cr = length_of("cr");
-  caps.clear = length_of("clear");
-  caps.el = length_of("el");
-  caps.bce = tigetflag("bce") > 0;
-  del_curterm(cur_term);
-  cur_term = nullptr;
+  caps.hpa = Table(entry.hpa, false);
+  caps.vpa = Table(entry.vpa, false);
+  caps.cuf = Table(entry.cuf, false);
+  caps.cub = Table(entry.cub, false);
+  caps.cuu = Table(entry.cuu, false);
+  caps.cud = Table(entry.cud, false);
+  caps.ech = Table(entry.ech, false);
+  caps.rep = Table(entry.rep, true);
+  caps.home = length_of(entry.home);
+  caps.cuf1 = length_of(entry.cuf1);
+  caps.cub1 = length_of(entry.cub1);
+  caps.cuu1 = length_of(entry.cuu1);
+  caps.cud1 = length_of(entry.cud1);
+  caps.cr = length_of(entry.cr);
+  caps.clear = length_of(entry.clear);
+  caps.el = length_of(entry.el);
+  caps.bce = entry.erases_in_background;
   return caps;
 }
 
