@@ -14,7 +14,7 @@
 #include "resume/field_reader.h"
 #include "resume/resume_file.h"
 #include "resume/resume_lines.h"
-#include "resume/section_files.h"
+#include "resume/section_records.h"
 #include "support/virtual_file_system.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "pc/run_time_error.h"
 #include "resume/colour_settings.h"
 #include "resume/field_reader.h"
-#include "resume/section_files.h"
+#include "resume/section_records.h"
 #include "support/virtual_file_system.h"
 
 namespace {

@@ -20,7 +20,7 @@
 
 #include "pc/emulated_pc.h"
 #include "pc/run_time_error.h"
-#include "shell/career_reader.h"
+#include "program/career_reader.h"
 #include "support/test_machine.h"
 #include "support/virtual_file_system.h"
 #include "terminal/key_decoder.h"
@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   pc::EmulatedPc pc(clock, display, keys, files, commands);
   try {
-    shell::CareerReader reader(pc);
+    program::CareerReader reader(pc);
     reader.Run();
   } catch (const pc::RunTimeError&) {
   } catch (const testing_support::KeysExhausted&) {

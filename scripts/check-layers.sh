@@ -14,10 +14,11 @@ declare -A allowed=(
   [window]="window console pc"
   [sections]="sections window console resume pc"
   [browser]="browser window console resume pc"
+  [notices]="notices window console pc"
   [check]="check resume pc"
   [show]="show sections browser window console resume pc"
   [import]="import check host resume pc"
-  [shell]="shell check sections browser window console resume pc"
+  [program]="program check sections browser notices window console resume pc"
 )
 
 status=0

@@ -21,10 +21,10 @@
 #include "pc/emulated_pc.h"
 #include "pc/run_time_error.h"
 #include "pc/video_adapter.h"
+#include "program/career_reader.h"
+#include "program/command_line_options.h"
+#include "program/program_options.h"
 #include "resume/file_names.h"
-#include "shell/career_reader.h"
-#include "shell/command_line_options.h"
-#include "shell/program_options.h"
 #include "show/section_show.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_clock.h"
@@ -34,7 +34,7 @@ namespace {
 
 // Findings, then the summary, then any screens asked for; the status says whether there was
 // an error.
-int RunCheck(const shell::CommandLineOptions& options) {
+int RunCheck(const program::CommandLineOptions& options) {
   host::NamedDirectory directory(".");
   const check::Findings findings = check::CheckResume(directory);
   for (const check::Finding& finding : findings)
@@ -52,8 +52,8 @@ int TerminalProblem(std::string_view problem) {
 
 // Runs the program to its end: "Exit Program", or a run-time error reported on the screen and
 // on stderr, with a pointer to --check where a resume file was at fault.
-int RunToTheEnd(pc::EmulatedPc& pc, shell::CareerReader& reader, terminal::Terminal& terminal,
-                const shell::CommandLineOptions& command_line) {
+int RunToTheEnd(pc::EmulatedPc& pc, program::CareerReader& reader, terminal::Terminal& terminal,
+                const program::CommandLineOptions& command_line) {
   try {
     const int status = reader.Run();
     pc.video.PresentNow();
@@ -67,7 +67,7 @@ int RunToTheEnd(pc::EmulatedPc& pc, shell::CareerReader& reader, terminal::Termi
     terminal.Restore();
     std::fprintf(stderr, "%s\n", error.what());
     if (resume::IsResumeFile(error.File()))
-      std::fprintf(stderr, "%s\n", shell::CheckSuggestion(command_line.directory).c_str());
+      std::fprintf(stderr, "%s\n", program::CheckSuggestion(command_line.directory).c_str());
     return error.Number();
   }
 }
@@ -75,8 +75,8 @@ int RunToTheEnd(pc::EmulatedPc& pc, shell::CareerReader& reader, terminal::Termi
 // The emulated PC and the program live on the heap, so the program runs on a small stack
 // (ulimit -s 64).
 int RunProgram(terminal::Terminal& terminal, host::RealClock& host_clock,
-               const shell::CommandLineOptions& command_line) {
-  const shell::ProgramOptions& options = command_line.program;
+               const program::CommandLineOptions& command_line) {
+  const program::ProgramOptions& options = command_line.program;
   host::CurrentDirectory directory(terminal);
   terminal::TerminalKeys keys(terminal, host_clock);
   // The emulated PC's sleeps go on reading the terminal's answers to its frames, and act on
@@ -96,7 +96,7 @@ int RunProgram(terminal::Terminal& terminal, host::RealClock& host_clock,
   if (posix) posix->FollowCursorOf(pc->video);
   // Colour mode on every terminal: one without colours shows the picture by brightness.
   pc->video.SetVideoMode(pc::kColourTextMode);
-  const auto reader = std::make_unique<shell::CareerReader>(*pc, options);
+  const auto reader = std::make_unique<program::CareerReader>(*pc, options);
   try {
     return RunToTheEnd(*pc, *reader, terminal, command_line);
   } catch (const terminal::SetUpFailure& failure) {
@@ -105,8 +105,8 @@ int RunProgram(terminal::Terminal& terminal, host::RealClock& host_clock,
   }
 }
 
-int RunCareerReader(const shell::CommandLineOptions& options) {
-  if (options.action == shell::Action::Check) return RunCheck(options);
+int RunCareerReader(const program::CommandLineOptions& options) {
+  if (options.action == program::Action::Check) return RunCheck(options);
   const bool unicode = terminal::ChooseUtf8Locale();
   host::RealClock clock;
   std::string problem;
@@ -123,7 +123,7 @@ int RunCareerReader(const shell::CommandLineOptions& options) {
 constexpr size_t kProgramStackBytes = 8 * 1024 * 1024;
 
 struct ProgramThread {
-  const shell::CommandLineOptions* options = nullptr;
+  const program::CommandLineOptions* options = nullptr;
   sigset_t signals_of_main{};
   int status = 0;
 };
@@ -135,7 +135,7 @@ void* RunProgramThread(void* argument) {
   return nullptr;
 }
 
-int RunOnProgramThread(const shell::CommandLineOptions& options) {
+int RunOnProgramThread(const program::CommandLineOptions& options) {
   ProgramThread thread;
   thread.options = &options;
   sigset_t all;
@@ -158,23 +158,23 @@ int RunOnProgramThread(const shell::CommandLineOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  shell::CommandLineOptions options =
-      shell::ParseCommandLine(std::span<char*>(argv, static_cast<size_t>(argc)));
+  program::CommandLineOptions options =
+      program::ParseCommandLine(std::span<char*>(argv, static_cast<size_t>(argc)));
   switch (options.action) {
-    case shell::Action::Help:
-      std::fputs(std::string(shell::HelpText()).c_str(), stdout);
+    case program::Action::Help:
+      std::fputs(std::string(program::HelpText()).c_str(), stdout);
       return 0;
-    case shell::Action::Version:
-      std::fputs(shell::VersionText().c_str(), stdout);
+    case program::Action::Version:
+      std::fputs(program::VersionText().c_str(), stdout);
       return 0;
-    case shell::Action::UsageError:
+    case program::Action::UsageError:
       std::fprintf(stderr, "%s\n", options.problem.c_str());
-      return shell::kUsageErrorStatus;
-    case shell::Action::View:
-    case shell::Action::Check:
+      return program::kUsageErrorStatus;
+    case program::Action::View:
+    case program::Action::Check:
       break;
   }
-  if (shell::SecureByEnvironment(std::getenv("CAREER_READER_SECURE")))
+  if (program::SecureByEnvironment(std::getenv("CAREER_READER_SECURE")))
     options.program.secure = true;
   // Into DIR before anything else, so an interpreter the program starts begins there too.
   std::string problem;

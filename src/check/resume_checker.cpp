@@ -117,7 +117,7 @@ void CheckSettingsFile(pc::DosFiles& files, pc::FileSystem& directory, Findings&
 void CheckSectionFiles(pc::DosFiles& files, pc::FileSystem& directory, Findings& all) {
   // How many records the viewer reads from each later work file: as many as resume$.wk1 holds.
   std::optional<size_t> work_passes;
-  for (const SectionFile& section : SectionFiles()) {
+  for (const SectionSchema& section : SectionSchemas()) {
     const bool later_work_file =
         section.Part == resume::ResumePart::Work && section.DosName != resume::kWorkFiles[0];
     FileFindings out(FileNameFor(files, section.DosName));

@@ -11,7 +11,7 @@
 
 #include "pc/run_time_error.h"
 #include "resume/file_names.h"
-#include "resume/section_files.h"
+#include "resume/section_records.h"
 
 namespace check {
 namespace {
@@ -19,12 +19,12 @@ namespace {
 using resume::FieldEnd;
 constexpr int16_t kPastEnd = pc::kInputPastEnd;
 
-std::string_view GroupNoun(const SectionFile& s) {
+std::string_view GroupNoun(const SectionSchema& s) {
   return s.RecordsPerPass == 1 ? "record" : "group";
 }
 
 // "field 3 (city)", "field 7 (city of school 2)", "field 3 (city) of record 2"
-std::string FieldName(const SectionFile& s, size_t index) {
+std::string FieldName(const SectionSchema& s, size_t index) {
   const size_t per_pass = s.FieldsPerPass();
   const size_t pass = index / per_pass;
   const size_t in_pass = index % per_pass;
@@ -41,7 +41,7 @@ std::string FieldName(const SectionFile& s, size_t index) {
 }  // namespace
 
 // "name, street, city, ..." or "2 references of name, address, city and state"
-std::string SectionContents(const SectionFile& s) {
+std::string SectionContents(const SectionSchema& s) {
   std::string names;
   for (size_t i = 0; i < s.FieldNames.size(); ++i) {
     if (i > 0) names += i + 1 == s.FieldNames.size() ? " and " : ", ";
@@ -53,7 +53,7 @@ std::string SectionContents(const SectionFile& s) {
 
 namespace {
 
-std::string FieldRange(const SectionFile& s, size_t first, size_t last) {
+std::string FieldRange(const SectionSchema& s, size_t first, size_t last) {
   if (first == last) return FieldName(s, first);
   return FieldName(s, first) + " to " + FieldName(s, last);
 }
@@ -107,7 +107,7 @@ std::string CountWords(size_t count, size_t expected) {
 
 // Fields that share a line in a file that mostly holds one field a line: each comma (or text
 // after a closing quote) that split them is a likely slip.
-bool SplitFields(const SectionFile& s, const pc::DataFile& file,
+bool SplitFields(const SectionSchema& s, const pc::DataFile& file,
                  const std::vector<const PlacedField*>& fields, std::string_view suffix,
                  FileFindings& out) {
   const auto lines = FieldsByLine(file, fields);
@@ -149,7 +149,7 @@ bool SplitFields(const SectionFile& s, const pc::DataFile& file,
 }
 
 // Lines that hold more or fewer fields than most lines do, in a file of several fields a line.
-bool UnevenLines(const SectionFile& s, const pc::DataFile& file,
+bool UnevenLines(const SectionSchema& s, const pc::DataFile& file,
                  const std::vector<const PlacedField*>& fields, std::string_view suffix,
                  FileFindings& out) {
   const auto lines = FieldsByLine(file, fields);
@@ -189,7 +189,7 @@ bool IsBlankLine(const pc::DataFile& file, const PlacedField& field) {
 
 // Blank lines, each an empty field: after the last record one starts another record, inside
 // one it moves every later field on.
-bool BlankLines(const SectionFile& s, const pc::DataFile& file,
+bool BlankLines(const SectionSchema& s, const pc::DataFile& file,
                 const std::vector<const PlacedField*>& fields, std::string_view suffix,
                 FileFindings& out) {
   size_t last_text = fields.size();
@@ -218,7 +218,7 @@ bool BlankLines(const SectionFile& s, const pc::DataFile& file,
 }
 
 // Quoted fields whose quotes run over line ends, so that several lines count as one field.
-bool RunOnQuotes(const SectionFile& s, const pc::DataFile& file,
+bool RunOnQuotes(const SectionSchema& s, const pc::DataFile& file,
                  const std::vector<const PlacedField*>& fields, std::string_view suffix,
                  FileFindings& out) {
   size_t swallowed = 0;
@@ -245,7 +245,7 @@ bool RunOnQuotes(const SectionFile& s, const pc::DataFile& file,
 
 // Blank lines at the end of a Unix file end its data: an empty last field written as a blank
 // line is lost.
-bool LostBlankLines(const SectionFile& s, const pc::DataFile& file, size_t count,
+bool LostBlankLines(const SectionSchema& s, const pc::DataFile& file, size_t count,
                     std::string_view suffix, FileFindings& out) {
   const size_t per_pass = s.FieldsPerPass();
   const size_t have = count % per_pass;
@@ -261,7 +261,7 @@ bool LostBlankLines(const SectionFile& s, const pc::DataFile& file, size_t count
 }
 
 // An end-of-file mark with more after it, where the data ends inside a group: it cut the file.
-bool MarkInsideGroup(const SectionFile& s, const pc::DataFile& file, size_t count,
+bool MarkInsideGroup(const SectionSchema& s, const pc::DataFile& file, size_t count,
                      std::string_view suffix, FileFindings& out) {
   if (!file.EndedByMark() || file.BytesAfterMark() == 0) return false;
   const size_t per_pass = s.FieldsPerPass();
@@ -275,7 +275,7 @@ bool MarkInsideGroup(const SectionFile& s, const pc::DataFile& file, size_t coun
 }
 
 // No cause found: say where the count goes wrong and what is missing.
-void CountOff(const SectionFile& s, const pc::DataFile& file,
+void CountOff(const SectionSchema& s, const pc::DataFile& file,
               const std::vector<const PlacedField*>& fields, std::string_view suffix,
               FileFindings& out) {
   const size_t count = fields.size();
@@ -299,7 +299,7 @@ void CountOff(const SectionFile& s, const pc::DataFile& file,
 }
 
 // The field count is not a whole number of groups, so the viewer's last pass runs out of data.
-void ReportFieldCount(const SectionFile& s, const pc::DataFile& file, const FieldScan& scan,
+void ReportFieldCount(const SectionSchema& s, const pc::DataFile& file, const FieldScan& scan,
                       std::string_view suffix, FileFindings& out) {
   const std::vector<const PlacedField*> fields = CountedFields(scan);
   if (MarkInsideGroup(s, file, fields.size(), suffix, out)) return;
@@ -312,7 +312,7 @@ void ReportFieldCount(const SectionFile& s, const pc::DataFile& file, const Fiel
 }
 
 // The data ends inside a field: the viewer fails there whatever else the file holds.
-void ReportBrokenField(const SectionFile& s, const pc::DataFile& file, const FieldScan& scan,
+void ReportBrokenField(const SectionSchema& s, const pc::DataFile& file, const FieldScan& scan,
                        std::string_view suffix, FileFindings& out) {
   const std::string field = FieldName(s, scan.Fields.size());
   if (scan.End == ScanEnd::UnclosedQuote) {
@@ -333,7 +333,7 @@ void ReportBrokenField(const SectionFile& s, const pc::DataFile& file, const Fie
 }
 
 // What every field read holds that the window will not show as meant: a cut, control bytes.
-void ReportFieldContents(const SectionFile& s, const pc::DataFile& file, const FieldScan& scan,
+void ReportFieldContents(const SectionSchema& s, const pc::DataFile& file, const FieldScan& scan,
                          FileFindings& out) {
   for (size_t i = 0; i < scan.Fields.size(); ++i) {
     const PlacedField& field = scan.Fields[i];
@@ -366,7 +366,7 @@ void ReportFieldContents(const SectionFile& s, const pc::DataFile& file, const F
   }
 }
 
-std::string RecordName(const SectionFile& s, size_t pass, size_t record) {
+std::string RecordName(const SectionSchema& s, size_t pass, size_t record) {
   if (s.RecordsPerPass > 1) return std::string(s.RecordNoun) + " " + std::to_string(record + 1);
   return pass == 0 ? "the record" : "record " + std::to_string(pass + 1);
 }
@@ -374,7 +374,7 @@ std::string RecordName(const SectionFile& s, size_t pass, size_t record) {
 // The record the viewer shows, filled from the placed fields and joined as the viewer joins it,
 // then measured against its window.
 template <typename Record>
-void CheckShownRecords(const SectionFile& s, const pc::DataFile& file, const FieldScan& scan,
+void CheckShownRecords(const SectionSchema& s, const pc::DataFile& file, const FieldScan& scan,
                        size_t pass, FileFindings& out) {
   const size_t per_record = s.FieldNames.size();
   for (size_t r = 0; r < s.RecordsPerPass; ++r) {
@@ -412,7 +412,7 @@ void CheckShownRecords(const SectionFile& s, const pc::DataFile& file, const Fie
   }
 }
 
-std::string EmptyFileWords(const SectionFile& s) {
+std::string EmptyFileWords(const SectionSchema& s) {
   if (s.DosName == resume::kWorkFiles[0]) {
     return "holds no data, so the viewer reads no work file and the four work windows are "
            "empty";
@@ -421,7 +421,7 @@ std::string EmptyFileWords(const SectionFile& s) {
 }
 
 // Every file but the later work files: read to the end of its data.
-size_t CheckWholeFile(const SectionFile& s, const pc::DataFile& file, const FieldScan& scan,
+size_t CheckWholeFile(const SectionSchema& s, const pc::DataFile& file, const FieldScan& scan,
                       FileFindings& out) {
   const size_t per_pass = s.FieldsPerPass();
   const std::string suffix = ViewerEnds(kPastEnd, s.Part);
@@ -457,7 +457,7 @@ size_t CheckWholeFile(const SectionFile& s, const pc::DataFile& file, const Fiel
 
 // resume$.wk2 to resume$.wk4: the viewer reads exactly as many records from each as
 // resume$.wk1 holds, never testing their own end.
-size_t CheckLaterWorkFile(const SectionFile& s, const pc::DataFile& file, const FieldScan& scan,
+size_t CheckLaterWorkFile(const SectionSchema& s, const pc::DataFile& file, const FieldScan& scan,
                           size_t passes, FileFindings& out) {
   const size_t per_pass = s.FieldsPerPass();
   const size_t needed = passes * per_pass;
@@ -505,7 +505,7 @@ size_t CheckLaterWorkFile(const SectionFile& s, const pc::DataFile& file, const 
   return count / per_pass;
 }
 
-constexpr std::array<SectionFile, 8> kSectionFiles{{
+constexpr std::array<SectionSchema, 8> kSectionFiles{{
     {resume::kPersonalFile, resume::ResumePart::Personal, resume::kPersonalFieldNames, 1, "",
      resume::kPersonalWindows, CheckShownRecords<resume::PersonalRecord>},
     {resume::kObjectiveFile, resume::ResumePart::Objective, resume::kObjectiveFieldNames, 1, "",
@@ -528,12 +528,13 @@ constexpr std::array<SectionFile, 8> kSectionFiles{{
 
 }  // namespace
 
-std::span<const SectionFile> SectionFiles() {
+std::span<const SectionSchema> SectionSchemas() {
   return kSectionFiles;
 }
 
-size_t CheckSectionFile(const SectionFile& section, const pc::DataFile& file, const FieldScan& scan,
-                        std::optional<size_t> passes_read, FileFindings& out) {
+size_t CheckSectionFile(const SectionSchema& section, const pc::DataFile& file,
+                        const FieldScan& scan, std::optional<size_t> passes_read,
+                        FileFindings& out) {
   ReportFieldContents(section, file, scan, out);
   if (passes_read) return CheckLaterWorkFile(section, file, scan, *passes_read, out);
   const size_t passes = CheckWholeFile(section, file, scan, out);

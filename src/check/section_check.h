@@ -15,11 +15,11 @@
 
 namespace check {
 
-struct SectionFile;
-using ShownCheck = void (*)(const SectionFile& section, const pc::DataFile& file,
+struct SectionSchema;
+using ShownCheck = void (*)(const SectionSchema& section, const pc::DataFile& file,
                             const FieldScan& scan, size_t pass, FileFindings& out);
 
-struct SectionFile {
+struct SectionSchema {
   std::string_view DosName;
   resume::ResumePart Part;
   std::span<const std::string_view> FieldNames;  // of one record
@@ -32,14 +32,15 @@ struct SectionFile {
 };
 
 // The eight section files, as the submenu lists their sections.
-std::span<const SectionFile> SectionFiles();
+std::span<const SectionSchema> SectionSchemas();
 // What a file of the section holds, for a message: "name, street, ... and work telephone".
-std::string SectionContents(const SectionFile& section);
+std::string SectionContents(const SectionSchema& section);
 
 // Checks one opened section file. `passes_read` is how many passes the viewer reads from the
 // file: none for the files it reads to their end, resume$.wk1's count for the other work files.
 // Returns the number of whole passes the viewer reads from it before it ends or fails.
-size_t CheckSectionFile(const SectionFile& section, const pc::DataFile& file, const FieldScan& scan,
-                        std::optional<size_t> passes_read, FileFindings& out);
+size_t CheckSectionFile(const SectionSchema& section, const pc::DataFile& file,
+                        const FieldScan& scan, std::optional<size_t> passes_read,
+                        FileFindings& out);
 
 }  // namespace check

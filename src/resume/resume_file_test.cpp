@@ -8,7 +8,7 @@
 #include "resume/colour_settings.h"
 #include "resume/field_reader.h"
 #include "resume/resume_lines.h"
-#include "resume/section_files.h"
+#include "resume/section_records.h"
 #include "support/virtual_file_system.h"
 
 namespace resume {

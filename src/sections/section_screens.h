@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "pc/dos_files.h"
-#include "resume/section_files.h"
+#include "resume/section_records.h"
 #include "window/window.h"
 
 namespace sections {

@@ -6,10 +6,10 @@
 
 #include "console/console.h"
 #include "pc/video_adapter.h"
-#include "shell/menu_selector.h"
+#include "program/menu_selector.h"
 #include "support/test_machine.h"
 
-namespace shell::menu_testing {
+namespace program::menu_testing {
 
 struct MenuMachine : testing_support::TestMachine {
   MenuSelector menus{windows, console};
@@ -37,4 +37,4 @@ inline int HighlightedItem(const pc::VideoAdapter& video, int top, int left, int
   return 0;
 }
 
-}  // namespace shell::menu_testing
+}  // namespace program::menu_testing

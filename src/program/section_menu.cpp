@@ -1,10 +1,10 @@
 // The submenu's items do not follow the order of the section screens; the dispatch table below
 // is the one place that pairs them.
-#include "shell/section_menu.h"
+#include "program/section_menu.h"
 
 #include "resume/resume_parts.h"
 
-namespace shell {
+namespace program {
 
 using resume::NameOf;
 using resume::ResumePart;
@@ -66,4 +66,4 @@ bool SectionMenu::Dispatch(int16_t item) {
   }
 }
 
-}  // namespace shell
+}  // namespace program

@@ -1,6 +1,6 @@
-#include "shell/program_options.h"
+#include "program/program_options.h"
 
-namespace shell {
+namespace program {
 
 // As with other programs' secure switches, an empty value is the same as none, so that an
 // exported but emptied variable cannot surprise anyone.
@@ -8,4 +8,4 @@ bool SecureByEnvironment(const char* value) {
   return value != nullptr && value[0] != '\0';
 }
 
-}  // namespace shell
+}  // namespace program

@@ -10,7 +10,7 @@
 #include "console/console.h"
 #include "window/window.h"
 
-namespace shell {
+namespace program {
 
 struct MenuSpec {
   std::array<std::string_view, 11> Items{};  // entries 1 to Count are shown
@@ -49,4 +49,4 @@ class MenuSelector {
   console::Console& console_;
 };
 
-}  // namespace shell
+}  // namespace program

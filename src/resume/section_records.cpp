@@ -1,6 +1,6 @@
 // Reading a section: close everything, open the section's file(s), read whole passes until the
 // (first) file's data ends, then join the display lines from the last pass.
-#include "resume/section_files.h"
+#include "resume/section_records.h"
 
 #include <span>
 #include <tuple>

@@ -1,10 +1,10 @@
 // The light-bar menu: one pop-up window per call, the items written once, and a highlight bar
 // that only ever recolours the interior of one row while the keys move it.
-#include "shell/menu_selector.h"
+#include "program/menu_selector.h"
 
 #include <algorithm>
 
-namespace shell {
+namespace program {
 namespace {
 
 constexpr int16_t kMaxItems = 10;
@@ -115,4 +115,4 @@ console::KeyPress MenuSelector::NextKey() {
   return key;
 }
 
-}  // namespace shell
+}  // namespace program

@@ -1,17 +1,17 @@
 // Each action returns with its own windows closed; the loop only decides whether the menu is
 // set up afresh (after the submenu, which replaced it) or simply shown again.
-#include "shell/main_menu.h"
+#include "program/main_menu.h"
 
 #include <string>
 #include <string_view>
 
-#include "browser/information_screens.h"
-#include "browser/unavailable_screens.h"
+#include "notices/information_screens.h"
+#include "notices/unavailable_screens.h"
 #include "pc/command_line.h"
 #include "resume/file_names.h"
 #include "resume/resume_parts.h"
 
-namespace shell {
+namespace program {
 
 using resume::NameOf;
 using resume::ResumePart;
@@ -74,10 +74,10 @@ MainMenu::Next MainMenu::Dispatch(int16_t item) {
       PrintResume();
       return Next::kSelection;
     case kHelp:
-      browser::ShowHelp(windows_, console_);
+      notices::ShowHelp(windows_, console_);
       return Next::kSelection;
     case kAboutThisProgram:
-      browser::ShowMakerInfo(windows_, console_);
+      notices::ShowMakerInfo(windows_, console_);
       return Next::kSelection;
     case kExitToDosShell:
       RunDosShell();
@@ -92,7 +92,7 @@ MainMenu::Next MainMenu::Dispatch(int16_t item) {
 
 void MainMenu::PrintResume() {
   if (options_.secure) {
-    browser::ShowNotAvailable(windows_, console_, browser::UnavailableAction::kPrinting);
+    notices::ShowNotAvailable(windows_, console_, notices::UnavailableAction::kPrinting);
     return;
   }
   const std::string on_disk = pc_.files.FindOnDisk(resume::kWholeResumeFile);
@@ -107,7 +107,7 @@ void MainMenu::PrintResume() {
 
 void MainMenu::RunDosShell() {
   if (options_.secure) {
-    browser::ShowNotAvailable(windows_, console_, browser::UnavailableAction::kDosShell);
+    notices::ShowNotAvailable(windows_, console_, notices::UnavailableAction::kDosShell);
     return;
   }
   console::PaintBackground(console_);
@@ -128,4 +128,4 @@ void MainMenu::ExitProgram() {
   pc_.video.PresentNow();
 }
 
-}  // namespace shell
+}  // namespace program

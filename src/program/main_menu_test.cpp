@@ -1,4 +1,4 @@
-#include "shell/main_menu.h"
+#include "program/main_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include "support/menu_test_machine.h"
 #include "support/screen_picture.h"
 
-namespace shell {
+namespace program {
 namespace {
 
-using namespace shell::menu_testing;
+using namespace program::menu_testing;
 using testing_support::AttributePicture;
 using testing_support::BackdropWithRows;
 using testing_support::Picture;
@@ -257,4 +257,4 @@ TEST_F(MainMenuTest, RunTimeErrorOfAnActionEndsTheMenu) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace program

@@ -1,4 +1,4 @@
-#include "shell/section_menu.h"
+#include "program/section_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include "support/menu_test_machine.h"
 #include "support/screen_picture.h"
 
-namespace shell {
+namespace program {
 namespace {
 
-using namespace shell::menu_testing;
+using namespace program::menu_testing;
 using testing_support::AttributePicture;
 using testing_support::BackdropPicture;
 using testing_support::BackdropWithRows;
@@ -195,4 +195,4 @@ INSTANTIATE_TEST_SUITE_P(Items, SectionDispatch,
                                            SectionItem{5, "resume$.ref"}));
 
 }  // namespace
-}  // namespace shell
+}  // namespace program

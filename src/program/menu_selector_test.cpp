@@ -1,4 +1,4 @@
-#include "shell/menu_selector.h"
+#include "program/menu_selector.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include "support/menu_test_machine.h"
 #include "support/screen_picture.h"
 
-namespace shell {
+namespace program {
 namespace {
 
-using namespace shell::menu_testing;
+using namespace program::menu_testing;
 using testing_support::AttributePicture;
 using testing_support::Picture;
 using testing_support::ScreenText;
@@ -180,4 +180,4 @@ TEST_F(MenuSelectorTest, CountBeyondTheTenItemSlotsIsHeldToTen) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace program

@@ -1,8 +1,8 @@
-#include "shell/program_options.h"
+#include "program/program_options.h"
 
 #include <gtest/gtest.h>
 
-namespace shell {
+namespace program {
 namespace {
 
 TEST(SecureByEnvironmentTest, AnyNonEmptyValueAsksForSecureMode) {
@@ -12,4 +12,4 @@ TEST(SecureByEnvironmentTest, AnyNonEmptyValueAsksForSecureMode) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace program

@@ -1,4 +1,4 @@
-#include "browser/information_screens.h"
+#include "notices/information_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "support/screen_picture.h"
 #include "support/test_machine.h"
 
-namespace browser {
+namespace notices {
 namespace {
 
 using testing_support::AttributePicture;
@@ -193,4 +193,4 @@ TEST_F(InfoScreenTest, ScreensLeaveTheStackAsDeepAsTheyFoundIt) {
 }
 
 }  // namespace
-}  // namespace browser
+}  // namespace notices

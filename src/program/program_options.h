@@ -2,7 +2,7 @@
 // handed by reference to whatever acts on it.
 #pragma once
 
-namespace shell {
+namespace program {
 
 struct ProgramOptions {
   // For a reader who must not reach the host (a resume served over SSH): the print and shell
@@ -17,4 +17,4 @@ inline constexpr ProgramOptions kDefaultOptions{};
 // the variable's value, null when it is unset.
 bool SecureByEnvironment(const char* value);
 
-}  // namespace shell
+}  // namespace program

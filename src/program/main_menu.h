@@ -6,14 +6,14 @@
 #include "console/command_output.h"
 #include "console/console.h"
 #include "pc/emulated_pc.h"
+#include "program/menu_selector.h"
+#include "program/program_options.h"
+#include "program/section_menu.h"
 #include "resume/colour_settings.h"
 #include "sections/section_screens.h"
-#include "shell/menu_selector.h"
-#include "shell/program_options.h"
-#include "shell/section_menu.h"
 #include "window/window.h"
 
-namespace shell {
+namespace program {
 
 class MainMenu {
  public:
@@ -53,4 +53,4 @@ class MainMenu {
   console::ConsoleCommandOutput command_output_;
 };
 
-}  // namespace shell
+}  // namespace program

@@ -1,11 +1,11 @@
 // Each information screen is one growing window with a caption and a table of centred lines,
 // closed by any key; the tables hold the window row of every line.
-#include "browser/information_screens.h"
+#include "notices/information_screens.h"
 
 #include <array>
 #include <span>
 
-namespace browser {
+namespace notices {
 namespace {
 
 struct TextLine {
@@ -112,4 +112,4 @@ void ShowStartupNotice(window::WindowStack& windows, console::Console& console) 
   CloseOnAnyKey(windows, console);
 }
 
-}  // namespace browser
+}  // namespace notices

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "program/program_options.h"
 #include "resume/resume_parts.h"
-#include "shell/program_options.h"
 
-namespace shell {
+namespace program {
 
 enum class Action : uint8_t {
   View,        // the screen, as ever
@@ -41,4 +41,4 @@ std::string VersionText();
 // at once. `directory` is DIR as given, quoted for the shell where it needs to be.
 std::string CheckSuggestion(std::string_view directory);
 
-}  // namespace shell
+}  // namespace program

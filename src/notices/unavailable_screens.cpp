@@ -1,11 +1,11 @@
 // One window in the information screens' look, centred across the screen with its shadow, so
 // that it reads as the answer to the menu item just chosen.
-#include "browser/unavailable_screens.h"
+#include "notices/unavailable_screens.h"
 
 #include <cstdint>
 #include <string_view>
 
-namespace browser {
+namespace notices {
 namespace {
 
 constexpr int16_t kTop = 9;
@@ -45,4 +45,4 @@ void ShowNotAvailable(window::WindowStack& windows, console::Console& console,
   windows.CloseWindow();
 }
 
-}  // namespace browser
+}  // namespace notices

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "console/console.h"
+#include "program/menu_selector.h"
 #include "resume/colour_settings.h"
 #include "sections/section_screens.h"
-#include "shell/menu_selector.h"
 
-namespace shell {
+namespace program {
 
 class SectionMenu {
  public:
@@ -32,4 +32,4 @@ class SectionMenu {
   const resume::ColourSettings& colours_;
 };
 
-}  // namespace shell
+}  // namespace program

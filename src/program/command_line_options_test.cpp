@@ -1,11 +1,11 @@
-#include "shell/command_line_options.h"
+#include "program/command_line_options.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace program {
 namespace {
 
 CommandLineOptions Parse(std::vector<std::string> words) {
@@ -124,4 +124,4 @@ TEST(ReaderCommandLine, TheCheckSuggestionQuotesTheDirectoryForTheShell) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace program

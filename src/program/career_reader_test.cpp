@@ -1,4 +1,4 @@
-#include "shell/career_reader.h"
+#include "program/career_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "support/screen_picture.h"
 #include "support/test_machine.h"
 
-namespace shell {
+namespace program {
 namespace {
 
 using testing_support::RowText;
@@ -70,4 +70,4 @@ TEST_F(StartUpTest, PausesOneSecondThenShowsTheNoticeOverTheBackdrop) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace program

@@ -1,10 +1,10 @@
-#include "shell/command_line_options.h"
+#include "program/command_line_options.h"
 
 #include <getopt.h>
 
 #include <array>
 
-namespace shell {
+namespace program {
 namespace {
 
 constexpr std::string_view kProgram = "career-reader";
@@ -161,4 +161,4 @@ std::string CheckSuggestion(std::string_view directory) {
          "and what to do, run: " + command;
 }
 
-}  // namespace shell
+}  // namespace program

@@ -5,10 +5,10 @@
 #include "console/console.h"
 #include "window/window.h"
 
-namespace browser {
+namespace notices {
 
 void ShowHelp(window::WindowStack& windows, console::Console& console);
 void ShowMakerInfo(window::WindowStack& windows, console::Console& console);
 void ShowStartupNotice(window::WindowStack& windows, console::Console& console);
 
-}  // namespace browser
+}  // namespace notices

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_menu.h"
-#include "shell/program_options.h"
+#include "program/main_menu.h"
+#include "program/program_options.h"
 #include "support/expected_screens.h"
 #include "support/menu_test_machine.h"
 #include "support/screen_picture.h"
 
-namespace shell {
+namespace program {
 namespace {
 
-using namespace shell::menu_testing;
+using namespace program::menu_testing;
 using testing_support::AttributePicture;
 using testing_support::BackdropWithRows;
 using testing_support::kInfoScreenLegend;
@@ -121,4 +121,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace shell
+}  // namespace program

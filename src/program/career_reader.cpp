@@ -1,11 +1,11 @@
-#include "shell/career_reader.h"
+#include "program/career_reader.h"
 
-#include "browser/information_screens.h"
+#include "notices/information_screens.h"
+#include "program/main_menu.h"
 #include "resume/colour_settings.h"
 #include "resume/resume_file.h"
-#include "shell/main_menu.h"
 
-namespace shell {
+namespace program {
 
 CareerReader::CareerReader(pc::EmulatedPc& pc, const ProgramOptions& options)
     : pc_(pc),
@@ -27,7 +27,7 @@ void CareerReader::StartUp() {
   resume::RequireColoursInRange(colours_, settings.Name(), lines);
   console_.SetColor(colours_.TextForeground, colours_.TextBackground);
   // The window-stack storage was created, zero-filled, with the program.
-  browser::ShowStartupNotice(windows_, console_);
+  notices::ShowStartupNotice(windows_, console_);
 }
 
 int CareerReader::Run() {
@@ -36,4 +36,4 @@ int CareerReader::Run() {
   return main_menu.Run();
 }
 
-}  // namespace shell
+}  // namespace program

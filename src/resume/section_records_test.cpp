@@ -1,4 +1,4 @@
-#include "resume/section_files.h"
+#include "resume/section_records.h"
 
 #include <gtest/gtest.h>
 

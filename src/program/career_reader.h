@@ -7,12 +7,12 @@
 
 #include "console/console.h"
 #include "pc/emulated_pc.h"
+#include "program/menu_selector.h"
+#include "program/program_options.h"
 #include "resume/colour_settings.h"
-#include "shell/menu_selector.h"
-#include "shell/program_options.h"
 #include "window/window.h"
 
-namespace shell {
+namespace program {
 
 class CareerReader {
  public:
@@ -37,4 +37,4 @@ class CareerReader {
   MenuSelector menus_;
 };
 
-}  // namespace shell
+}  // namespace program

@@ -5,11 +5,11 @@
 #include "console/console.h"
 #include "window/window.h"
 
-namespace browser {
+namespace notices {
 
 enum class UnavailableAction { kDosShell, kPrinting };
 
 void ShowNotAvailable(window::WindowStack& windows, console::Console& console,
                       UnavailableAction action);
 
-}  // namespace browser
+}  // namespace notices
