@@ -1,26 +1,11 @@
 #include "check/file_findings.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "pc/code_page_437.h"
+#include "pc/message_text.h"
 
 namespace check {
-namespace {
-
-std::string Utf8Of(std::string_view cp437) {
-  std::string text;
-  for (const char c : cp437) pc::AppendUtf8(text, pc::Cp437ToUnicode(static_cast<uint8_t>(c)));
-  return text;
-}
-
-std::string CodePointName(char32_t code_point) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
-  return name;
-}
-
-}  // namespace
 
 void FileFindings::At(const pc::DataFile& file, size_t offset, Severity kind, std::string message) {
   At(file.PlaceOf(offset), kind, std::move(message));
@@ -50,12 +35,12 @@ void FileFindings::MoveInto(Findings& out) {
 // Text that holds a double quote is put in single quotes, so the quote stays readable.
 std::string Quoted(std::string_view cp437, size_t keep) {
   const std::string mark = cp437.find('"') == std::string_view::npos ? "\"" : "'";
-  if (cp437.size() <= keep) return mark + Utf8Of(cp437) + mark;
-  return mark + "..." + Utf8Of(cp437.substr(cp437.size() - keep)) + mark;
+  if (cp437.size() <= keep) return mark + pc::Cp437AsUtf8(cp437) + mark;
+  return mark + "..." + pc::Cp437AsUtf8(cp437.substr(cp437.size() - keep)) + mark;
 }
 
 std::string GlyphOf(uint8_t byte) {
-  return "\"" + Utf8Of(std::string_view(reinterpret_cast<const char*>(&byte), 1)) + "\"";
+  return "\"" + pc::Cp437AsUtf8(std::string_view(reinterpret_cast<const char*>(&byte), 1)) + "\"";
 }
 
 std::string ViewerEnds(int16_t error, resume::ResumePart part) {
@@ -77,7 +62,8 @@ void ReportSubstitutions(const pc::DataFile& file, const std::vector<resume::Sub
   for (const resume::Substitution& substitution : all) {
     std::string character;
     pc::AppendUtf8(character, substitution.CodePoint);
-    std::string message = "\"" + character + "\" (" + CodePointName(substitution.CodePoint) + ")";
+    std::string message =
+        "\"" + character + "\" (" + pc::CodePointName(substitution.CodePoint) + ")";
     if (substitution.Kind == resume::SubstitutionKind::QuestionMark) {
       message += " has no form in code page 437 and shows as \"?\"";
     } else if (substitution.Replacement.empty()) {

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "pc/code_page_437.h"
+#include "pc/message_text.h"
 #include "resume/text_wrap.h"
 #include "resume/transcoding.h"
 
@@ -48,26 +49,15 @@ std::string Quoted(std::string_view utf8) {
   return "\"" + std::string(utf8) + "\"";
 }
 
-std::string Cp437AsUtf8(std::string_view cp437) {
-  std::string out;
-  for (const char c : cp437) pc::AppendUtf8(out, pc::Cp437ToUnicode(static_cast<uint8_t>(c)));
-  return out;
-}
-
-std::string CodePointName(char32_t code_point) {
-  std::array<char, 16> hex{};
-  std::snprintf(hex.data(), hex.size(), "U+%04X", static_cast<unsigned>(code_point));
-  return hex.data();
-}
-
 std::string DescribeSubstitution(const resume::Substitution& substitution) {
   std::string original;
   pc::AppendUtf8(original, substitution.CodePoint);
-  const std::string named = Quoted(original) + " (" + CodePointName(substitution.CodePoint) + ")";
+  const std::string named =
+      Quoted(original) + " (" + pc::CodePointName(substitution.CodePoint) + ")";
   if (substitution.Kind == resume::SubstitutionKind::QuestionMark)
     return named + " is not in code page 437 and shows as \"?\"";
   if (substitution.Replacement.empty()) return named + " is left out";
-  return named + " shows as " + Quoted(Cp437AsUtf8(substitution.Replacement));
+  return named + " shows as " + Quoted(pc::Cp437AsUtf8(substitution.Replacement));
 }
 
 std::tuple<bool, int, int, int, int, int, int> RecencyKey(const Node& entry) {

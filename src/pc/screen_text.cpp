@@ -1,6 +1,6 @@
 #include "pc/screen_text.h"
 
-#include "pc/code_page_437.h"
+#include "pc/message_text.h"
 
 namespace pc {
 
@@ -9,7 +9,7 @@ std::string ScreenText(std::span<const uint8_t, kPageBytes> cells) {
   text.reserve(kScreenRows * (kScreenColumns * 3 + 1));
   for (size_t row = 0; row < kScreenRows; ++row) {
     for (size_t column = 0; column < kScreenColumns; ++column)
-      AppendUtf8(text, Cp437ToUnicode(cells[(row * kScreenColumns + column) * 2]));
+      AppendCp437AsUtf8(text, cells[(row * kScreenColumns + column) * 2]);
     text.push_back('\n');
   }
   return text;
