@@ -34,6 +34,9 @@ struct Subject {
   std::vector<std::string> items;  // the menu's labels as shown, top to bottom
   bool startup_notice = false;     // a notice and a key before the menu
   bool menu_wraps = false;         // Down on the last item goes to the first
+  // The measuring terminal answers no query (a status request), as some terminals and the
+  // pipes in between never do; measured only for latency and over the slow link.
+  bool never_answers = false;
 };
 
 // What the kernel counts for a process (all its threads).
