@@ -276,7 +276,7 @@ int main(int argc, char** argv) {
   bench_options.setup.harness = std::filesystem::read_symlink("/proc/self/exe");
   try {
     bench_options.setup.capabilities =
-        bench::TerminalCapabilities::FromTerminfo(bench_options.setup.term);
+        bench::SequenceLengths::FromTerminfo(bench_options.setup.term);
   } catch (const std::exception& error) {
     std::cerr << "career_output_bench: " << error.what() << "\n";
     return 1;

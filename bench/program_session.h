@@ -59,8 +59,8 @@ std::optional<char> ReadState(pid_t pid);
 std::optional<int64_t> ReadStartTime(pid_t pid);
 
 struct SessionSetup {
-  std::filesystem::path harness;      // this program, which also serves as launcher and relay
-  TerminalCapabilities capabilities;  // of `term`, read once
+  std::filesystem::path harness;  // this program, which also serves as launcher and relay
+  SequenceLengths capabilities;   // of `term`, read once
   std::optional<int> link_bytes_per_second;  // a slow link between program and terminal
   std::string term = "xterm-256color";
 };
