@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace terminal {
 namespace {
@@ -90,23 +91,17 @@ bool CursorMoves::PutWay(ByteSink& out, const Way& way, int from, int to, int ro
                          CellRewriter* rewriter) const {
   if (from < 0 && way.measure != Measure::kTo) return false;
   if (!Goes(way.direction, from, to)) return false;
-  const std::string empty;
-  const std::string& capability = way.capability != nullptr ? caps_.*way.capability : empty;
-  switch (way.measure) {
-    case Measure::kNothing:
-      return true;
-    case Measure::kTo:
-      return PutCapability(out, capability, to);
-    case Measure::kDistance:
-      return PutCapability(out, capability, std::max(to - from, from - to));
-    case Measure::kSteps:
-      if (capability.empty()) return false;
-      out.PutRepeated(capability, std::max(to - from, from - to));
-      return true;
-    case Measure::kRewrite:
-      return rewriter != nullptr && rewriter->Rewrite(out, row, from, to, limit);
+  if (way.measure == Measure::kNothing) return true;
+  if (way.measure == Measure::kRewrite)
+    return rewriter != nullptr && rewriter->Rewrite(out, row, from, to, limit);
+  const std::string& capability = caps_.*way.capability;
+  const int distance = std::abs(to - from);
+  if (way.measure == Measure::kSteps) {
+    if (capability.empty()) return false;
+    out.PutRepeated(capability, distance);
+    return true;
   }
-  return false;
+  return PutCapability(out, capability, way.measure == Measure::kTo ? to : distance);
 }
 
 size_t CursorMoves::CostOf(const Way& way, int from, int to, int row, size_t limit,

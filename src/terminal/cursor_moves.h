@@ -60,7 +60,6 @@ class CellRewriter {
 class CursorMoves {
  public:
   explicit CursorMoves(const TerminalCapabilities& capabilities) : caps_(capabilities) {}
-  CursorMoves() = default;
 
   // The cheapest bytes that take the cursor from `from` (its row -1: anywhere) to `to`, put
   // into `out`. `rewriter` may offer to write cells again; null: it never does.
