@@ -39,6 +39,7 @@ done
 json="$root/bench/results/$label.json"
 # Debian's selenium belongs to Debian's python3, which another python3 earlier on PATH may hide.
 python=/usr/bin/python3
+export PYTHONDONTWRITEBYTECODE=1  # nothing written into the tree
 
 if ((run)); then
   "$root/scripts/install-dependencies.sh" --web-bench

@@ -99,7 +99,7 @@ def figures_table(result):
         quantiles([s["frame_ms"] for s in peer["latency"]]), "—")
     for window in career["pace"]:
         ok = abs(window["off_ms"]) <= 1000.0 / 60
-        row(f"{window['window']} growing: {window['pictures']} pictures over / "
+        row(f"{window['window']} growing, {window['pictures']} pictures: span / "
             f"at the beam's pace", "within one frame (16.7 ms)",
             f"{window['span_ms']:.0f} / {window['expected_ms']:.0f} ms, "
             f"{window['off_ms']:+.0f} ms {mark(ok)}", "—", "—")
@@ -129,12 +129,16 @@ def files_table(result):
 
 
 def pace_table(result):
-    lines = ["| window | pictures drawn | span, first to last | at the beam's pace | off | "
-             "longest step | pictures in animation frames |", "|---|---|---|---|---|---|---|"]
+    lines = ["| window | key to growth (pictures before it) | growth: pictures | span, first to "
+             "last | at the beam's pace | off | longest step | pictures in animation frames | "
+             "steps |", "|---|---|---|---|---|---|---|---|---|"]
     for window in result["pages"]["career"]["pace"]:
-        lines.append(f"| {window['window']} | {window['pictures']} | {window['span_ms']:.1f} ms | "
-                     f"{window['expected_ms']:.1f} ms | {window['off_ms']:+.1f} ms | "
-                     f"{window['longest_step_ms']:.1f} ms | {window['pictures_in_frames']} |")
+        steps = " ".join(f"{step:.0f}" for step in window["steps_ms"])
+        lines.append(f"| {window['window']} | {window['key_to_growth_ms']:.1f} ms "
+                     f"({window['pictures_before']}) | {window['pictures']} | "
+                     f"{window['span_ms']:.1f} ms | {window['expected_ms']:.1f} ms | "
+                     f"{window['off_ms']:+.1f} ms | {window['longest_step_ms']:.1f} ms | "
+                     f"{window['pictures_in_frames']} | {steps} |")
     return "\n".join(lines)
 
 

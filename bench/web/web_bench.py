@@ -50,7 +50,7 @@ DEADLINE = 30.0
 # demand a digest of the screen at every animation frame.
 INSTRUMENT = r"""
 (() => {
-  const bench = { draws: [], keys: [], frames: [], sampling: false };
+  const bench = { draws: [], keys: [], frames: [], pictures: [], sampling: false, keep: false };
   Object.defineProperty(window, '__bench', { value: bench });
   const digest = () => {
     if (!window.careerReader) return 0;
@@ -62,6 +62,7 @@ INSTRUMENT = r"""
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     bench.draws.push([performance.now(), digest()]);
+    if (bench.keep) bench.pictures.push(window.careerReader.cells());
     return put.apply(this, args);
   };
   window.addEventListener('keydown', (event) => bench.keys.push(event.timeStamp), true);
@@ -407,34 +408,48 @@ def latency_peer(browser, count):
 
 
 def growth(browser, key, name):
-    """One window grown by `key`: the pictures drawn from the key to the next key wait, their
-    span beside the emulated adapter's pace for as many frames, and the pictures the
+    """One window grown by `key`: the pictures drawn from the key to the next key wait. Before
+    the window grows the menu closes and the program repaints the backdrop, which takes the
+    beam's time and changes few cells or none; the window's own growth runs from the first
+    picture that shows the window's centre as it ends to the last picture, and is set beside
+    the emulated adapter's pace for as many pictures (one a frame). Also the pictures the
     animation frames showed."""
+    browser.js("window.__bench.pictures = []; window.__bench.keep = true;")
     draws_before = browser.js("return window.__bench.draws.length;")
     frames_before = browser.js("return window.__bench.frames.length;")
     browser.press(key)
     time.sleep(0.05)
     browser.until(CAREER_READY, f"waited after {name}")
     time.sleep(0.1)
-    draws, frames = browser.js(f"""
+    draws, frames, cells = browser.js(f"""
+      window.__bench.keep = false;
       return [window.__bench.draws.slice({draws_before}),
-              window.__bench.frames.slice({frames_before})];""")
+              window.__bench.frames.slice({frames_before}), window.__bench.pictures];""")
     pictures = []
-    for time_ms, picture in draws:
+    for (time_ms, picture), screen in zip(draws, cells):
         if not pictures or pictures[-1][1] != picture:
-            pictures.append((time_ms, picture))
-    span = pictures[-1][0] - pictures[0][0]
-    expected = (len(pictures) - 1) * FRAME_MS
-    drawn = {picture for _, picture in pictures}
+            pictures.append((time_ms, picture, screen))
+    last, backdrop = pictures[-1][2], pictures[0][2]
+    window = [i // 2 for i in range(0, len(last), 2) if last[i:i + 2] != backdrop[i:i + 2]]
+    rows = [cell // 80 for cell in window]
+    columns = [cell % 80 for cell in window]
+    centre = ((min(rows) + max(rows)) // 2 * 80 + (min(columns) + max(columns)) // 2) * 2
+    # The backdrop is one colour; the window's colours reach its centre with its first step.
+    start = next(k for k, p in enumerate(pictures) if p[2][centre + 1] != backdrop[centre + 1])
+    growing = pictures[start:]
+    span = growing[-1][0] - growing[0][0]
+    expected = (len(growing) - 1) * FRAME_MS
+    drawn = {p[1] for p in growing}
     shown = []
     for time_ms, picture in frames:
         if picture in drawn and (not shown or shown[-1] != picture):
             shown.append(picture)
-    intervals = [b[0] - a[0] for a, b in zip(pictures, pictures[1:])]
-    return {"window": name, "pictures": len(pictures), "span_ms": span, "expected_ms": expected,
-            "off_ms": span - expected,
-            "longest_step_ms": max(intervals) if intervals else 0.0,
-            "pictures_in_frames": len(shown)}
+    steps = [b[0] - a[0] for a, b in zip(growing, growing[1:])]
+    return {"window": name, "pictures": len(growing), "pictures_before": start,
+            "span_ms": span, "expected_ms": expected, "off_ms": span - expected,
+            "key_to_growth_ms": growing[0][0] - pictures[0][0],
+            "longest_step_ms": max(steps) if steps else 0.0,
+            "steps_ms": [round(step, 1) for step in steps], "pictures_in_frames": len(shown)}
 
 
 def pace_career(browser):
