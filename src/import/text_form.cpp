@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <unordered_set>
 
 #include "pc/code_page_437.h"
 #include "pc/message_text.h"
@@ -75,23 +76,37 @@ std::string QuotedText(std::string_view utf8) {
 std::string TextForms::Cp437(const Text& text) {
   size_t controls = 0;
   const std::string clean = WithoutControls(text.Value, controls);
-  const resume::Transcoded transcoded = resume::TranscodeUtf8ToCp437(clean);
+  std::string cp437;
+  cp437.reserve(clean.size());
   std::vector<std::string> notes;
+  std::unordered_set<std::string> noted;
   if (controls > 0) notes.push_back("control characters show as \"?\"");
-  if (for_fields_ && transcoded.Text.find('"') != std::string::npos)
+  // The transcoder holds a record of every character it is given, so a long text goes through
+  // it in pieces. Each piece ends before an ASCII character, where no composed character can
+  // be split.
+  constexpr size_t kPiece = 64 * 1024;
+  for (size_t start = 0; start < clean.size();) {
+    size_t end = std::min(clean.size(), start + kPiece);
+    while (end < clean.size() && static_cast<unsigned char>(clean[end]) >= 0x80) ++end;
+    const resume::Transcoded piece =
+        resume::TranscodeUtf8ToCp437(std::string_view(clean).substr(start, end - start));
+    cp437 += piece.Text;
+    for (const resume::Substitution& substitution : piece.Substitutions) {
+      std::string note = DescribeSubstitution(substitution);
+      if (noted.insert(note).second) notes.push_back(std::move(note));
+    }
+    start = end;
+  }
+  if (for_fields_ && cp437.find('"') != std::string::npos)
     diagnostics_.Warn(text.Path,
                       "double quotes show as single quotes in the windows (a field cannot hold "
                       "one)");
-  for (const resume::Substitution& substitution : transcoded.Substitutions) {
-    std::string const note = DescribeSubstitution(substitution);
-    if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
-  }
   if (!notes.empty()) {
     std::string message;
     for (const std::string& note : notes) message += (message.empty() ? "" : "; ") + note;
     diagnostics_.Warn(text.Path, message);
   }
-  return CollapseSpaces(transcoded.Text);
+  return CollapseSpaces(cp437);
 }
 
 void TextForms::LeftOutOfWholeResume(const std::vector<std::string>& paths) {
