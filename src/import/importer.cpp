@@ -202,8 +202,8 @@ ImportStatus Import(const ImportRequest& request, const Verifier& verify, Messag
 
 }  // namespace
 
-ImportStatus RunImport(const ImportRequest& request, const Verifier& verify,
-                       std::ostream& messages, pc::MessageCharset charset) {
+ImportStatus RunImport(const ImportRequest& request, const Verifier& verify, std::ostream& messages,
+                       pc::MessageCharset charset) {
   Messages out(messages, charset);
   try {
     return Import(request, verify, out);

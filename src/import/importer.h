@@ -39,8 +39,7 @@ enum class ImportStatus { Written = 0, NothingWritten = 1 };
 // Runs the import, writing warnings and errors to `messages` (standard error) as
 // "RESUME.json: warning: PATH: ..." and "...: error: ..." lines in `charset`. Every failure,
 // running out of memory included, is an error line and NothingWritten.
-ImportStatus RunImport(const ImportRequest& request, const Verifier& verify,
-                       std::ostream& messages,
+ImportStatus RunImport(const ImportRequest& request, const Verifier& verify, std::ostream& messages,
                        pc::MessageCharset charset = pc::MessageCharset::kUtf8);
 
 }  // namespace import_resume

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,8 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include "host/current_directory.h"
 #include "import/command_line.h"
@@ -527,8 +526,8 @@ TEST(ImportTest, AnImportStoppedPartWayIsCompletedOrUndoneByTheNext) {
   WriteFile(unfinished / "resume$.wk1", "half");
   const Outcome next = Import({input, "-o", site.Path().string()});
   EXPECT_EQ(next.status, 1);  // the files are there, and it was not given --force
-  EXPECT_TRUE(HasLine(next.err, "career-import: completed the import stopped part way in " +
-                                    committed.string()));
+  EXPECT_TRUE(HasLine(
+      next.err, "career-import: completed the import stopped part way in " + committed.string()));
   EXPECT_TRUE(HasLine(next.err, "career-import: removed " + unfinished.string() +
                                     ", left by an import stopped before it changed anything"));
   std::map<std::string, std::string> now = expected;
@@ -594,7 +593,8 @@ TEST(ImportTest, ManyWarningsOfOneKindAreCountedInOneLine) {
   size_t shown = 0;
   for (size_t at = 0; (at = run.run.err.find(left_out, at)) != std::string::npos; ++at) ++shown;
   EXPECT_EQ(shown, kShownOfAKind);
-  EXPECT_TRUE(HasLine(run.run.err, run.Warning("work[*]: and 11 more warnings like the one above")));
+  EXPECT_TRUE(
+      HasLine(run.run.err, run.Warning("work[*]: and 11 more warnings like the one above")));
 }
 
 TEST(ImportTest, MessagesWriteOutWhatATerminalWouldActOn) {

@@ -150,8 +150,8 @@ Text Node::TextOf(const json& value, std::string path) const {
   if (value.is_string()) return {std::move(path), value.get<std::string>()};
   if (value.is_number()) {
     std::string written = value.dump();
-    diagnostics_->Warn(path, "a number where JSON Resume has a string; taken as " +
-                                 QuotedText(written));
+    diagnostics_->Warn(path,
+                       "a number where JSON Resume has a string; taken as " + QuotedText(written));
     return {std::move(path), std::move(written)};
   }
   WrongType(path, "a string", value);

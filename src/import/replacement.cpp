@@ -161,9 +161,12 @@ std::vector<std::string> FinishStoppedImports(const fs::path& directory) {
     } else {
       fs::remove_all(staging, error);
       if (error)
-        throw OutputError("cannot remove " + staging.string() + ", left by an import stopped "
-                          "part way: " + error.message());
-      done.push_back("removed " + staging.string() + ", left by an import stopped before it "
+        throw OutputError("cannot remove " + staging.string() +
+                          ", left by an import stopped "
+                          "part way: " +
+                          error.message());
+      done.push_back("removed " + staging.string() +
+                     ", left by an import stopped before it "
                      "changed anything");
     }
   }
@@ -172,7 +175,8 @@ std::vector<std::string> FinishStoppedImports(const fs::path& directory) {
 
 void PutInPlace(const fs::path& directory, const std::vector<NewFile>& files,
                 const std::function<void(const fs::path& staging)>& check) {
-  std::string pattern = (directory / (std::string(resume::kImportStagingPrefix) + "XXXXXX")).string();
+  std::string pattern =
+      (directory / (std::string(resume::kImportStagingPrefix) + "XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr)
     throw OutputError("cannot write in " + directory.string() + ": " + SystemError(errno));
   const fs::path staging = pattern;

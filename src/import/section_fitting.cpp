@@ -187,8 +187,8 @@ Fields JobFields(const Node& job, TextForms& forms, std::string_view place) {
   const std::string from = forms.ShownDate(start);
   const std::string to = end.Empty() ? "present" : forms.ShownDate(end);
   if (start.Empty())
-    forms.Warnings().Warn(job.Path(),
-                          "no startDate: " + std::string(place) + " shows " + QuotedText(pc::Cp437AsUtf8(" to " + to)));
+    forms.Warnings().Warn(job.Path(), "no startDate: " + std::string(place) + " shows " +
+                                          QuotedText(pc::Cp437AsUtf8(" to " + to)));
   std::string city;
   std::string state;
   SplitCityAndRegion(forms.Cp437(job.String("location")), city, state);
@@ -271,10 +271,9 @@ std::array<Fields, resume::kWorkCount> WorkFields(const Node& resume, TextForms&
   for (; next < resume::kWorkCount && next < jobs.size(); ++next)
     files[next] = JobFields(jobs[next], forms, WindowName("work", next));
   for (size_t i = resume::kWorkCount; i < jobs.size(); ++i) {
-    warnings.Warn(jobs[i].Path(),
-                  "only the four most recent jobs have work windows; " +
-                      QuotedText(jobs[i].FirstString({"name", "company"}).Value) +
-                      " is left out" + forms.WholeResumeNote(jobs[i].Path()));
+    warnings.Warn(jobs[i].Path(), "only the four most recent jobs have work windows; " +
+                                      QuotedText(jobs[i].FirstString({"name", "company"}).Value) +
+                                      " is left out" + forms.WholeResumeNote(jobs[i].Path()));
   }
   for (const SpareList& list : kSpareLists) {
     const std::vector<Node> items = resume.Objects(list.Key);
@@ -406,7 +405,7 @@ std::vector<ResumeFile> BuildResumeFiles(const nlohmann::json& document,
   std::string whole;
   for (const std::string& line : WholeResumeLines(resume, forms, left_out))
     resume::AppendTextLine(whole, line);
-  forms.LeftOutOfWholeResume(std::move(left_out));
+  forms.LeftOutOfWholeResume(left_out);
   std::vector<ResumeFile> files;
   forms.ForFields(true);
   files.push_back({resume::kPersonalFile, resume::FieldFile(PersonalFields(basics, forms))});

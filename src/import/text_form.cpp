@@ -49,8 +49,8 @@ std::string CollapseSpaces(std::string_view text) {
 std::string DescribeSubstitution(const resume::Substitution& substitution) {
   std::string original;
   pc::AppendUtf8(original, substitution.CodePoint);
-  const std::string named = QuotedText(original) + " (" +
-                            pc::CodePointName(substitution.CodePoint) + ")";
+  const std::string named =
+      QuotedText(original) + " (" + pc::CodePointName(substitution.CodePoint) + ")";
   if (substitution.Kind == resume::SubstitutionKind::QuestionMark)
     return named + " is not in code page 437 and shows as \"?\"";
   if (substitution.Replacement.empty()) return named + " is left out";

@@ -233,9 +233,9 @@ class ReplacementEndToEnd : public ::testing::Test {
     return Start(ImporterCommand({Data(json), "-o", site.string(), "--force"}), kSlowRenames);
   }
 
-  const std::vector<std::string> kSlowRenames = {
-      "LD_PRELOAD=" CAREER_SLOW_RENAME, "CAREER_TEST_RENAME_DELAY_US=20000",
-      "ASAN_OPTIONS=verify_asan_link_order=0"};
+  const std::vector<std::string> kSlowRenames = {"LD_PRELOAD=" CAREER_SLOW_RENAME,
+                                                 "CAREER_TEST_RENAME_DELAY_US=20000",
+                                                 "ASAN_OPTIONS=verify_asan_link_order=0"};
   TemporaryDirectory scratch_;
   FileSet old_;
   FileSet new_;
@@ -283,8 +283,8 @@ TEST_F(ReplacementEndToEnd, TwoImportsAtOnceTakeTurnsAndEachPutsAWholeSetInPlace
 TEST(ImporterProcess, RunsOnA64KiBStack) {
   TemporaryDirectory scratch;
   const fs::path site = scratch.Path() / "site";
-  EXPECT_EQ(Wait(Start({"/bin/sh", "-c", "ulimit -s 64 && exec \"$0\" \"$@\"",
-                        CAREER_IMPORT_BINARY, Data("sample.json"), "-o", site.string()},
+  EXPECT_EQ(Wait(Start({"/bin/sh", "-c", "ulimit -s 64 && exec \"$0\" \"$@\"", CAREER_IMPORT_BINARY,
+                        Data("sample.json"), "-o", site.string()},
                        {})),
             0);
   EXPECT_EQ(FilesIn(site).size(), 10u);
