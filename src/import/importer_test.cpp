@@ -572,6 +572,16 @@ TEST(ImportTest, ANumberBeyondADoubleIsNoErrorWhereItIsNotUsed) {
       << broken.run.err;
 }
 
+TEST(ImportTest, WhatLiesDeeperThanTheSchemaIsNotKeptButAWrongTypeIsStillNamed) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const JsonImport unused(R"({"basics": {"name": "A"}, "x": )" + deep + "}");
+  EXPECT_EQ(unused.run.status, 0) << unused.run.err;
+  const JsonImport used(R"({"basics": {"name": )" + deep + "}}");
+  EXPECT_EQ(used.run.status, 1);
+  EXPECT_TRUE(HasLine(used.run.err, used.input.string() +
+                                        ": error: basics.name: expected a string, found an array"));
+}
+
 TEST(ImportTest, AnInputOver16MiBIsRefusedAndSoIsOneThatNeverEnds) {
   ScratchDirectory scratch;
   const fs::path large = scratch.Path() / "large.json";

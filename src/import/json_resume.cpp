@@ -85,14 +85,22 @@ bool BeyondADouble(std::string_view number) {
   return !std::isfinite(std::strtod(written.c_str(), nullptr));
 }
 
-// nlohmann-json stops at a number no double holds, wherever it stands. Each such number is put
-// in quotes, so the document parses and the number is read as what it is written as; the
-// offsets of the quotes put in (in the new text) map a parse error's place back.
-std::optional<std::string> HugeNumbersQuoted(std::string_view bytes,
-                                             std::vector<size_t>& inserted) {
-  std::optional<std::string> quoted;
+// What the parser needs to know of a document before it parses it. nlohmann-json stops at a
+// number no double holds, wherever it stands: each such number is put in quotes, so the
+// document parses and the number is read as what it is written as, and the offsets of the
+// quotes put in (in the new text) map a parse error's place back.
+struct Scanned {
+  std::optional<std::string> Quoted;  // the text with its huge numbers quoted, where it has any
+  std::vector<size_t> Inserted;
+  int Deepest = 0;  // how deep arrays and objects nest
+};
+
+Scanned Scan(std::string_view bytes) {
+  Scanned scanned;
+  std::optional<std::string>& quoted = scanned.Quoted;
   size_t copied = 0;
   bool in_string = false;
+  int depth = 0;
   for (size_t at = 0; at < bytes.size(); ++at) {
     const char c = bytes[at];
     if (in_string) {
@@ -107,6 +115,8 @@ std::optional<std::string> HugeNumbersQuoted(std::string_view bytes,
       in_string = true;
       continue;
     }
+    if (c == '[' || c == '{') scanned.Deepest = std::max(scanned.Deepest, ++depth);
+    if (c == ']' || c == '}') --depth;
     if (c != '-' && !IsDigit(c)) continue;
     const size_t length = NumberLength(bytes.substr(at));
     if (length == 0) continue;
@@ -114,17 +124,32 @@ std::optional<std::string> HugeNumbersQuoted(std::string_view bytes,
     if (BeyondADouble(number)) {
       if (!quoted) quoted.emplace().reserve(bytes.size() + 64);
       quoted->append(bytes.substr(copied, at - copied));
-      inserted.push_back(quoted->size());
+      scanned.Inserted.push_back(quoted->size());
       quoted->push_back('"');
       quoted->append(number);
-      inserted.push_back(quoted->size());
+      scanned.Inserted.push_back(quoted->size());
       quoted->push_back('"');
       copied = at + length;
     }
     at += length - 1;
   }
   if (quoted) quoted->append(bytes.substr(copied));
-  return quoted;
+  return scanned;
+}
+
+// No part of the schema lies deeper than a few levels, so what does is never read; in a
+// document that nests deeper it is not kept (a million levels would otherwise take far more
+// memory than they have bytes). Its container stays, so a value of the wrong type is still
+// named. Parsing with the callback is slower, so only such a document is.
+constexpr int kDeepestKept = 16;
+
+json Parse(std::string_view text, int deepest) {
+  if (deepest <= kDeepestKept) return json::parse(text.begin(), text.end());
+  return json::parse(
+      text.begin(), text.end(), [](int depth, json::parse_event_t event, const json&) {
+        return depth <= kDeepestKept || event == json::parse_event_t::key ||
+               event == json::parse_event_t::object_end || event == json::parse_event_t::array_end;
+      });
 }
 
 // nlohmann-json's message without its own prefix and place, which are given in our form.
@@ -216,11 +241,10 @@ bool Node::HasContent(std::string_view key) const {
 
 json ParseJsonResume(std::string_view bytes) {
   json document;
-  std::vector<size_t> inserted;
-  const std::optional<std::string> quoted = HugeNumbersQuoted(bytes, inserted);
-  const std::string_view parsed = quoted ? std::string_view(*quoted) : bytes;
+  const Scanned scanned = Scan(bytes);
+  const std::vector<size_t>& inserted = scanned.Inserted;
   try {
-    document = json::parse(parsed.begin(), parsed.end());
+    document = Parse(scanned.Quoted ? std::string_view(*scanned.Quoted) : bytes, scanned.Deepest);
   } catch (const json::parse_error& error) {
     size_t offset = error.byte > 0 ? error.byte - 1 : 0;
     offset -= static_cast<size_t>(std::lower_bound(inserted.begin(), inserted.end(), offset) -

@@ -290,6 +290,26 @@ TEST(ImporterProcess, RunsOnA64KiBStack) {
   EXPECT_EQ(FilesIn(site).size(), 10u);
 }
 
+TEST(ImporterProcess, RunningOutOfMemoryIsOneLineAndExitStatus1) {
+  if (CAREER_UNDER_SANITIZER) GTEST_SKIP() << "the sanitizers need more address space";
+  TemporaryDirectory scratch;
+  const fs::path input = scratch.Path() / "many.json";
+  {
+    std::ofstream json(input);
+    json << R"({"basics": {"name": "A"}, "work": [)";
+    for (int i = 0; i < 60000; ++i)
+      json << (i ? "," : "") << R"({"name": "E)" << i << R"(", "highlights": ["a", "b"]})";
+    json << "]}";
+  }
+  const fs::path out = scratch.Path() / "out.txt";
+  EXPECT_EQ(
+      Wait(Start({"/bin/sh", "-c", "ulimit -v 60000 && exec \"$0\" \"$@\"", CAREER_IMPORT_BINARY,
+                  input.string(), "-o", (scratch.Path() / "site").string()},
+                 {}, out)),
+      1);
+  EXPECT_EQ(ReadAll(out), "career-import: error: out of memory\n");
+}
+
 TEST(ImporterProcess, VersionAndEveryManPageFooterGiveTheSameVersion) {
   TemporaryDirectory scratch;
   const fs::path out = scratch.Path() / "version.txt";
