@@ -131,14 +131,15 @@ bool MakeDirectoryIfMissing(const fs::path& directory) {
   if (errno != ENOENT) throw OutputError(directory.string() + ": " + SystemError(errno));
   if (mkdir(directory.c_str(), 0777) == 0) return true;
   const int error = errno;
+  if (error == EEXIST) return false;  // made by another import just now; the lock tells which
   if (error == ENOENT)
     throw OutputError(directory.string() + ": " + SystemError(error) +
                       " (its parent directory is missing too)");
   throw OutputError("cannot make " + directory.string() + ": " + SystemError(error));
 }
 
-// Keeps an interrupt from stopping the import between writing and cleaning up, so a run ends
-// either with the whole new set in place or with the directory as it was.
+// Keeps an interrupt from stopping the import between writing and cleaning up, so an
+// interrupted run leaves nothing behind for the next to complete or remove.
 class SignalsHeld {
  public:
   SignalsHeld() {
@@ -175,7 +176,6 @@ ImportStatus Import(const ImportRequest& request, const Verifier& verify, Messag
     messages.Line(InputErrorLine(input, error));
     return ImportStatus::NothingWritten;
   }
-  const SignalsHeld held;
   bool made = false;
   try {
     made = MakeDirectoryIfMissing(request.Directory);
@@ -186,6 +186,7 @@ ImportStatus Import(const ImportRequest& request, const Verifier& verify, Messag
     for (const Warning& warning : ShownWarnings(diagnostics.Warnings()))
       messages.Line(input + ": warning: " + (warning.Path.empty() ? "" : warning.Path + ": ") +
                     warning.Message);
+    const SignalsHeld held;
     PutInPlace(request.Directory, placed,
                [&](const fs::path& staging) { CheckStaged(staging, verify); });
   } catch (const OutputError& failure) {

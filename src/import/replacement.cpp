@@ -150,7 +150,9 @@ std::vector<std::string> FinishStoppedImports(const fs::path& directory) {
   std::vector<fs::path> found;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
-    if (IsStagingName(entry.path().filename().string()) && entry.is_directory(error))
+    // A link of that name is none of ours: it is never followed.
+    const bool directory_itself = entry.symlink_status(error).type() == fs::file_type::directory;
+    if (IsStagingName(entry.path().filename().string()) && directory_itself)
       found.push_back(entry.path());
   }
   for (const fs::path& staging : found) {
