@@ -135,7 +135,8 @@ struct KernelAction {
 
 bool KernelSigaction(int signal_number, const KernelAction* action, KernelAction* previous) {
   const auto sigset_bytes = static_cast<size_t>(SIGRTMAX + 1) / 8;
-  return syscall(SYS_rt_sigaction, signal_number, action != nullptr ? action->bytes.data() : nullptr,
+  return syscall(SYS_rt_sigaction, signal_number,
+                 action != nullptr ? action->bytes.data() : nullptr,
                  previous != nullptr ? previous->bytes.data() : nullptr, sigset_bytes) == 0;
 }
 

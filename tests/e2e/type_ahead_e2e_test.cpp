@@ -95,13 +95,12 @@ TEST_P(FloodOfKeys, EndsAtOnceAfterItWithTheTerminalRestoredAndOneBell) {
               flood.ending == Ending::kHangUp ? "hang-up" : "key", static_cast<long>(bells));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pasted, FloodOfKeys,
-    ::testing::Values(Flood{Place::kMainMenu, Ending::kInterruptCharacter},
-                      Flood{Place::kMainMenu, Ending::kQuitCharacter},
-                      Flood{Place::kMainMenu, Ending::kHangUp},
-                      Flood{Place::kBrowser, Ending::kInterruptCharacter}),
-    ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Pasted, FloodOfKeys,
+                         ::testing::Values(Flood{Place::kMainMenu, Ending::kInterruptCharacter},
+                                           Flood{Place::kMainMenu, Ending::kQuitCharacter},
+                                           Flood{Place::kMainMenu, Ending::kHangUp},
+                                           Flood{Place::kBrowser, Ending::kInterruptCharacter}),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace e2e
