@@ -71,7 +71,7 @@ std::vector<uint16_t> Decode(const std::vector<Arrival>& arrivals) {
     }
     decoder.Feed(arrival.bytes, now, queue);
     // No arrival holds more keys than the queue: none may have been dropped.
-    if (queue.TakeOverflowBeep()) std::abort();
+    if (queue.TakeDropped() != 0) std::abort();
     for (const uint16_t key : Drain(queue)) keys.push_back(key);
   }
   decoder.Expire(now + 10 * terminal::kSequenceWait, queue);

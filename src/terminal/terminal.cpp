@@ -214,6 +214,10 @@ void Terminal::LeaveBy(int signal_number) {
 }
 
 void Terminal::InputEnded() {
+  if (reading_during_command_) {
+    input_ended_during_command_ = true;
+    return;
+  }
   LeaveBy(SIGHUP);
 }
 
@@ -250,10 +254,18 @@ void Terminal::Restore() {
 // A stop or a continue is acted on at once, as anywhere else: the command runs on meanwhile,
 // in a session of its own. An ending signal is answered only once the command has ended.
 pc::CommandInterruption Terminal::ReachSafePointDuringCommand() {
-  // While a command runs no key wait reads the terminal (a hang-up read there would end the
-  // program before the command), so a picture kept back goes out once its answer is overdue.
+  // A print command runs on as long as it likes, so the terminal is read into the type-ahead
+  // meanwhile too; a hang-up read here ends the command first, then the program.
+  if (!input_ended_during_command_) {
+    reading_during_command_ = true;
+    ReadInput();
+    reading_during_command_ = false;
+  }
+  // No key wait reads the terminal meanwhile, so a picture kept back goes out once its answer
+  // is overdue.
   acknowledgement_.Check();
   NotedSignals noted = signals_.Take();
+  if (input_ended_during_command_ && noted.leave == 0) noted.leave = SIGHUP;
   if (noted.stop) {
     Suspend();  // returns once continued
     const NotedSignals meanwhile = signals_.Take();

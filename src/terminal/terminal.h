@@ -66,8 +66,9 @@ class Terminal final : public pc::Display,
   // back for a key.
   void ReachSafePoint() override;
   pc::CommandInterruption ReachSafePointDuringCommand() override;
-  // The terminal has gone (end of input): as a hangup.
-  [[noreturn]] void InputEnded();
+  // The terminal has gone (end of input): as a hangup, at once; while a command runs, once the
+  // command has been ended (this then returns).
+  void InputEnded();
   // The type-ahead overflowed: the bell, at once, while the terminal is the program's.
   void RingBell();
   // Modes as at start, alternate screen left, cursor shown, attributes reset; the signal
@@ -122,6 +123,8 @@ class Terminal final : public pc::Display,
   FrameAcknowledgement acknowledgement_;
   InputReader* input_reader_ = nullptr;
   bool awaiting_answers_ = false;
+  bool reading_during_command_ = false;
+  bool input_ended_during_command_ = false;
   std::string output_;
 };
 

@@ -65,7 +65,7 @@ void TerminalKeys::ReadArrived() {
 bool TerminalKeys::ReadAvailable() {
   for (int reads = 0; reads < kReadsAtOnce; ++reads) {
     if (!InputReady(terminal_.InputFd())) return true;
-    ReadInput();
+    if (!ReadInput()) return false;
   }
   return !InputReady(terminal_.InputFd());
 }
@@ -77,17 +77,19 @@ void TerminalKeys::ReadOrSettle() {
   if (ReadAvailable()) decoder_.Expire(clock_.NowNanos(), decoded_);
 }
 
-void TerminalKeys::ReadInput() {
+bool TerminalKeys::ReadInput() {
   std::array<uint8_t, kReadBytes> bytes{};
   const ssize_t count = read(terminal_.InputFd(), bytes.data(), bytes.size());
   if (count > 0) {
     decoder_.Feed(std::span<const uint8_t>(bytes.data(), static_cast<size_t>(count)),
                   clock_.NowNanos(), decoded_);
     if (const int answers = decoder_.TakeAnswers(); answers > 0) terminal_.Acknowledged(answers);
-    if (decoded_.TakeOverflowBeep()) terminal_.RingBell();
+    if (bell_.Rings(decoded_.TakeDropped(), clock_.NowNanos())) terminal_.RingBell();
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-    terminal_.InputEnded();
+    terminal_.InputEnded();  // returns only while a command runs, which is ended first
+    return false;
   }
+  return true;
 }
 
 void TerminalKeys::MoveKeys(pc::KeyboardBuffer& buffer) {

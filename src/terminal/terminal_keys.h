@@ -33,7 +33,8 @@ class TerminalKeys final : public pc::KeySource, public InputReader {
   // Reads what the terminal holds now; false when a bound on one call's reading stopped it
   // with more still waiting.
   bool ReadAvailable();
-  void ReadInput();
+  // False: the terminal has gone.
+  bool ReadInput();
   void ReadOrSettle();
   void MoveKeys(pc::KeyboardBuffer& buffer);
 
@@ -41,6 +42,7 @@ class TerminalKeys final : public pc::KeySource, public InputReader {
   const pc::Clock& clock_;
   KeyDecoder decoder_;
   KeyQueue decoded_;
+  OverflowBell bell_;
 };
 
 }  // namespace terminal
