@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 
+#include "pc/keyboard.h"
+
 namespace terminal {
 
 inline constexpr int64_t kMillisecond = 1'000'000;
@@ -18,7 +20,7 @@ inline constexpr int64_t kLoneEscapeWait = 25 * kMillisecond;
 // split across reads, as over a slow connection, are read whole.
 inline constexpr int64_t kSequenceWait = 500 * kMillisecond;
 // A digit this soon after a delivered lone Esc is a function key (Esc 1 = F1 ... Esc 0 = F10).
-inline constexpr int64_t kFunctionDigitWindow = 1000 * kMillisecond;
+inline constexpr int64_t kFunctionDigitWindow = pc::kFunctionDigitWindowNanos;
 
 // Decoded keys waiting for room in the BIOS buffer. Every key consumes at least one byte, so a
 // reader that feeds at most kMaxFeed bytes into an empty queue can never overflow it.
