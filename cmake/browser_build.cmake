@@ -118,11 +118,12 @@ if(CAREER_TESTS)
     set(web_test_command ${CAREER_WEB_TEST_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/run_web_tests.py
       --web-dir ${CAREER_WEB_DIR}
       --reference $<TARGET_FILE:career_web_reference_screens>
+      --viewer $<TARGET_FILE:career-reader>
       --code-points ${CMAKE_CURRENT_BINARY_DIR}/cp437-code-points.txt
       --publisher ${CMAKE_CURRENT_BINARY_DIR}/career-publish
       --chromium ${CAREER_CHROMIUM} --chromedriver ${CAREER_CHROMEDRIVER}
       --examples ${CMAKE_CURRENT_SOURCE_DIR}/examples)
-    foreach(group Screens Keys Page Problems Picture)
+    foreach(group Screens Keys Page Problems Utf8 Picture)
       add_test(NAME web.${group} COMMAND ${web_test_command} ${group})
       set_tests_properties(web.${group} PROPERTIES LABELS web TIMEOUT 300)
     endforeach()

@@ -29,7 +29,7 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.common.keys import Keys as WebKeys
 
 POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'"
 COLUMNS, ROWS = 80, 25
@@ -44,10 +44,10 @@ PALETTE = [
 ]
 # The page's key names as WebDriver types them.
 WEBDRIVER_KEYS = {
-    "ArrowUp": Keys.ARROW_UP, "ArrowDown": Keys.ARROW_DOWN, "ArrowLeft": Keys.ARROW_LEFT,
-    "ArrowRight": Keys.ARROW_RIGHT, "PageUp": Keys.PAGE_UP, "PageDown": Keys.PAGE_DOWN,
-    "Home": Keys.HOME, "End": Keys.END, "Enter": Keys.ENTER, "Escape": Keys.ESCAPE,
-    **{f"F{n}": getattr(Keys, f"F{n}") for n in range(1, 11)},
+    "ArrowUp": WebKeys.ARROW_UP, "ArrowDown": WebKeys.ARROW_DOWN, "ArrowLeft": WebKeys.ARROW_LEFT,
+    "ArrowRight": WebKeys.ARROW_RIGHT, "PageUp": WebKeys.PAGE_UP, "PageDown": WebKeys.PAGE_DOWN,
+    "Home": WebKeys.HOME, "End": WebKeys.END, "Enter": WebKeys.ENTER, "Escape": WebKeys.ESCAPE,
+    **{f"F{n}": getattr(WebKeys, f"F{n}") for n in range(1, 11)},
 }
 
 ARGS = None
@@ -268,10 +268,12 @@ class PageTest(unittest.TestCase):
             self.fail(f"{message}\npage shows:\n{actual.describe()}\n\nprogram shows:\n"
                       f"{expected.describe()}")
 
-    def walk(self, keys, directory=None):
+    def walk(self, keys, directory=None, page_names=None):
         """Opens the page and types `keys` one at a time, each at a wait, comparing every
-        screen with the program's own run; returns the reference."""
-        reference = Reference(directory or self.sample_dir, keys)
+        screen with the program's own run; returns the reference. `page_names` names the keys
+        the reference takes by another name (a keypad digit is the digit)."""
+        names = [(page_names or {}).get(key, key) for key in keys]
+        reference = Reference(directory or self.sample_dir, names)
         self.open_page()
         self.assertEqual(self.wait_for_pause(), "waiting", "at the first wait")
         self.assertScreen(reference.screens[0], "the first screen")
@@ -287,22 +289,308 @@ class PageTest(unittest.TestCase):
 # ----------------------------------------------------------------------------------------
 # Tests
 
-# From the main menu on its first item.
-MAIN_MENU = ["Enter"]
-HELP = ["ArrowDown", "ArrowDown", "ArrowDown", "Enter"]
+# The whole program from the start-up notice to "Exit Program", one key at each wait: every
+# section's windows, the secure window, every browser page, print, help, about and the end.
+TOUR = [
+    "Enter",                                         # 1 the notice: the main menu
+    "Enter",                                         # 2 View Resume Sections: the submenu
+    "Enter", "Enter",                                # 3 Personal Data
+    "ArrowDown", "Enter", "Enter",                   # 6 Job Obj./Summary
+    "ArrowDown", "Enter", "Enter", "Enter",          # 9 Education, two windows
+    "ArrowDown", "Enter", "Enter", "Enter", "Enter", "Enter",  # 13 Work Experience, four
+    "ArrowDown", "Enter", "Enter", "Enter",          # 19 References, two
+    "ArrowDown", "Enter",                            # 23 Return to Main Menu
+    "Enter", "Enter",                                # 24 Exit to DOS Shell: the secure window
+    "ArrowUp", "ArrowUp", "ArrowUp", "ArrowUp",      # to Browse Resume
+    "Enter", "PageDown", "PageDown", "PageDown", "PageDown", "F10",  # 30 the five pages
+    "ArrowDown", "Enter",                            # 37 Print Resume
+    "ArrowDown", "Enter", "Enter",                   # 39 HELP
+    "ArrowDown", "Enter", "Enter",                   # 42 About this Program
+    "ArrowDown", "ArrowDown", "Enter",               # 46 Exit Program
+]
+# The step of the tour at which each of --show's screens stands.
+TOUR_SHOWN = {"personal": [3], "objective": [6], "education": [9, 10],
+              "work": [13, 14, 15, 16], "references": [19, 20], "browse": [30, 31, 32, 33, 34]}
+
+
+def shown_screens(directory, part):
+    """The texts `career-reader --show PART` prints for the directory, one for each screen."""
+    output = subprocess.run([ARGS.viewer, "--show", part, directory], capture_output=True,
+                            text=True, timeout=60).stdout.split("\n")
+    screens = []
+    for at, line in enumerate(output):
+        if line.endswith(":") and (" window " in line or " page " in line):
+            screens.append("\n".join(output[at + 1:at + 1 + ROWS]))
+    return screens
 
 
 class Screens(PageTest):
-    def test_startup_notice_is_the_first_screen(self):
-        self.walk([])
-        self.assertIn("Hit any key to continue...", self.screen().row(20))
+    def test_tour_shows_every_screen_as_the_program_does(self):
+        reference = Reference(self.sample_dir, TOUR)
+        self.open_page()
+        # The page's own print is replaced before the program can reach it.
+        self.browser.execute_script("window.print = () => { window.printed = (window.printed || 0) + 1; };")
+        self.assertEqual(self.wait_for_pause(), "waiting")
+        screens = [self.screen()]
+        self.assertIn("Hit any key to continue...", screens[0].row(20))
+        self.assertScreen(reference.screens[0], "the start-up notice")
+        for step, key in enumerate(TOUR, start=1):
+            self.press(key)
+            self.wait_for_pause()
+            self.assertScreen(reference.screens[step], f"after key {step} ({key})")
+            screens.append(self.screen())
+        self.assertEqual(reference.ending, "ended 0")
+        self.assertEqual(self.state(), "ended")
+        self.assertEqual(self.hook("status()"), 0)
+        self.assertEqual(self.browser.execute_script("return window.printed || 0;"), 1)
+        ended = self.browser.find_element(By.ID, "ended")
+        self.assertTrue(ended.is_displayed())
+        self.assertIn("Reload", ended.text)
+        # The screens --show prints, at their places in the tour.
+        for part, steps in TOUR_SHOWN.items():
+            with self.subTest(part=part):
+                self.assertEqual([screens[step].text() for step in steps],
+                                 shown_screens(self.sample_dir, part))
+        for step, title in ((24, "Exit to DOS Shell"), (39, "Quilx Career Reader"),
+                            (42, "About Quilx")):
+            self.assertIn(title, screens[step].text())
+        # Keys after the end change nothing.
+        self.press("Enter")
+        self.assertScreen(reference.screens[-1], "after the end")
+
+
+class Keys(PageTest):
+    def test_escape_then_digit_is_a_function_key(self):
+        # At the browser's first page Esc 0 is F10, back to the main menu; Esc 1 is F1.
+        page_keys = ["Enter", "ArrowDown", "Enter", "Escape", "0", "Escape", "1"]
+        reference = Reference(self.sample_dir, ["Enter", "ArrowDown", "Enter", "Escape", "F10",
+                                                "Escape", "F1"])
+        self.open_page()
+        self.wait_for_pause()
+        for step, key in enumerate(page_keys, start=1):
+            self.press(key)
+            self.wait_for_pause()
+            self.assertScreen(reference.screens[step], f"after key {step} ({key})")
+        self.assertIn("Main Menu", reference.screens[5].text())
+
+    def test_burst_of_keys_ends_where_one_at_a_time_does(self):
+        burst = ["ArrowDown"] * 9 + ["ArrowUp"] * 5 + ["Enter", "PageDown", "PageDown", "PageUp"]
+        reference = Reference(self.sample_dir, ["Enter", *burst])
+        self.open_page()
+        self.wait_for_pause()
+        self.press("Enter")
+        self.wait_for_pause()
+        self.press(*burst)
+        self.wait_for_pause()
+        self.assertScreen(reference.screens[-1], "after the burst")
+
+    def test_keypad_letters_and_signs_reach_the_program(self):
+        self.walk(["Enter", WebKeys.NUMPAD2, "Enter", "+", "-", "a", "Escape", "Enter", "End",
+                   "Home"], page_names={WebKeys.NUMPAD2: "2"})
+
+    def test_page_keeps_its_keys_from_the_browser(self):
+        self.open_page()
+        self.wait_for_pause()
+        self.browser.execute_script(
+            "window.seen = []; window.addEventListener('keydown', "
+            "(event) => window.seen.push([event.key, event.defaultPrevented]));")
+        self.press("Enter", "ArrowDown", "PageDown", "F10", "F5", "x")
+        ActionChains(self.browser).key_down(WebKeys.CONTROL).send_keys("l").key_up(WebKeys.CONTROL).perform()
+        seen = self.browser.execute_script("return window.seen;")
+        self.assertEqual(seen, [["Enter", True], ["ArrowDown", True], ["PageDown", True],
+                                ["F10", True], ["F5", True], ["x", True], ["Control", False],
+                                ["l", False]])
+
+
+class Page(PageTest):
+    def canvas_size(self):
+        return self.browser.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            "return [r.width, r.height, window.innerWidth, window.innerHeight];")
+
+    def test_resize_scales_in_whole_steps_and_keeps_the_screen(self):
+        self.open_page()
+        self.wait_for_pause()
+        self.press("Enter")
+        self.wait_for_pause()
+        menu = self.screen()
+        for window_size, scale in (((1700, 1100), 2), ((1000, 800), 1), ((2400, 1500), 3)):
+            self.browser.set_window_size(*window_size)
+            time.sleep(0.2)
+            width, height, _, _ = self.canvas_size()
+            self.assertEqual((width, height), (720 * scale, 400 * scale), window_size)
+        self.browser.set_window_size(500, 600)
+        time.sleep(0.2)
+        width, height, inner_width, _ = self.canvas_size()
+        self.assertLessEqual(width, inner_width)
+        self.assertAlmostEqual(width / height, 720 / 400, delta=0.01)
+        self.assertEqual(self.screen(), menu)
+        self.browser.set_window_size(1000, 800)
+        reference = Reference(self.sample_dir, ["Enter", "ArrowDown"])
+        self.press("ArrowDown")
+        self.wait_for_pause()
+        self.assertScreen(reference.screens[2], "a key after the resizes")
+
+    def test_print_style_sheet_shows_only_the_resume_text(self):
+        self.open_page()
+        self.wait_for_pause()
+        self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            canvas = self.browser.find_element(By.ID, "screen")
+            text = self.browser.find_element(By.ID, "resume-text")
+            self.assertFalse(canvas.is_displayed())
+            with open(os.path.join(self.sample_dir, "asc$.dat"), "rb") as whole:
+                first_line = whole.read().decode("cp437").split("\r\n")[0].strip()
+            self.assertIn(first_line, text.text)
+            self.assertGreater(text.size["height"], 100)
+        finally:
+            self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+
+    def test_touch_screen_has_keys_under_the_screen(self):
+        self.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                     {"enabled": True, "maxTouchPoints": 1})
+        try:
+            reference = Reference(self.sample_dir, ["Enter", "ArrowDown", "Enter", "PageDown",
+                                                    "F10"])
+            self.open_page()
+            self.wait_for_pause()
+            for step, key in enumerate(["Enter", "ArrowDown", "Enter", "PageDown", "F10"],
+                                       start=1):
+                self.browser.find_element(By.CSS_SELECTOR, f'#keys button[data-key="{key}"]').click()
+                self.wait_for_pause()
+                self.assertScreen(reference.screens[step], f"after on-screen key {key}")
+        finally:
+            self.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+    def test_page_is_served_under_the_policy(self):
+        self.open_page()
+        self.wait_for_pause()
+        policy = self.browser.execute_script(
+            "return fetch('index.html').then((r) => r.headers.get('content-security-policy'));")
+        self.assertEqual(policy, POLICY)
+        self.assertNotIn("{{", self.browser.page_source)
+
+
+class Problems(PageTest):
+    """Sites with a file missing, each made from the sample."""
+
+    def site_without(self, name, in_manifest):
+        site = os.path.join(self.scratch, f"without-{name}-{in_manifest}")
+        make_site(self.sample_dir, site)
+        os.remove(os.path.join(site, name))
+        if not in_manifest:
+            with open(os.path.join(site, "resume.json"), encoding="utf-8") as manifest:
+                files = json.load(manifest)["files"]
+            with open(os.path.join(site, "resume.json"), "w", encoding="utf-8") as manifest:
+                json.dump({"files": [f for f in files if f != name]}, manifest)
+        server = SiteServer(site)
+        self.addCleanup(server.stop)
+        return server
+
+    def directory_without(self, name):
+        directory = os.path.join(self.scratch, f"directory-without-{name}")
+        shutil.copytree(self.sample_dir, directory, dirs_exist_ok=True)
+        os.remove(os.path.join(directory, name))
+        return directory
+
+    def test_file_the_manifest_lists_but_the_site_lacks_is_named(self):
+        server = self.site_without("resume$.edu", in_manifest=True)
+        self.browser.get(server.url)
+        self.assertEqual(self.wait_for_pause(), "ended")
+        problem = self.browser.find_element(By.ID, "problem")
+        self.assertTrue(problem.is_displayed())
+        self.assertIn("resume$.edu", problem.text)
+        self.assertEqual(self.hook("problem()"), problem.text)
+
+    def test_missing_file_before_the_first_picture_is_error_53_on_the_page(self):
+        reference = Reference(self.directory_without("resume$.cfg"), [])
+        self.assertTrue(reference.ending.startswith("error 53 "), reference.ending)
+        server = self.site_without("resume$.cfg", in_manifest=False)
+        self.browser.get(server.url)
+        self.assertEqual(self.wait_for_pause(), "ended")
+        self.assertEqual(self.hook("status()"), 53)
+        problem = self.browser.find_element(By.ID, "problem")
+        self.assertTrue(problem.is_displayed())
+        self.assertIn(reference.ending.split(" ", 2)[2], problem.text)
+        self.assertIn("resume$.cfg", problem.text.lower())
+
+    def test_missing_file_later_shows_the_report_line_on_the_screen(self):
+        keys = ["Enter", "Enter", "ArrowDown", "ArrowDown", "ArrowDown", "Enter", "Enter"]
+        directory = self.directory_without("resume$.wk3")
+        reference = Reference(directory, keys)
+        self.assertTrue(reference.ending.startswith("error 53 "), reference.ending)
+        server = self.site_without("resume$.wk3", in_manifest=False)
+        self.browser.get(server.url)
+        self.wait_for_pause()
+        for step, key in enumerate(keys, start=1):
+            self.press(key)
+            if self.wait_for_pause() == "ended":
+                break
+        self.assertEqual(self.state(), "ended")
+        self.assertEqual(self.hook("status()"), 53)
+        self.assertScreen(reference.screens[-1], "the run-time error's screen")
+        self.assertIn(reference.ending.split(" ", 2)[2], self.screen().text())
+
+
+class Utf8(PageTest):
+    """The UTF-8 sample, published into code page 437, shows what the viewer shows of it."""
+
+    sample = "utf8"
+
+    @classmethod
+    def make_site(cls):
+        if publisher():
+            make_site(cls.sample_dir, cls.site)
+        else:
+            os.makedirs(cls.site)
+
+    def test_utf8_sample_shows_as_the_viewer_reads_it(self):
+        if not publisher():
+            self.skipTest("career-publish is not built: the UTF-8 sample needs it")
+        self.walk(TOUR[:23])
+
+
+class Picture(PageTest):
+    def test_canvas_is_the_picture_of_the_cells_in_the_font(self):
+        self.browser.set_window_size(1000, 800)
+        self.open_page()
+        self.wait_for_pause()
+        self.press("Enter")
+        self.wait_for_pause()
+        screen = self.screen()
+        # The main menu: nothing blinks and the cursor is hidden, so the picture is the cells'.
+        self.assertFalse(screen.cursor[2])
+        self.assertFalse(any(attribute & 0x80 for attribute in screen.cells[1::2]))
+        shot = Image.open(io.BytesIO(
+            self.browser.find_element(By.ID, "screen").screenshot_as_png)).convert("RGB")
+        expected = render(screen)
+        self.assertEqual(shot.size, expected.size)
+        differing = sum(1 for a, b in zip(shot.getdata(), expected.getdata()) if a != b)
+        self.assertEqual(differing, 0, "pixels that differ from the cells drawn in the font")
+
+
+def render(screen):
+    """The screen as the PC shows it: each cell's glyph from the font bitmap in its colours."""
+    font = Image.open(os.path.join(ARGS.web_dir, "vga-9x16.png")).convert("1")
+    picture = Image.new("RGB", (COLUMNS * GLYPH_WIDTH, ROWS * GLYPH_HEIGHT))
+    pixels = picture.load()
+    glyphs = font.load()
+    for index in range(COLUMNS * ROWS):
+        character, attribute = screen.cells[index * 2], screen.cells[index * 2 + 1]
+        foreground, background = PALETTE[attribute & 15], PALETTE[(attribute >> 4) & 7]
+        left, top = (index % COLUMNS) * GLYPH_WIDTH, (index // COLUMNS) * GLYPH_HEIGHT
+        for y in range(GLYPH_HEIGHT):
+            for x in range(GLYPH_WIDTH):
+                lit = glyphs[character * GLYPH_WIDTH + x, y]
+                pixels[left + x, top + y] = foreground if lit else background
+    return picture
 
 
 def main():
     global ARGS
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    for option in ("--web-dir", "--reference", "--code-points", "--publisher", "--chromium",
-                   "--chromedriver", "--examples"):
+    for option in ("--web-dir", "--reference", "--viewer", "--code-points", "--publisher",
+                   "--chromium", "--chromedriver", "--examples"):
         parser.add_argument(option, required=option != "--publisher")
     ARGS, tests = parser.parse_known_args()
     argv = [sys.argv[0], *tests]
