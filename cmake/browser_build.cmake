@@ -1,6 +1,11 @@
 # The browser program: when em++ (Debian's emscripten), the VGA font of fonts-pc and python3 with
 # PIL are there, a second configure with the Emscripten toolchain builds it in web-build/, and
 # its files and the page's own files are gathered in web/ (src/web/README.md lists them).
+set(CAREER_WEB_BUILT OFF)
+option(CAREER_WEB "Build the browser program where em++ is installed" ON)
+if(NOT CAREER_WEB OR CAREER_FUZZ)
+  return()
+endif()
 set(CAREER_WEB_FONT /usr/share/fonts/pc/Px_IBM_VGA9.ttf)
 set(CAREER_WEB_FONT_COPYRIGHT /usr/share/doc/fonts-pc/copyright)
 find_program(CAREER_EMXX em++)

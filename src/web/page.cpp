@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 // NOLINTBEGIN: the JavaScript side of each call, in the form the Emscripten macros take.
+// The bodies are JavaScript, which C++ formatting would break.
+// clang-format off
 EM_JS(void, career_show_frame, (const uint8_t* cells, int row, int column, int visible, int mode), {
   Module.careerPage.showFrame(HEAPU8.subarray(cells, cells + 4000), row, column, visible, mode);
 });
@@ -10,8 +12,7 @@ EM_JS(void, career_keep_named_keys, (const char* names),
       { Module.careerPage.keepNamedKeys(UTF8ToString(names)); });
 EM_JS(int, career_next_key_name, (char* into, int capacity), {
   const name = Module.careerPage.nextKeyName();
-  if (name == = null) return -1;
-  return stringToUTF8(name, into, capacity);
+  return name ? stringToUTF8(name, into, capacity) : -1;
 });
 EM_ASYNC_JS(void, career_wait_for_key, (), { await Module.careerPage.keyArrives(); });
 EM_ASYNC_JS(void, career_print, (), { await Module.careerPage.printResume(); });
@@ -26,6 +27,7 @@ EM_JS(void, career_site_file_bytes, (int index, uint8_t* into),
       { HEAPU8.set(Module.careerPage.siteFiles[index].bytes, into); });
 EM_JS(void, career_ended, (int status, const char* problem),
       { Module.careerPage.ended(status, UTF8ToString(problem)); });
+// clang-format on
 // NOLINTEND
 
 namespace web::page {

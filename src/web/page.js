@@ -224,7 +224,7 @@
       if (context !== null) paint();
     },
     keepNamedKeys(names) { namedKeys = new Set(names.split('\n').filter((name) => name !== '')); },
-    nextKeyName() { return keyQueue.length === 0 ? null : keyQueue.shift(); },
+    nextKeyName() { return keyQueue.length === 0 ? '' : keyQueue.shift(); },
     keyArrives() {
       if (keyQueue.length !== 0) return Promise.resolve();
       state = 'waiting';
