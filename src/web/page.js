@@ -11,11 +11,12 @@
   const GLYPH_HEIGHT = 16;
   const WIDTH = COLUMNS * GLYPH_WIDTH;
   const HEIGHT = ROWS * GLYPH_HEIGHT;
-  // The cursor is the PC's underline: scan lines 13 and 14 of the cell's 16.
+  // The cursor is the PC's underline: scan lines 13 and 14 of the cell's 16, in the cell's
+  // foreground. It is an element of its own over the canvas, blinking by the style sheet's
+  // animation (every 8 of the adapter's 70 frames a second), so a blinking cursor wakes no
+  // script and redraws no canvas.
   const CURSOR_FIRST_LINE = 13;
-  const CURSOR_LAST_LINE = 14;
-  // The adapter's text mode runs at 70 frames a second: the cursor changes every 8 frames and
-  // blinking text every 16.
+  // The cursor changes every 8 frames, blinking text every 16.
   const BLINK_TICK_MS = 8000 / 70;
   // Keys typed faster than the program reads them wait here, as in a terminal's input; beyond
   // this many the page drops them.
@@ -47,6 +48,7 @@
   let context = null;
   let image = null;
   let pixels = null;
+  let cursorElement = null;
 
   function element(id) { return document.getElementById(id); }
 
@@ -113,49 +115,69 @@
   }
 
   // One cell into the picture: its glyph in its foreground on its background, the foreground
-  // of blinking text gone in the blink's off half, and the cursor's lines where it stands.
+  // of blinking text gone in the blink's off half.
   function drawCell(index, key) {
     const character = cells[index * 2];
     const attribute = cells[index * 2 + 1];
     const background = PALETTE[(attribute >> 4) & 7];
-    const hidden = (key & 1) !== 0;
-    const foreground = hidden ? background : PALETTE[attribute & 15];
-    const withCursor = (key & 2) !== 0;
+    const foreground = (key & 1) !== 0 ? background : PALETTE[attribute & 15];
     const left = (index % COLUMNS) * GLYPH_WIDTH;
     const top = Math.floor(index / COLUMNS) * GLYPH_HEIGHT;
     for (let line = 0; line < GLYPH_HEIGHT; ++line) {
-      const underline = withCursor && line >= CURSOR_FIRST_LINE && line <= CURSOR_LAST_LINE;
-      const bits = underline ? 0x1ff : glyphs[character * GLYPH_HEIGHT + line];
-      const lineForeground = underline ? PALETTE[attribute & 15] : foreground;
+      const bits = glyphs[character * GLYPH_HEIGHT + line];
       let at = (top + line) * WIDTH + left;
       for (let x = 0; x < GLYPH_WIDTH; ++x) {
-        pixels[at++] = (bits & (0x100 >> x)) !== 0 ? lineForeground : background;
+        pixels[at++] = (bits & (0x100 >> x)) !== 0 ? foreground : background;
       }
     }
   }
 
-  // What decides how a cell looks beside its two bytes: blinking text hidden now, the cursor on.
+  // What decides how a cell looks beside its two bytes: blinking text hidden now.
   function cellKey(index) {
     const attribute = cells[index * 2 + 1];
     const textOff = (attribute & 0x80) !== 0 && (blinkTick & 2) !== 0;
-    const cursorOn = cursor.visible && state !== 'ended' && (blinkTick & 1) === 0 &&
-                     index === cursor.row * COLUMNS + cursor.column;
-    return (cells[index * 2] << 16) | (attribute << 8) | (cursorOn ? 2 : 0) | (textOff ? 1 : 0);
+    return (cells[index * 2] << 16) | (attribute << 8) | (textOff ? 1 : 0);
   }
 
+  function placeCursor() {
+    const shown = cursor.visible && state !== 'ended' && (blinkTick & 1) === 0;
+    cursorElement.hidden = !shown;
+    if (!shown) return;
+    const attribute = cells[(cursor.row * COLUMNS + cursor.column) * 2 + 1];
+    const colour = PALETTE[attribute & 15];
+    cursorElement.style.left = (cursor.column * 100 / COLUMNS) + '%';
+    cursorElement.style.top = ((cursor.row * GLYPH_HEIGHT + CURSOR_FIRST_LINE) * 100 / HEIGHT) + '%';
+    cursorElement.style.backgroundColor =
+        'rgb(' + (colour & 0xff) + ',' + ((colour >> 8) & 0xff) + ',' + ((colour >> 16) & 0xff) + ')';
+  }
+
+  // Draws the cells that changed and hands the canvas only the rectangle around them, so a
+  // blinking cursor costs the browser one cell's repaint.
   function paint() {
-    let changed = false;
     let blinking = cursor.visible && state !== 'ended';
+    let top = ROWS;
+    let bottom = -1;
+    let left = COLUMNS;
+    let right = -1;
     for (let index = 0; index < COLUMNS * ROWS; ++index) {
       if ((cells[index * 2 + 1] & 0x80) !== 0) blinking = true;
       const key = cellKey(index);
       if (drawn[index] === key) continue;
       drawCell(index, key);
       drawn[index] = key;
-      changed = true;
+      const row = Math.floor(index / COLUMNS);
+      const column = index % COLUMNS;
+      top = Math.min(top, row);
+      bottom = Math.max(bottom, row);
+      left = Math.min(left, column);
+      right = Math.max(right, column);
     }
-    if (changed) context.putImageData(image, 0, 0);
-    // The one timer: it runs only while something on the screen blinks.
+    if (bottom >= 0) {
+      context.putImageData(image, 0, 0, left * GLYPH_WIDTH, top * GLYPH_HEIGHT,
+                           (right - left + 1) * GLYPH_WIDTH, (bottom - top + 1) * GLYPH_HEIGHT);
+    }
+    placeCursor();
+    // The one timer: it runs only while text on the screen blinks.
     if (blinking && blinkTimer === null) {
       blinkTimer = setInterval(() => { blinkTick = (blinkTick + 1) & 3; paint(); }, BLINK_TICK_MS);
     } else if (!blinking && blinkTimer !== null) {
@@ -199,6 +221,7 @@
 
   function startPage() {
     canvas = element('screen');
+    cursorElement = element('cursor');
     canvas.width = WIDTH;
     canvas.height = HEIGHT;
     context = canvas.getContext('2d');

@@ -475,14 +475,18 @@ class Problems(PageTest):
     """Sites with a file missing, each made from the sample."""
 
     def site_without(self, name, in_manifest):
+        """A site of the sample without its file `name` (matched without regard to case, as
+        the publisher may write names in either), listed in the manifest or not."""
         site = os.path.join(self.scratch, f"without-{name}-{in_manifest}")
         make_site(self.sample_dir, site)
-        os.remove(os.path.join(site, name))
+        manifest_path = os.path.join(site, "resume.json")
+        with open(manifest_path, encoding="utf-8") as manifest:
+            files = json.load(manifest)["files"]
+        written = next(f for f in files if f.lower() == name.lower())
+        os.remove(os.path.join(site, written))
         if not in_manifest:
-            with open(os.path.join(site, "resume.json"), encoding="utf-8") as manifest:
-                files = json.load(manifest)["files"]
-            with open(os.path.join(site, "resume.json"), "w", encoding="utf-8") as manifest:
-                json.dump({"files": [f for f in files if f != name]}, manifest)
+            with open(manifest_path, "w", encoding="utf-8") as manifest:
+                json.dump({"files": [f for f in files if f != written]}, manifest)
         server = SiteServer(site)
         self.addCleanup(server.stop)
         return server
