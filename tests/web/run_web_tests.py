@@ -573,6 +573,40 @@ class Picture(PageTest):
         self.assertEqual(differing, 0, "pixels that differ from the cells drawn in the font")
 
 
+class Cursor(PageTest):
+    def test_cursor_is_the_pcs_underline_blinking_in_its_cell(self):
+        self.browser.set_window_size(1700, 1100)  # the screen twice its size
+        self.open_page()
+        self.wait_for_pause()
+        self.press("Enter")
+        self.wait_for_pause()
+        self.assertFalse(self.browser.find_element(By.ID, "cursor").is_displayed())
+        self.press("ArrowDown", "Enter")  # the browser's first page, the cursor in the text
+        self.wait_for_pause()
+        screen = self.screen()
+        row, column, visible = screen.cursor
+        self.assertTrue(visible)
+        places = set()
+        shown = []
+        deadline = time.monotonic() + 1.0
+        while time.monotonic() < deadline:
+            place = self.browser.execute_script(
+                "const c = document.getElementById('cursor');"
+                "const s = document.getElementById('screen').getBoundingClientRect();"
+                "const r = c.getBoundingClientRect();"
+                "return [c.hidden, r.left - s.left, r.top - s.top, r.width, r.height,"
+                " getComputedStyle(c).backgroundColor];")
+            shown.append(not place[0])
+            if not place[0]:
+                places.add(tuple(place[1:]))
+            time.sleep(0.03)
+        self.assertIn(True, shown)
+        self.assertIn(False, shown, "the cursor never blinked")
+        foreground = PALETTE[screen.cells[((row - 1) * COLUMNS + column - 1) * 2 + 1] & 15]
+        self.assertEqual(places, {((column - 1) * 18.0, ((row - 1) * 16 + 13) * 2.0, 18.0, 4.0,
+                                   "rgb({}, {}, {})".format(*foreground))})
+
+
 def render(screen):
     """The screen as the PC shows it: each cell's glyph from the font bitmap in its colours."""
     font = Image.open(os.path.join(ARGS.web_dir, "vga-9x16.png")).convert("1")
