@@ -18,5 +18,5 @@ target_link_libraries(career-reader PRIVATE career_program career_web)
 # of any kind, so the page runs under a policy that allows only 'wasm-unsafe-eval'.
 target_link_options(career-reader PRIVATE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sDYNAMIC_EXECUTION=0 -sENVIRONMENT=web -sFILESYSTEM=0
-  -sEXIT_RUNTIME=0 -sINCOMING_MODULE_JS_API=locateFile,preRun
+  -sEXIT_RUNTIME=0 -sINCOMING_MODULE_JS_API=locateFile,preRun,onAbort
   --pre-js ${CAREER_PAGE_SCRIPT})

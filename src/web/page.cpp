@@ -5,8 +5,8 @@
 // NOLINTBEGIN: the JavaScript side of each call, in the form the Emscripten macros take.
 // The bodies are JavaScript, which C++ formatting would break.
 // clang-format off
-EM_JS(void, career_show_frame, (const uint8_t* cells, int row, int column, int visible, int mode), {
-  Module.careerPage.showFrame(HEAPU8.subarray(cells, cells + 4000), row, column, visible, mode);
+EM_JS(void, career_show_frame, (const uint8_t* cells, int row, int column, int visible), {
+  Module.careerPage.showFrame(HEAPU8.subarray(cells, cells + 4000), row, column, visible);
 });
 EM_JS(void, career_keep_named_keys, (const char* names),
       { Module.careerPage.keepNamedKeys(UTF8ToString(names)); });
@@ -33,8 +33,9 @@ EM_JS(void, career_ended, (int status, const char* problem),
 namespace web::page {
 
 void ShowFrame(const pc::ScreenFrame& frame) {
+  // The browser's PC is always in colour mode 3, so the mode needs no passing on.
   career_show_frame(frame.cells.data(), frame.cursor.row, frame.cursor.column,
-                    frame.cursor.visible ? 1 : 0, frame.video_mode);
+                    frame.cursor.visible ? 1 : 0);
 }
 
 void KeepNamedKeys(std::string_view names) {

@@ -103,8 +103,9 @@
     } catch (error) {
       throw new Error('This site\'s resume.json is not a list of the resume\'s files.');
     }
-    if (!manifest || !Array.isArray(manifest.files) ||
-        !manifest.files.every((name) => typeof name === 'string')) {
+    // The resume's files stand beside the page: a name is never a path.
+    const fileName = (name) => typeof name === 'string' && name !== '' && !/[/\\]/.test(name);
+    if (!manifest || !Array.isArray(manifest.files) || !manifest.files.every(fileName)) {
       throw new Error('This site\'s resume.json is not a list of the resume\'s files.');
     }
     const [files] = await Promise.all([
@@ -282,6 +283,9 @@
     problem: () => problemText,
   });
 
+  // The program itself failing to load (its .wasm missing from the site, say) is said on the
+  // page as a missing resume file is.
+  Module.onAbort = (what) => showProblem('Career Reader cannot start: ' + what);
   Module.locateFile = (path) => (path.endsWith('.wasm') ? wasmName : path);
   Module.preRun = [() => {
     addRunDependency('career-site');

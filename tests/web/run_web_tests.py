@@ -228,6 +228,7 @@ class PageTest(unittest.TestCase):
         shutil.rmtree(cls.scratch, ignore_errors=True)
 
     def open_page(self):
+        self.browser.get_log("browser")  # what earlier pages logged is theirs
         self.browser.get(self.server.url)
         self.addCleanup(self.check_console)
 
@@ -505,6 +506,21 @@ class Problems(PageTest):
         self.assertTrue(problem.is_displayed())
         self.assertIn("resume$.edu", problem.text)
         self.assertEqual(self.hook("problem()"), problem.text)
+
+    def test_site_without_the_program_says_it_cannot_start(self):
+        site = os.path.join(self.scratch, "without-program")
+        make_site(self.sample_dir, site)
+        for name in os.listdir(site):
+            if name.endswith(".wasm"):
+                os.remove(os.path.join(site, name))
+        server = SiteServer(site)
+        self.addCleanup(server.stop)
+        self.browser.get(server.url)
+        self.assertEqual(self.wait_for_pause(), "ended")
+        problem = self.browser.find_element(By.ID, "problem")
+        self.assertTrue(problem.is_displayed())
+        self.assertIn("cannot start", problem.text)
+        self.browser.get_log("browser")  # the failed fetch of the program is logged, as it should be
 
     def test_missing_file_before_the_first_picture_is_error_53_on_the_page(self):
         reference = Reference(self.directory_without("resume$.cfg"), [])
