@@ -18,8 +18,8 @@ inline constexpr ProgramOptions kDefaultOptions{};
 // The browser's: no interpreter to hand the screen to, printing through the browser.
 inline constexpr ProgramOptions kBrowserOptions{.secure = false, .dos_shell = false};
 
-// CAREER_READER_SECURE set to anything but the empty string asks for secure mode; `value` is
-// the variable's value, null when it is unset.
+// CAREER_READER_SECURE set to anything, the empty string included, asks for secure mode;
+// `value` is the variable's value, null when it is unset.
 bool SecureByEnvironment(const char* value);
 
 }  // namespace program
