@@ -9,6 +9,9 @@
 #include <optional>
 #include <span>
 
+#include "pc/keyboard.h"
+#include "terminal/key_queue.h"
+
 namespace terminal {
 
 inline constexpr int64_t kMillisecond = 1'000'000;
@@ -18,35 +21,7 @@ inline constexpr int64_t kLoneEscapeWait = 25 * kMillisecond;
 // split across reads, as over a slow connection, are read whole.
 inline constexpr int64_t kSequenceWait = 500 * kMillisecond;
 // A digit this soon after a delivered lone Esc is a function key (Esc 1 = F1 ... Esc 0 = F10).
-inline constexpr int64_t kFunctionDigitWindow = 1000 * kMillisecond;
-
-// Decoded keys waiting for room in the BIOS buffer. Every key consumes at least one byte, so a
-// reader that feeds at most kMaxFeed bytes into an empty queue can never overflow it.
-class KeyQueue {
- public:
-  static constexpr size_t kCapacity = 64;
-  static constexpr size_t kMaxFeed = kCapacity / 2;
-
-  bool Empty() const { return count_ == 0; }
-  size_t Count() const { return count_; }
-  void Push(uint16_t key) {
-    if (count_ == kCapacity) return;
-    slots_[(head_ + count_) % kCapacity] = key;
-    ++count_;
-  }
-  uint16_t Pop() {
-    const uint16_t key = slots_[head_];
-    head_ = (head_ + 1) % kCapacity;
-    --count_;
-    return key;
-  }
-  void Clear() { head_ = count_ = 0; }
-
- private:
-  std::array<uint16_t, kCapacity> slots_{};
-  size_t head_ = 0;
-  size_t count_ = 0;
-};
+inline constexpr int64_t kFunctionDigitWindow = pc::kFunctionDigitWindowNanos;
 
 class KeyDecoder {
  public:
