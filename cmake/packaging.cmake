@@ -10,6 +10,9 @@ install(TARGETS career-reader RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET career-import)
   install(TARGETS career-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+if(TARGET career-publish)
+  install(TARGETS career-publish RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # gzip -9n: no name or time stamp in the header, so the same page always gives the same bytes.
 find_program(GZIP_PROGRAM gzip REQUIRED)

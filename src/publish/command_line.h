@@ -1,0 +1,36 @@
+// career-publish's command line, read with getopt_long.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "publish/publisher.h"
+
+namespace publish {
+
+inline constexpr std::string_view kUsage = "Usage: career-publish [OPTION]... DIR -o SITE";
+
+enum class CommandAction { Publish, Help, Version, UsageError };
+
+struct Command {
+  CommandAction Action = CommandAction::Publish;
+  PublishRequest Request;
+  std::string Problem;  // for a usage error: what is wrong, in one line
+};
+
+// Without --web-dir, the request names `default_web`.
+Command ParseCommandLine(const std::vector<std::string>& arguments,
+                         const std::filesystem::path& default_web);
+
+std::string HelpText();
+std::string VersionText();
+
+// The whole program: parses the command line, publishes, and gives the exit status (0 written,
+// 1 nothing written, 2 usage error).
+int RunCareerPublish(const std::vector<std::string>& arguments,
+                     const std::filesystem::path& default_web, std::ostream& out,
+                     std::ostream& err);
+
+}  // namespace publish
