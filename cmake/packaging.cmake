@@ -36,9 +36,9 @@ list(APPEND CAREER_COMPRESSED_DOCS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/man)
 add_custom_target(career_compressed_docs ALL DEPENDS ${CAREER_COMPRESSED_DOCS})
 
-# serving.md beside them: the man page points readers of a served resume to it.
+# serving.md and publishing.md beside them: the man pages point to them.
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright
-  ${CMAKE_CURRENT_SOURCE_DIR}/docs/serving.md
+  ${CMAKE_CURRENT_SOURCE_DIR}/docs/serving.md ${CMAKE_CURRENT_SOURCE_DIR}/docs/publishing.md
   ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CAREER_DOC_DIR})
 install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/examples/ DESTINATION ${CAREER_DOC_DIR}/examples)
 
