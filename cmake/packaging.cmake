@@ -55,7 +55,7 @@ set(CPACK_PACKAGE_DESCRIPTION "Career Reader shows a job seeker's resume, held i
 text files, on a full 80 x 25 PC text screen in any terminal: each section in
 its own framed window, a page browser for the whole resume, printing and a
 temporary shell. A secure mode serves the resume over SSH without letting
-readers reach the host.")
+readers reach the host; career-publish writes it as a static web site.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
