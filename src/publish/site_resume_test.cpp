@@ -104,52 +104,43 @@ std::string Utf8(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SiteResumeTest,
-                         ::testing::
-                             Values(
-                                 SiteCase{"CurlyQuotesInsideAnUnquotedField", "RESUME$.OBJ",
-                                          Utf8({"I keep ", kOpen, "boring", kClose,
-                                                " technology boring.\n", "Montr", kE, "al\n", "\n",
-                                                "Line four\n"})},
-                                 SiteCase{"QuotedFieldsWithCommasAndLineEndsInUtf8", "resume$.per",
-                                          Utf8({"Zo", kE, " N", "\n", "\"Flat 3, 12 Rue de l'", kE,
-                                                "glise\"\n", "\"Montr", kE, "al,\nQC\"\n", "QC\n",
-                                                "\"  H2X 1Y4\"\n", "514\n", "\"a, b\"\n"})},
-                                 SiteCase{
-                                     "FullWidthCommaIsTextNotASeparator", "resume$.ref",
-                                     Utf8({"Ann", kWideComma, " Lee\n", "1 Way\n", "Town\n", "ST\n",
-                                           "B\n", "2 Way\n", "City\n", "S", kE, "\n"})},
-                                 SiteCase{"TextAfterAClosingQuoteBeginsTheNextField", "resume$.edu",
-                                          Utf8({"\"School\"Town, ST, \"Degree\" , 19", kE, "0\n",
-                                                "Two,Town,ST,Diploma,\"\"\n"})},
-                                 SiteCase{"UnixBlankLinesAreEmptyFieldsAndTrailingOnesNone",
-                                          "resume$.wk1",
-                                          Utf8({"Bor", kE, "al\n", "2019\n", "\n", "Montr", kE,
-                                                "al\n", "QC\n", "Lead\n", "\n", "one\n", "two\n",
-                                                "three\n", "\n", "\n"})},
-                                 SiteCase{
-                                     "OverlongUtf8FieldIsCutAsTheViewerCutsIt", "resume$.wk2",
-                                     Utf8(
-                                         {"\"", std::string(300, 'x'), kE, "\"\n", "a\n", "b\n",
-                                          "c\n", "d\n", "e\n", "f\n", "g\n", "h\n", "i\n"})},
-                                 SiteCase{"CodePage437WithDosLineEndsAndTabs", "resume$.wk3",
-                                          "Caf\x82\r\n1990\r\n1991\r\n\tTown\r\nST\r\n\"Cook, "
-                                          "chef\"\r\nsaid \"yes\""
-                                          "\r\n\r\n\r\nlast\r\n\x1a junk after the mark"},
-                                 SiteCase{"SettingsOnOneLine", "resume$.cfg",
-                                          "7,1,14,1,0,0,0,0,9\n"},
-                                 SiteCase{
-                                     "WholeResumeInUtf8WithQuotesCommasAndLongLines", "asc$.dat",
-                                     Utf8({kOpen, "Zo", kE,
-                                           "\", N", "\n", "\n", "  a, \"b\", c", kClose, "\n",
-                                           std::string(300, 'y'), "\n"})},
-                                 SiteCase{"WholeResumeOfMoreLinesThanTheBrowserHolds", "asc$.dat",
-                                          [] {
-                                            std::string text;
-                                            for (int i = 1; i <= 70; ++i)
-                                              text += "line " + std::to_string(i) + "\r\n";
-                                            return text;
-                                          }()}),
+std::string NumberedLines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+std::vector<SiteCase> SiteCases() {
+  return {
+      {"CurlyQuotesInsideAnUnquotedField", "RESUME$.OBJ",
+       Utf8({"I keep ", kOpen, "boring", kClose, " technology boring.\n", "Montr", kE, "al\n", "\n",
+             "Line four\n"})},
+      {"QuotedFieldsWithCommasAndLineEndsInUtf8", "resume$.per",
+       Utf8({"Zo", kE, " N", "\n", "\"Flat 3, 12 Rue de l'", kE, "glise\"\n", "\"Montr", kE,
+             "al,\nQC\"\n", "QC\n", "\"  H2X 1Y4\"\n", "514\n", "\"a, b\"\n"})},
+      {"FullWidthCommaIsTextNotASeparator", "resume$.ref",
+       Utf8({"Ann", kWideComma, " Lee\n", "1 Way\n", "Town\n", "ST\n", "B\n", "2 Way\n", "City\n",
+             "S", kE, "\n"})},
+      {"TextAfterAClosingQuoteBeginsTheNextField", "resume$.edu",
+       Utf8({"\"School\"Town, ST, \"Degree\" , 19", kE, "0\n", "Two,Town,ST,Diploma,\"\"\n"})},
+      {"UnixBlankLinesAreEmptyFieldsAndTrailingOnesNone", "resume$.wk1",
+       Utf8({"Bor", kE, "al\n", "2019\n", "\n", "Montr", kE, "al\n", "QC\n", "Lead\n", "\n",
+             "one\n", "two\n", "three\n", "\n", "\n"})},
+      {"OverlongUtf8FieldIsCutAsTheViewerCutsIt", "resume$.wk2",
+       Utf8({"\"", std::string(300, 'x'), kE, "\"\n", "a\n", "b\n", "c\n", "d\n", "e\n", "f\n",
+             "g\n", "h\n", "i\n"})},
+      {"CodePage437WithDosLineEndsAndTabs", "resume$.wk3",
+       "Caf\x82\r\n1990\r\n1991\r\n\tTown\r\nST\r\n\"Cook, chef\"\r\nsaid \"yes\"\r\n\r\n\r\n"
+       "last\r\n\x1a junk after the mark"},
+      {"SettingsOnOneLine", "resume$.cfg", "7,1,14,1,0,0,0,0,9\n"},
+      {"WholeResumeInUtf8WithQuotesCommasAndLongLines", "asc$.dat",
+       Utf8({kOpen, "Zo", kE, "\", N", "\n", "\n", "  a, \"b\", c", kClose, "\n",
+             std::string(300, 'y'), "\n"})},
+      {"WholeResumeOfMoreLinesThanTheBrowserHolds", "asc$.dat", NumberedLines(70)},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SiteResumeTest, ::testing::ValuesIn(SiteCases()),
                          [](const ::testing::TestParamInfo<SiteCase>& param) {
                            return std::string(param.param.Name);
                          });

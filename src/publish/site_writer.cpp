@@ -66,7 +66,7 @@ class Staging {
   // The new site, made inside the private directory with the permissions the umask gives, so a
   // web server can read it once it is in place.
   fs::path MakeSite() const {
-    const fs::path site = path_ / "site";
+    fs::path site = path_ / "site";
     if (mkdir(site.c_str(), 0777) != 0)
       throw WriteFailure("cannot write in " + path_.string() + ": " + SystemError(errno));
     return site;

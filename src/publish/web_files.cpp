@@ -35,7 +35,7 @@ fs::path DefaultWebDirectory() {
   if (!error) {
     const fs::path folder = program.parent_path();
     if (fs::exists(folder / "CMakeCache.txt", error)) return folder / "web";
-    const fs::path installed = (folder / CAREER_WEB_DIR_FROM_BIN).lexically_normal();
+    fs::path installed = (folder / CAREER_WEB_DIR_FROM_BIN).lexically_normal();
     if (fs::is_directory(installed, error)) return installed;
   }
   return CAREER_INSTALLED_WEB_DIR;
