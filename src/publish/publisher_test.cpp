@@ -227,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFile(s.Site / "notes.txt", "mine");
                     },
                     true, 1, SiteAfter::AsBefore, "holds something other than a published resume"},
+        PublishCase{"ForceLeavesAFile", [](Scene& s) { WriteFile(s.Site, "mine"); }, true, 1,
+                    SiteAfter::AsBefore, "site is not a directory"},
         PublishCase{"ForceLeavesASymbolicLink",
                     [](Scene& s) {
                       MakeEarlierSite(Scene{s.Root, s.Resume, s.Web, s.Root / "real"});

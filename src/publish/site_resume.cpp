@@ -51,6 +51,15 @@ SiteFile WholeResumeForSite(pc::DosFiles& files, std::string& text) {
   return out;
 }
 
+// A page needs a title even where the name line is blank; the window's centring spaces are no
+// part of it.
+std::string TitleOf(std::string_view name_line) {
+  const size_t first = name_line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "Resume";
+  const size_t last = name_line.find_last_not_of(' ');
+  return pc::Cp437AsUtf8(name_line.substr(first, last - first + 1));
+}
+
 }  // namespace
 
 SiteResume ReadSiteResume(pc::FileSystem& directory) {
@@ -63,7 +72,7 @@ SiteResume ReadSiteResume(pc::FileSystem& directory) {
   }
   resume::PersonalRecord personal;
   resume::ReadPersonal(files, personal);
-  site.Title = pc::Cp437AsUtf8(personal.NameLine);
+  site.Title = TitleOf(personal.NameLine);
   files.CloseAll();
   return site;
 }

@@ -20,7 +20,7 @@ struct SiteFile {
 
 struct SiteResume {
   std::vector<SiteFile> Files;  // the ten files, in the order a reader meets them
-  std::string Title;            // the personal window's name line, in UTF-8
+  std::string Title;            // the personal window's name line, in UTF-8; "Resume" if blank
   std::string Text;             // the whole resume as the browser reads it, in UTF-8, a line each
   check::Findings Changes;      // fields the site's files cannot hold as the viewer reads them
 };

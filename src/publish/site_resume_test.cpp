@@ -175,6 +175,11 @@ TEST(SiteResume, TitleIsTheShownNameLineAndTextTheWholeResumeInUnicode) {
   const SiteResume site = ReadSiteResume(original);
   EXPECT_EQ(site.Title, Utf8({"Zo", kE, " <N>"}));
   EXPECT_EQ(site.Text, "Caf\xC3\xA9 \xE2\x98\xBA\n\nend\n");  // byte 1 as the PC's smiling face
+
+  original.Create("resume$.per", "  Spaced Name  \nA\nB\nC\nD\nE\nF\n");
+  EXPECT_EQ(ReadSiteResume(original).Title, "Spaced Name");
+  original.Create("resume$.per", "   \nA\nB\nC\nD\nE\nF\n");
+  EXPECT_EQ(ReadSiteResume(original).Title, "Resume");
 }
 
 }  // namespace

@@ -120,7 +120,9 @@ void CheckSitePlace(const fs::path& site, ExistingSite existing) {
   if (S_ISLNK(info.st_mode))
     throw WriteFailure(named.string() +
                        " is a symbolic link; name the directory it points to instead");
-  if (!S_ISDIR(info.st_mode) || !IsEmptyOrEarlierSite(named))
+  if (!S_ISDIR(info.st_mode))
+    throw WriteFailure(named.string() + " is not a directory; it is left as it is");
+  if (!IsEmptyOrEarlierSite(named))
     throw WriteFailure(named.string() +
                        " holds something other than a published resume (no index.html and " +
                        std::string(kManifest) + "); it is left as it is");
