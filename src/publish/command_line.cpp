@@ -34,7 +34,7 @@ std::string Offending(char** argv) {
 }  // namespace
 
 Command ParseCommandLine(const std::vector<std::string>& arguments,
-                         const std::filesystem::path& default_web) {
+                         const Surroundings& surroundings) {
   std::vector<std::string> storage = arguments;
   std::vector<char*> argv;
   argv.reserve(storage.size() + 1);
@@ -43,7 +43,8 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
   const int argc = static_cast<int>(storage.size());
 
   Command command;
-  command.Request.WebDirectory = default_web;
+  command.Request.WebDirectory = surroundings.DefaultWeb;
+  command.Request.Charset = surroundings.Charset;
   optind = 0;  // getopt's own state: start afresh on every parse
   opterr = 0;
   bool output_given = false;
@@ -107,10 +108,9 @@ std::string VersionText() {
   return "career-publish " CAREER_VERSION "\n";
 }
 
-int RunCareerPublish(const std::vector<std::string>& arguments,
-                     const std::filesystem::path& default_web, std::ostream& out,
-                     std::ostream& err) {
-  const Command command = ParseCommandLine(arguments, default_web);
+int RunCareerPublish(const std::vector<std::string>& arguments, const Surroundings& surroundings,
+                     std::ostream& out, std::ostream& err) {
+  const Command command = ParseCommandLine(arguments, surroundings);
   switch (command.Action) {
     case CommandAction::Help:
       out << HelpText();
@@ -119,7 +119,8 @@ int RunCareerPublish(const std::vector<std::string>& arguments,
       out << VersionText();
       return 0;
     case CommandAction::UsageError:
-      err << "career-publish: " << command.Problem << "\n"
+      err << "career-publish: " << pc::EscapedForMessage(command.Problem, surroundings.Charset)
+          << "\n"
           << kUsage << "\n"
           << "Try 'career-publish --help' for more information.\n";
       return 2;

@@ -20,17 +20,22 @@ struct Command {
   std::string Problem;  // for a usage error: what is wrong, in one line
 };
 
-// Without --web-dir, the request names `default_web`.
+// What the program takes from where it runs: the browser program's files without --web-dir,
+// and what the terminal reading its messages takes.
+struct Surroundings {
+  std::filesystem::path DefaultWeb;
+  pc::MessageCharset Charset = pc::MessageCharset::kUtf8;
+};
+
 Command ParseCommandLine(const std::vector<std::string>& arguments,
-                         const std::filesystem::path& default_web);
+                         const Surroundings& surroundings);
 
 std::string HelpText();
 std::string VersionText();
 
 // The whole program: parses the command line, publishes, and gives the exit status (0 written,
 // 1 nothing written, 2 usage error).
-int RunCareerPublish(const std::vector<std::string>& arguments,
-                     const std::filesystem::path& default_web, std::ostream& out,
-                     std::ostream& err);
+int RunCareerPublish(const std::vector<std::string>& arguments, const Surroundings& surroundings,
+                     std::ostream& out, std::ostream& err);
 
 }  // namespace publish

@@ -25,10 +25,14 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kProgram = "career-publish";
 
+void Say(std::ostream& messages, std::string_view line, pc::MessageCharset charset) {
+  messages << pc::EscapedForMessage(line, charset) << "\n";
+}
+
 void PrintFindings(std::ostream& messages, const check::Findings& findings,
-                   const fs::path& resume) {
+                   const PublishRequest& request) {
   for (const check::Finding& finding : findings)
-    messages << check::FormatFinding(finding, resume.string()) << "\n";
+    Say(messages, check::FormatFinding(finding, request.Resume.string()), request.Charset);
 }
 
 // The browser program's files are the build's own; one missing means it was not built.
@@ -107,24 +111,25 @@ PublishStatus RunPublish(const PublishRequest& request, std::ostream& messages) 
     CheckSitePlace(request.Site, existing);
     host::NamedDirectory directory(request.Resume.string());
     const check::Findings findings = check::CheckResume(directory);
-    PrintFindings(messages, findings, request.Resume);
+    PrintFindings(messages, findings, request);
     if (check::ErrorCount(findings) > 0) {
       std::string summary = check::Summary(findings);
       if (summary.ends_with('.')) summary.pop_back();
       throw WriteFailure(summary + "; nothing was written");
     }
     const SiteResume resume = ReadSiteResume(directory);
-    PrintFindings(messages, resume.Changes, request.Resume);
+    PrintFindings(messages, resume.Changes, request);
     WriteSite(request.Site, SiteEntries(resume, request.WebDirectory), existing, CheckStagedResume);
   } catch (const WriteFailure& failure) {
     for (const std::string& line : failure.Lines())
-      messages << kProgram << ": error: " << line << "\n";
+      Say(messages, std::string(kProgram) + ": error: " + line, request.Charset);
     return PublishStatus::NothingWritten;
   } catch (const pc::RunTimeError& error) {
-    messages << kProgram << ": error: " << error.what() << "; nothing was written\n";
+    Say(messages, std::string(kProgram) + ": error: " + error.what() + "; nothing was written",
+        request.Charset);
     return PublishStatus::NothingWritten;
   } catch (const std::exception& error) {
-    messages << kProgram << ": error: " << error.what() << "\n";
+    Say(messages, std::string(kProgram) + ": error: " + error.what(), request.Charset);
     return PublishStatus::NothingWritten;
   }
   return PublishStatus::Written;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "pc/message_text.h"
+
 namespace publish {
 
 struct PublishRequest {
@@ -14,6 +16,9 @@ struct PublishRequest {
   std::filesystem::path Site;
   std::filesystem::path WebDirectory;  // the browser program's files
   bool Force = false;                  // replace a site written before
+  // What the terminal reading the messages takes: the paths and file names they repeat are
+  // written out where a terminal would act on them.
+  pc::MessageCharset Charset = pc::MessageCharset::kUtf8;
 };
 
 enum class PublishStatus { Written = 0, NothingWritten = 1 };

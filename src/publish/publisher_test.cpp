@@ -104,7 +104,7 @@ Outcome Publish(const Scene& scene, std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "career-publish");
   std::ostringstream out;
   std::ostringstream err;
-  const int status = RunCareerPublish(arguments, scene.Web, out, err);
+  const int status = RunCareerPublish(arguments, {scene.Web}, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -153,6 +153,7 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
   EXPECT_EQ(outcome.status, c.Status) << outcome.err;
   EXPECT_NE(outcome.err.find(c.Says), std::string::npos) << outcome.err;
   EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+  EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos) << "a raw escape reached the terminal";
 
   std::map<std::string, std::string> after = Tree(scene.Root);
   switch (c.Site) {
@@ -227,6 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFile(s.Site / "notes.txt", "mine");
                     },
                     true, 1, SiteAfter::AsBefore, "holds something other than a published resume"},
+        PublishCase{"PathsAreWrittenOutWhereATerminalWouldActOnThem",
+                    [](Scene& s) {
+                      s.Site = s.Root / "si\x1b[2Jte";
+                      MakeEarlierSite(s);
+                    },
+                    false, 1, SiteAfter::AsBefore, "/si\\e[2Jte exists; give --force"},
         PublishCase{"ForceLeavesAFile", [](Scene& s) { WriteFile(s.Site, "mine"); }, true, 1,
                     SiteAfter::AsBefore, "site is not a directory"},
         PublishCase{"ForceLeavesASymbolicLink",
@@ -356,14 +363,15 @@ TEST(PublishCommandLine, UsageErrorsHelpAndVersion) {
 
 TEST(PublishCommandLine, OptionsMayFollowTheDirectoryAndWebDirOverridesTheDefault) {
   const Command command = ParseCommandLine(
-      {"career-publish", "cv", "--web-dir=/w", "--force", "--output", "site"}, "/default");
+      {"career-publish", "cv", "--web-dir=/w", "--force", "--output", "site"}, {"/default"});
   ASSERT_EQ(command.Action, CommandAction::Publish) << command.Problem;
   EXPECT_EQ(command.Request.Resume, "cv");
   EXPECT_EQ(command.Request.Site, "site");
   EXPECT_EQ(command.Request.WebDirectory, "/w");
   EXPECT_TRUE(command.Request.Force);
-  EXPECT_EQ(ParseCommandLine({"career-publish", "cv", "-o", "s"}, "/default").Request.WebDirectory,
-            "/default");
+  EXPECT_EQ(
+      ParseCommandLine({"career-publish", "cv", "-o", "s"}, {"/default"}).Request.WebDirectory,
+      "/default");
 }
 
 }  // namespace
