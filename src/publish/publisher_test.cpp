@@ -12,7 +12,6 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,24 +165,17 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
       }
       break;
     case SiteAfter::New: {
-      const std::vector<std::string> names = Names(scene.Site);
-      std::vector<std::string> expected = {
-          "RESUME$.OBJ", "asc$.dat",    "career-reader.css", "font-LICENSE.txt", "index.html",
-          "resume$.cfg", "resume$.edu", "resume$.per",       "resume$.ref",      "resume$.wk1",
-          "resume$.wk2", "resume$.wk3", "resume$.wk4",       "resume.json",      "vga-9x16.png"};
-      const std::string script = names[2];
-      const std::string program = names[3];
-      EXPECT_TRUE(std::regex_match(script, std::regex(R"(career-reader\.[0-9a-f]{8}\.js)")))
-          << script;
-      EXPECT_TRUE(std::regex_match(program, std::regex(R"(career-reader\.[0-9a-f]{8}\.wasm)")))
-          << program;
-      expected.insert(expected.begin() + 2, {script, program});
-      EXPECT_EQ(names, expected);
+      // The program under the first 32 bits of the SHA-256 of its bytes, as sha256sum gives them.
+      const std::string script = "career-reader.86391444.js";
+      const std::string program = "career-reader.ae1bab91.wasm";
+      EXPECT_EQ(
+          Names(scene.Site),
+          (std::vector<std::string>{"RESUME$.OBJ", "asc$.dat", script, program, "career-reader.css",
+                                    "font-LICENSE.txt", "index.html", "resume$.cfg", "resume$.edu",
+                                    "resume$.per", "resume$.ref", "resume$.wk1", "resume$.wk2",
+                                    "resume$.wk3", "resume$.wk4", "resume.json", "vga-9x16.png"}));
       // Beside the site only what was there before.
       EXPECT_EQ(Names(scene.Root), (std::vector<std::string>{"cv", "site", "web"}));
-      // The first 32 bits of SHA-256 of the fake program's bytes, as sha256sum gives them.
-      EXPECT_EQ(script, "career-reader.86391444.js");
-      EXPECT_EQ(program, "career-reader.ae1bab91.wasm");
       EXPECT_EQ(ReadFile(scene.Site / program), "the bytes of career-reader.wasm\n");
       const std::string page = ReadFile(scene.Site / "index.html");
       EXPECT_NE(page.find("<title>Applicant Name</title>"), std::string::npos) << page;
