@@ -43,11 +43,18 @@ pc::DataFile* OpenChecked(pc::DosFiles& files, pc::FileSystem& directory, std::s
     }
   }
   try {
+    // The bytes as on disk first: the reader replaces those of a UTF-8 file.
+    ReportMixedEncoding(files.Open(dos_name), out);
+    files.CloseAll();
     return &resume::OpenResumeFile(files, dos_name, &substitutions);
   } catch (const pc::RunTimeError& error) {
     if (error.Number() == pc::kFileNotFound) {
       out.Whole(Severity::Error, "file not found" + Suffix(error.Number(), part) + "; it holds " +
                                      std::string(contents));
+    } else if (error.Number() == pc::kOutOfMemory) {
+      out.Whole(Severity::Error, "the file is too large: the viewer reads files of less than " +
+                                     std::to_string(pc::kFileLimitMiB) + " MiB" +
+                                     Suffix(error.Number(), part));
     } else {
       out.Whole(Severity::Error, "the file cannot be read" + Suffix(error.Number(), part));
     }
@@ -71,7 +78,7 @@ void CheckSettingsFile(pc::DosFiles& files, pc::FileSystem& directory, Findings&
     ReportSubstitutions(*file, substitutions, out);
     const FieldScan scan = ScanFields(*file);
     const std::string suffix = ViewerEndsAtStartUp(pc::kInputPastEnd);
-    const std::string field = "field " + std::to_string(scan.Fields.size() + 1);
+    const std::string field = "field " + std::to_string(scan.Count() + 1);
     if (scan.End == ScanEnd::UnclosedQuote) {
       out.At(*file, scan.Broken.Place.Start, Severity::Error,
              "the double quote that opens " + field +
@@ -91,8 +98,8 @@ void CheckSettingsFile(pc::DosFiles& files, pc::FileSystem& directory, Findings&
     for (const Colour& colour :
          {Colour{resume::kForegroundField, pc::kHighestForeground, " (16 and above blink)"},
           Colour{resume::kBackgroundField, pc::kHighestBackground, ""}}) {
-      if (scan.Fields.size() < colour.field) continue;
-      const PlacedField& placed = scan.Fields[colour.field - 1];
+      if (scan.Count() < colour.field) continue;
+      const PlacedField placed = scan.Field(colour.field - 1);
       const std::string name = "field " + std::to_string(colour.field) + " (" +
                                std::string(resume::kConfigFieldNames[colour.field]) + ")";
       const int16_t value = resume::FieldNumber(placed.Text);
@@ -106,8 +113,8 @@ void CheckSettingsFile(pc::DosFiles& files, pc::FileSystem& directory, Findings&
                    ViewerEndsAtStartUp(pc::kIllegalFunctionCall, true));
       }
     }
-    if (scan.Fields.size() > 8) {
-      out.At(*file, scan.Fields[8].Place.Start, Severity::Warning,
+    if (scan.Count() > 8) {
+      out.At(*file, scan.Field(8).Place.Start, Severity::Warning,
              "fields after the eighth have no effect");
     }
   }
@@ -134,6 +141,55 @@ void CheckSectionFiles(pc::DosFiles& files, pc::FileSystem& directory, Findings&
       if (section.DosName == resume::kWorkFiles[0]) work_passes = passes;
     }
     out.MoveInto(all);
+  }
+}
+
+// Measured as the console writes the line from the frame's text column, where a tab runs to the
+// next multiple of eight.
+void CheckWholeResumeLine(std::string_view line, pc::TextPlace place, FileFindings& out) {
+  int column = resume::kWholeResumeTextColumn;
+  bool reported_width = false;
+  for (size_t at = 0; at < line.size(); ++at) {
+    const auto byte = static_cast<uint8_t>(line[at]);
+    const pc::TextPlace here{place.Line, place.Column + static_cast<int>(at)};
+    if (byte == '\t') {
+      do ++column;
+      while (column % 8 != 1);
+    } else if (byte == 7) {
+      out.Add(Series::ByteInLine, here, Severity::Warning,
+              [] { return "byte 7 rings the bell instead of showing; delete it"; });
+    } else if (byte == 11 || byte == 12 || (byte >= 28 && byte <= 31)) {
+      out.Add(Series::ByteInLine, here, Severity::Warning,
+              [&] { return "byte " + std::to_string(byte) + " is not shown; delete it"; });
+    } else {
+      if (byte < 32 || byte == 127) {
+        out.Add(Series::ByteInLine, here, Severity::Warning, [&] {
+          return "byte " + std::to_string(byte) + " shows as " +
+                 (byte == 0 ? std::string("a blank") : GlyphOf(byte)) + "; delete it";
+        });
+      }
+      ++column;
+    }
+    const int width = column - resume::kWholeResumeTextColumn;
+    if (width > static_cast<int>(resume::kWholeResumeLineWidth) && !reported_width) {
+      reported_width = true;
+      int total = column;
+      for (size_t rest = at + 1; rest < line.size(); ++rest) {
+        if (line[rest] == '\t') {
+          do ++total;
+          while (total % 8 != 1);
+        } else {
+          ++total;
+        }
+      }
+      const int line_width = total - resume::kWholeResumeTextColumn;
+      out.Add(Series::WideLine, here, Severity::Warning, [&] {
+        return "the line is " + std::to_string(line_width) + " columns wide, " +
+               std::to_string(line_width - static_cast<int>(resume::kWholeResumeLineWidth)) +
+               " more than the " + std::to_string(resume::kWholeResumeLineWidth) +
+               " inside the browser's frame, so it runs over the border; shorten it";
+      });
+    }
   }
 }
 
@@ -166,53 +222,13 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
         continue;
       }
       if (line.size() > resume::kResumeLineLength) {
-        out.At(place, Severity::Warning,
-               "the line holds " + Counted(line.size(), "character") +
-                   "; the browser keeps the first 255, so shorten it");
+        out.Add(Series::LongLine, place, Severity::Warning, [&] {
+          return "the line holds " + Counted(line.size(), "character") +
+                 "; the browser keeps the first 255, so shorten it";
+        });
         line.resize(resume::kResumeLineLength);
       }
-      int column = resume::kWholeResumeTextColumn;
-      bool reported_width = false;
-      for (size_t at = 0; at < line.size(); ++at) {
-        const auto byte = static_cast<uint8_t>(line[at]);
-        const pc::TextPlace here{place.Line, place.Column + static_cast<int>(at)};
-        if (byte == '\t') {
-          do ++column;
-          while (column % 8 != 1);
-        } else if (byte == 7) {
-          out.At(here, Severity::Warning, "byte 7 rings the bell instead of showing; delete it");
-        } else if (byte == 11 || byte == 12 || (byte >= 28 && byte <= 31)) {
-          out.At(here, Severity::Warning,
-                 "byte " + std::to_string(byte) + " is not shown; delete it");
-        } else {
-          if (byte < 32 || byte == 127) {
-            out.At(here, Severity::Warning,
-                   "byte " + std::to_string(byte) + " shows as " +
-                       (byte == 0 ? std::string("a blank") : GlyphOf(byte)) + "; delete it");
-          }
-          ++column;
-        }
-        const int width = column - resume::kWholeResumeTextColumn;
-        if (width > static_cast<int>(resume::kWholeResumeLineWidth) && !reported_width) {
-          reported_width = true;
-          int total = column;
-          for (size_t rest = at + 1; rest < line.size(); ++rest) {
-            if (line[rest] == '\t') {
-              do ++total;
-              while (total % 8 != 1);
-            } else {
-              ++total;
-            }
-          }
-          const int line_width = total - resume::kWholeResumeTextColumn;
-          out.At(here, Severity::Warning,
-                 "the line is " + std::to_string(line_width) + " columns wide, " +
-                     std::to_string(line_width - static_cast<int>(resume::kWholeResumeLineWidth)) +
-                     " more than the " + std::to_string(resume::kWholeResumeLineWidth) +
-                     " inside the browser's frame, so it runs over the border; "
-                     "shorten it");
-        }
-      }
+      CheckWholeResumeLine(line, place, out);
     }
     if (first_unshown != 0) {
       const std::string which = first_unshown == last_unshown

@@ -19,10 +19,11 @@ constexpr char kCp437Bullet = static_cast<char>(0xF9);
 constexpr char kCp437SharpS = static_cast<char>(0xE1);
 constexpr uint8_t kFirstPrintableByte = 0x20;
 
+// Kept for every character of a file at once, so kept small.
 struct CodePoint {
   char32_t value;  // kReplacementCharacter for a byte that is not valid UTF-8
-  size_t offset;
-  size_t length;
+  uint32_t offset;
+  uint8_t length;
   bool valid;
 };
 
@@ -34,10 +35,11 @@ std::vector<CodePoint> Decode(std::string_view utf8, size_t start) {
     const utf8proc_ssize_t length =
         utf8proc_iterate(bytes + at, static_cast<utf8proc_ssize_t>(utf8.size() - at), &value);
     if (length <= 0) {
-      points.push_back({kReplacementCharacter, at, 1, false});
+      points.push_back({kReplacementCharacter, static_cast<uint32_t>(at), 1, false});
       ++at;
     } else {
-      points.push_back({static_cast<char32_t>(value), at, static_cast<size_t>(length), true});
+      points.push_back({static_cast<char32_t>(value), static_cast<uint32_t>(at),
+                        static_cast<uint8_t>(length), true});
       at += static_cast<size_t>(length);
     }
   }
