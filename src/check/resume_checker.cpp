@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/field_scan.h"
+#include "check/resume_facts.h"
 #include "check/file_findings.h"
 #include "check/section_check.h"
 #include "pc/dos_files.h"
@@ -121,7 +122,35 @@ void CheckSettingsFile(pc::DosFiles& files, pc::FileSystem& directory, Findings&
   out.MoveInto(all);
 }
 
-void CheckSectionFiles(pc::DosFiles& files, pc::FileSystem& directory, Findings& all) {
+// The fields the whole resume should repeat, of the record a window shows.
+struct FactField {
+  resume::ResumePart part;
+  size_t index;
+  bool telephone;
+};
+constexpr FactField kFactFields[] = {
+    {resume::ResumePart::Personal, 0, false},
+    {resume::ResumePart::Personal, 5, true},
+    {resume::ResumePart::Personal, 6, true},
+    {resume::ResumePart::Work, 0, false},
+};
+
+// Only a file the viewer shows without fail has a record to compare.
+void CollectFacts(const SectionSchema& section, const pc::DataFile& file, const FieldScan& scan,
+                  size_t passes, const FileFindings& out, std::vector<Fact>& facts) {
+  if (out.HasError() || passes == 0) return;
+  const size_t first = (passes - 1) * section.FieldsPerPass();
+  for (const FactField& fact : kFactFields) {
+    if (fact.part != section.Part) continue;
+    const PlacedField field = scan.Field(first + fact.index);
+    facts.push_back({section.FieldNames[fact.index], std::string(field.Text), file.Name(),
+                     file.PlaceOf(field.Place.Start), fact.telephone});
+  }
+}
+
+std::vector<Fact> CheckSectionFiles(pc::DosFiles& files, pc::FileSystem& directory,
+                                    Findings& all) {
+  std::vector<Fact> facts;
   // How many records the viewer reads from each later work file: as many as resume$.wk1 holds.
   std::optional<size_t> work_passes;
   for (const SectionSchema& section : SectionSchemas()) {
@@ -139,9 +168,11 @@ void CheckSectionFiles(pc::DosFiles& files, pc::FileSystem& directory, Findings&
       const size_t passes =
           CheckSectionFile(section, *file, scan, later_work_file ? work_passes : std::nullopt, out);
       if (section.DosName == resume::kWorkFiles[0]) work_passes = passes;
+      CollectFacts(section, *file, scan, passes, out, facts);
     }
     out.MoveInto(all);
   }
+  return facts;
 }
 
 // Measured as the console writes the line from the frame's text column, where a tab runs to the
@@ -195,7 +226,8 @@ void CheckWholeResumeLine(std::string_view line, pc::TextPlace place, FileFindin
 
 // The browser's own reader gives the lines; each is measured as the console writes it from the
 // frame's text column, where a tab runs to the next multiple of eight.
-void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findings& all) {
+void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory,
+                          const std::vector<Fact>& facts, Findings& all) {
   FileFindings out(FileNameFor(files, resume::kWholeResumeFile));
   std::vector<resume::Substitution> substitutions;
   pc::DataFile* file = OpenChecked(
@@ -208,9 +240,11 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
     int first_unshown = 0;
     int last_unshown = 0;
     pc::TextPlace unshown_place;
+    WholeResumeText text;
     for (;;) {
       const size_t start = file->Offset();
       if (!file->ReadLine(line, std::string::npos)) break;
+      text.AddLine(line);
       ++entry;
       const pc::TextPlace place = file->PlaceOf(start);
       if (static_cast<size_t>(entry) > resume::kWholeResumeShownLines) {
@@ -241,6 +275,7 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
                  " lines, so shorten the "
                  "resume");
     }
+    ReportMissingFacts(facts, text, out);
   }
   out.MoveInto(all);
 }
@@ -251,8 +286,8 @@ Findings CheckResume(pc::FileSystem& directory) {
   pc::DosFiles files(directory);
   Findings all;
   CheckSettingsFile(files, directory, all);
-  CheckSectionFiles(files, directory, all);
-  CheckWholeResumeFile(files, directory, all);
+  const std::vector<Fact> facts = CheckSectionFiles(files, directory, all);
+  CheckWholeResumeFile(files, directory, facts, all);
   files.CloseAll();
   return all;
 }
