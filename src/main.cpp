@@ -74,8 +74,10 @@ int RunToTheEnd(pc::EmulatedPc& pc, program::CareerReader& reader, terminal::Ter
     if (resume::IsResumeFile(error.File())) {
       // The PC's own words for it say nothing of the cause.
       if (error.Number() == pc::kOutOfMemory)
-        std::fprintf(stderr, "career-reader: %s is too large: the program reads files of less than %zu MiB\n",
-                     error.File().c_str(), pc::kFileLimitMiB);
+        std::fprintf(
+            stderr,
+            "career-reader: %s is too large: the program reads files of less than %zu MiB\n",
+            error.File().c_str(), pc::kFileLimitMiB);
       std::fprintf(stderr, "%s\n", program::CheckSuggestion(command_line.directory).c_str());
     }
     return error.Number();

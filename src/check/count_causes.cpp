@@ -62,8 +62,8 @@ std::optional<Diagnosis> SplitFields(const CountProblem& p) {
   const size_t group_end = (first_new_field / per_pass + 1) * per_pass - 1;
   if (group_end < count) {
     causes.front().message += "; " + std::string(GroupNoun(p.section)) + " " +
-                              std::to_string(first_new_field / per_pass + 1) + " now ends on line " +
-                              std::to_string(p.fields.LineOf(group_end));
+                              std::to_string(first_new_field / per_pass + 1) +
+                              " now ends on line " + std::to_string(p.fields.LineOf(group_end));
   }
   const size_t expected = count - causes.size();
   return Found(std::move(causes), expected);
@@ -109,9 +109,10 @@ std::optional<Diagnosis> BlankLines(const CountProblem& p) {
     causes.Add(field.Place.Start, [&] {
       return i > last_text ? "a blank line after the last " + std::string(GroupNoun(p.section)) +
                                  " starts another one; delete it"
-                           : std::string("this blank line is an empty field, which moves every "
-                                         "later field on by one; delete it unless an empty field "
-                                         "is meant");
+                           : std::string(
+                                 "this blank line is an empty field, which moves every "
+                                 "later field on by one; delete it unless an empty field "
+                                 "is meant");
     });
   }
   return Found(std::move(causes), count - blank);
@@ -242,8 +243,8 @@ std::span<const CountCause> CountCauses() {
   return kCountCauses;
 }
 
-void ReportFieldCount(const SectionSchema& section, const pc::DataFile& file,
-                      const FieldScan& scan, std::string_view suffix, FileFindings& out) {
+void ReportFieldCount(const SectionSchema& section, const pc::DataFile& file, const FieldScan& scan,
+                      std::string_view suffix, FileFindings& out) {
   const CountedFields fields(scan);
   const CountProblem problem{section, file, fields};
   for (const CountCause& cause : kCountCauses) {
@@ -261,8 +262,7 @@ void ReportFieldCount(const SectionSchema& section, const pc::DataFile& file,
       out.Add(Series::CountCause, file.PlaceOf(listed[i].offset), Severity::Error,
               [&] { return std::move(message); });
     }
-    out.AddUnlisted(Series::CountCause, Severity::Error,
-                    static_cast<int>(found->causes.Unlisted()),
+    out.AddUnlisted(Series::CountCause, Severity::Error, static_cast<int>(found->causes.Unlisted()),
                     file.PlaceOf(found->causes.FirstUnlisted()),
                     file.PlaceOf(found->causes.LastUnlisted()));
     return;

@@ -91,7 +91,7 @@ std::span<const CountCause> CountCauses();
 
 // The field count is not a whole number of groups, so the viewer's last pass runs out of data:
 // the first cause that fits, as errors, the first carrying the count and `suffix`.
-void ReportFieldCount(const SectionSchema& section, const pc::DataFile& file,
-                      const FieldScan& scan, std::string_view suffix, FileFindings& out);
+void ReportFieldCount(const SectionSchema& section, const pc::DataFile& file, const FieldScan& scan,
+                      std::string_view suffix, FileFindings& out);
 
 }  // namespace check

@@ -89,8 +89,9 @@ TEST(CountCauses, ListTwentyCausesAndSumUpTheRest) {
   EXPECT_EQ(findings[0],
             "obj:2:1: error: 33 fields where 4 are expected; this blank line is an empty field, "
             "which moves every later field on by one; delete it unless an empty field is meant");
-  EXPECT_EQ(findings[20], "obj:21:1: error: and 9 more like this, from line 22 column 1 to line 30 "
-                          "column 1");
+  EXPECT_EQ(findings[20],
+            "obj:21:1: error: and 9 more like this, from line 22 column 1 to line 30 "
+            "column 1");
 }
 
 }  // namespace

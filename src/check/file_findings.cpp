@@ -140,14 +140,23 @@ void ReportMixedEncoding(const pc::DataFile& file, FileFindings& out) {
   message += ", but line " + std::to_string(invalid.Line) + " column " +
              std::to_string(invalid.Column) +
              " is not UTF-8, so the file is read as code page 437 and this shows as " +
-             Quoted(data.substr(first_utf8, first_step.length)) +
-             "; save the whole file as UTF-8";
+             Quoted(data.substr(first_utf8, first_step.length)) + "; save the whole file as UTF-8";
   out.At(file, first_utf8, Severity::Warning, std::move(message));
 }
 
-void ReportSubstitutions(const pc::DataFile& file, const std::vector<resume::Substitution>& all,
+void SubstitutionTally::Add(const resume::Substitution& substitution) {
+  if (listed_.size() < static_cast<size_t>(kListedOfOneKind)) {
+    listed_.push_back(substitution);
+    return;
+  }
+  if (unlisted_ == 0) first_unlisted_ = substitution.OutputIndex;
+  ++unlisted_;
+  last_unlisted_ = substitution.OutputIndex;
+}
+
+void ReportSubstitutions(const pc::DataFile& file, const SubstitutionTally& all,
                          FileFindings& out) {
-  for (const resume::Substitution& substitution : all) {
+  for (const resume::Substitution& substitution : all.Listed()) {
     out.Add(Series::CharacterForm, file.PlaceOf(substitution.OutputIndex), Severity::Warning, [&] {
       std::string character;
       pc::AppendUtf8(character, substitution.CodePoint);
@@ -163,6 +172,8 @@ void ReportSubstitutions(const pc::DataFile& file, const std::vector<resume::Sub
       return message;
     });
   }
+  out.AddUnlisted(Series::CharacterForm, Severity::Warning, all.Unlisted(),
+                  file.PlaceOf(all.FirstUnlisted()), file.PlaceOf(all.LastUnlisted()));
 }
 
 }  // namespace check

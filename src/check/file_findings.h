@@ -90,8 +90,26 @@ std::string Counted(size_t count, std::string_view noun);
 // disk.
 void ReportMixedEncoding(const pc::DataFile& file, FileFindings& out);
 
+// The characters of a file shown by a nearer form or "?", as the reader finds them: the first
+// screenful kept whole, the rest counted, since a file may hold millions.
+class SubstitutionTally {
+ public:
+  void Add(const resume::Substitution& substitution);
+
+  const std::vector<resume::Substitution>& Listed() const { return listed_; }
+  int Unlisted() const { return unlisted_; }
+  size_t FirstUnlisted() const { return first_unlisted_; }  // offsets in the data as read
+  size_t LastUnlisted() const { return last_unlisted_; }
+
+ private:
+  std::vector<resume::Substitution> listed_;
+  int unlisted_ = 0;
+  size_t first_unlisted_ = 0;
+  size_t last_unlisted_ = 0;
+};
+
 // A warning for every character shown by a nearer form or "?".
-void ReportSubstitutions(const pc::DataFile& file, const std::vector<resume::Substitution>& all,
+void ReportSubstitutions(const pc::DataFile& file, const SubstitutionTally& all,
                          FileFindings& out);
 
 }  // namespace check

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "check/field_scan.h"
-#include "check/resume_facts.h"
 #include "check/file_findings.h"
+#include "check/resume_facts.h"
 #include "check/section_check.h"
 #include "pc/dos_files.h"
 #include "pc/run_time_error.h"
@@ -32,7 +32,7 @@ std::string Suffix(int16_t error, const std::optional<resume::ResumePart>& part)
 // only are a warning, since only one of them is ever read.
 pc::DataFile* OpenChecked(pc::DosFiles& files, pc::FileSystem& directory, std::string_view dos_name,
                           std::optional<resume::ResumePart> part, std::string_view contents,
-                          FileFindings& out, std::vector<resume::Substitution>& substitutions) {
+                          FileFindings& out, SubstitutionTally& substitutions) {
   files.CloseAll();
   const std::string on_disk = files.FindOnDisk(dos_name);
   for (const std::string& name : directory.ListNames()) {
@@ -47,7 +47,9 @@ pc::DataFile* OpenChecked(pc::DosFiles& files, pc::FileSystem& directory, std::s
     // The bytes as on disk first: the reader replaces those of a UTF-8 file.
     ReportMixedEncoding(files.Open(dos_name), out);
     files.CloseAll();
-    return &resume::OpenResumeFile(files, dos_name, &substitutions);
+    return &resume::OpenResumeFile(
+        files, dos_name,
+        [&](const resume::Substitution& substitution) { substitutions.Add(substitution); });
   } catch (const pc::RunTimeError& error) {
     if (error.Number() == pc::kFileNotFound) {
       out.Whole(Severity::Error, "file not found" + Suffix(error.Number(), part) + "; it holds " +
@@ -70,7 +72,7 @@ std::string FileNameFor(pc::DosFiles& files, std::string_view dos_name) {
 
 void CheckSettingsFile(pc::DosFiles& files, pc::FileSystem& directory, Findings& all) {
   FileFindings out(FileNameFor(files, resume::kConfigFile));
-  std::vector<resume::Substitution> substitutions;
+  SubstitutionTally substitutions;
   pc::DataFile* file = OpenChecked(files, directory, resume::kConfigFile, std::nullopt,
                                    "the console colours, one number a line: 1, 1, the "
                                    "foreground (0 to 31), the background (0 to 15), 0, 0, 0, 0",
@@ -148,8 +150,7 @@ void CollectFacts(const SectionSchema& section, const pc::DataFile& file, const 
   }
 }
 
-std::vector<Fact> CheckSectionFiles(pc::DosFiles& files, pc::FileSystem& directory,
-                                    Findings& all) {
+std::vector<Fact> CheckSectionFiles(pc::DosFiles& files, pc::FileSystem& directory, Findings& all) {
   std::vector<Fact> facts;
   // How many records the viewer reads from each later work file: as many as resume$.wk1 holds.
   std::optional<size_t> work_passes;
@@ -157,7 +158,7 @@ std::vector<Fact> CheckSectionFiles(pc::DosFiles& files, pc::FileSystem& directo
     const bool later_work_file =
         section.Part == resume::ResumePart::Work && section.DosName != resume::kWorkFiles[0];
     FileFindings out(FileNameFor(files, section.DosName));
-    std::vector<resume::Substitution> substitutions;
+    SubstitutionTally substitutions;
     pc::DataFile* file =
         OpenChecked(files, directory, section.DosName, section.Part,
                     Counted(section.FieldsPerPass(), "field") + ": " + SectionContents(section),
@@ -229,7 +230,7 @@ void CheckWholeResumeLine(std::string_view line, pc::TextPlace place, FileFindin
 void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory,
                           const std::vector<Fact>& facts, Findings& all) {
   FileFindings out(FileNameFor(files, resume::kWholeResumeFile));
-  std::vector<resume::Substitution> substitutions;
+  SubstitutionTally substitutions;
   pc::DataFile* file = OpenChecked(
       files, directory, resume::kWholeResumeFile, resume::ResumePart::Whole,
       "the whole resume as plain text, at most 63 lines of 76 characters", out, substitutions);

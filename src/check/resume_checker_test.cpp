@@ -38,9 +38,8 @@ std::map<std::string, std::string> CleanResume() {
       {"resume$.wk4", WorkRecord("Fourth Works")},
       {"resume$.ref", Lines({"Ref One", "1 First Street", "Anytown", "NY", "Ref Two",
                              "2 Second Street", "Othertown", "PA"})},
-      {"asc$.dat", Lines({"APPLICANT NAME", "Home: (555) 0100   Work: 555.0199", "",
-                          "EXPERIENCE", "First Works, Second Works", "Third  works", "",
-                          "FOURTH WORKS"})},
+      {"asc$.dat", Lines({"APPLICANT NAME", "Home: (555) 0100   Work: 555.0199", "", "EXPERIENCE",
+                          "First Works, Second Works", "Third  works", "", "FOURTH WORKS"})},
   };
 }
 
@@ -250,16 +249,16 @@ INSTANTIATE_TEST_SUITE_P(
              "resume$.per:7:1: warning: \"📞\" (U+1F4DE) has no form in code page 437 "
              "and shows as \"?\"",
              "asc$.dat:9:1: warning: \"Ł\" (U+0141) shows as \"L\""}},
-        BrokenResume{"ControlCharactersOfTheFileAreWrittenOut",
-                     {{"resume$.ref", Lines({"Ref\xC2\x9BOne", "1 First \xE2\x80\xAEStreet",
-                                             "Anytown", "NY", "Ref Two", "2 Second Street",
-                                             "Othertown", "PA"})}},
-                     {"resume$.ref:1:4: warning: \"\\u{009B}\" (U+009B) has no form in code page "
-                      "437 and shows as \"?\"",
-                      "resume$.ref:2:9: warning: \"\\u{202E}\" (U+202E) is not shown"}},
+        BrokenResume{
+            "ControlCharactersOfTheFileAreWrittenOut",
+            {{"resume$.ref", Lines({"Ref\xC2\x9BOne", "1 First \xE2\x80\xAEStreet", "Anytown", "NY",
+                                    "Ref Two", "2 Second Street", "Othertown", "PA"})}},
+            {"resume$.ref:1:4: warning: \"\\u{009B}\" (U+009B) has no form in code page "
+             "437 and shows as \"?\"",
+             "resume$.ref:2:9: warning: \"\\u{202E}\" (U+202E) is not shown"}},
         BrokenResume{"MixedEncodings",
-                     {{"resume$.per", Lines({"Applicant Name", "M\x81hlweg 1", "K\xC3\xB6ln",
-                                             "NY", "10001", "555-0100", "555-0199"})}},
+                     {{"resume$.per", Lines({"Applicant Name", "M\x81hlweg 1", "K\xC3\xB6ln", "NY",
+                                             "10001", "555-0100", "555-0199"})}},
                      {"resume$.per:3:2: warning: this file mixes encodings: \"ö\" here looks "
                       "like UTF-8, but line 2 column 2 is not UTF-8, so the file is read as code "
                       "page 437 and this shows as \"├╢\"; save the whole file as UTF-8"}},
@@ -280,8 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
                                        [] {
                                          std::string rest;
                                          rest += "Applicant Name, 555-0100, 555-0199\r\n";
-                                         rest += "First Works, Second Works, Third Works, "
-                                                 "Fourth Works\r\n";
+                                         rest +=
+                                             "First Works, Second Works, Third Works, "
+                                             "Fourth Works\r\n";
                                          for (int i = 5; i <= 66; ++i)
                                            rest += i == 65 ? "\r\n" : "line\r\n";
                                          return rest;
@@ -309,7 +309,8 @@ TEST(ResumeChecker, AnUnreadableFileIsError75) {
 
 // A screenful of one kind, then one line for the rest, which the summary counts in full.
 TEST(ResumeChecker, ListsTwentyFindingsOfAKindAndSumsUpTheRest) {
-  BrokenResume tabs{"Tabs", {{"RESUME$.OBJ", Lines({std::string(30, '\t') + "a", "b", "c", "d"})}}, {}};
+  BrokenResume tabs{
+      "Tabs", {{"RESUME$.OBJ", Lines({std::string(30, '\t') + "a", "b", "c", "d"})}}, {}};
   const std::vector<std::string> lines = Diagnostics(tabs);
   ASSERT_EQ(lines.size(), 21u);
   EXPECT_EQ(lines[19],

@@ -29,7 +29,7 @@ class WholeResumeText {
   bool Holds(const Fact& fact) const;
 
  private:
-  std::string words_ = " ";  // each word in lower case, one space before and after each
+  std::string words_ = " ";   // each word in lower case, one space before and after each
   std::string digits_ = "|";  // each run of digits with its separators left out, between bars
 };
 

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <limits>
 
+#include "pc/ascii_glyphs.h"
 #include "pc/code_page_437.h"
 #include "pc/video_adapter.h"
-#include "pc/ascii_glyphs.h"
 
 namespace terminal {
 namespace {

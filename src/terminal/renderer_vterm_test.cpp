@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/ascii_glyphs.h"
 #include "pc/code_page_437.h"
 #include "support/renderer_pages.h"
-#include "pc/ascii_glyphs.h"
 #include "terminal/colour_map.h"
 #include "terminal/renderer.h"
 #include "terminal/terminal_capabilities.h"

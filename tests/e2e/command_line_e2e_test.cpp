@@ -193,7 +193,8 @@ TEST(CheckEndToEnd, OutsideAUtf8LocaleWritesAsciiAlone) {
   EXPECT_NE(check.out.find("/resume$.per:2:12: warning: \"\\u{2019}\" (U+2019) shows as \"'\"\n"),
             std::string::npos)
       << check.out;
-  EXPECT_TRUE(check.out.ends_with("no errors, 6 warnings in the resume's 10 files.\n")) << check.out;
+  EXPECT_TRUE(check.out.ends_with("no errors, 6 warnings in the resume's 10 files.\n"))
+      << check.out;
   const Completed show = RunProgram({"--show=personal", CAREER_UTF8_SAMPLE_DIR}, "/", "C");
   EXPECT_NE(show.out.find("|               Zoe Nunez              |"), std::string::npos)
       << show.out;

@@ -80,9 +80,8 @@ TEST_P(HugeSettingsFile, IsError7NamingItAtOnce) {
   PtySession session(CareerReaderIn(resume.Path()));
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_TRUE(session.Exit()->exited && session.Exit()->code == 7) << session.Exit()->Describe();
-  EXPECT_EQ(session.Stderr(),
-            "Error 7: out of memory in " + std::string(huge.file) + "\n" + TooLarge(huge.file) +
-                kCheckSuggestion);
+  EXPECT_EQ(session.Stderr(), "Error 7: out of memory in " + std::string(huge.file) + "\n" +
+                                  TooLarge(huge.file) + kCheckSuggestion);
   EXPECT_EQ(session.RawOutput(), "");
   EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
 }
