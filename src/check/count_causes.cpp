@@ -262,9 +262,7 @@ void ReportFieldCount(const SectionSchema& section, const pc::DataFile& file, co
       out.Add(Series::CountCause, file.PlaceOf(listed[i].offset), Severity::Error,
               [&] { return std::move(message); });
     }
-    out.AddUnlisted(Series::CountCause, Severity::Error, static_cast<int>(found->causes.Unlisted()),
-                    file.PlaceOf(found->causes.FirstUnlisted()),
-                    file.PlaceOf(found->causes.LastUnlisted()));
+    found->causes.AddUnlistedTo(out, Series::CountCause, Severity::Error, file);
     return;
   }
 }

@@ -43,31 +43,13 @@ struct Cause {
 };
 
 // The causes a heuristic found: the first screenful with their messages, the rest counted.
-class CauseList {
+class CauseList : public Screenful<Cause> {
  public:
   template <typename Words>
   void Add(size_t offset, Words&& words) {
-    if (listed_.size() < static_cast<size_t>(kListedOfOneKind)) {
-      listed_.push_back({offset, words()});
-      return;
-    }
-    if (unlisted_ == 0) first_unlisted_ = offset;
-    ++unlisted_;
-    last_unlisted_ = offset;
+    Screenful::Add(offset, [&] { return Cause{offset, words()}; });
   }
-  size_t size() const { return listed_.size() + unlisted_; }
-  bool empty() const { return listed_.empty(); }
-  Cause& front() { return listed_.front(); }
-  const std::vector<Cause>& Listed() const { return listed_; }
-  size_t Unlisted() const { return unlisted_; }
-  size_t FirstUnlisted() const { return first_unlisted_; }
-  size_t LastUnlisted() const { return last_unlisted_; }
-
- private:
-  std::vector<Cause> listed_;
-  size_t unlisted_ = 0;
-  size_t first_unlisted_ = 0;
-  size_t last_unlisted_ = 0;
+  Cause& front() { return Listed().front(); }
 };
 
 struct CountProblem {

@@ -144,16 +144,6 @@ void ReportMixedEncoding(const pc::DataFile& file, FileFindings& out) {
   out.At(file, first_utf8, Severity::Warning, std::move(message));
 }
 
-void SubstitutionTally::Add(const resume::Substitution& substitution) {
-  if (listed_.size() < static_cast<size_t>(kListedOfOneKind)) {
-    listed_.push_back(substitution);
-    return;
-  }
-  if (unlisted_ == 0) first_unlisted_ = substitution.OutputIndex;
-  ++unlisted_;
-  last_unlisted_ = substitution.OutputIndex;
-}
-
 void ReportSubstitutions(const pc::DataFile& file, const SubstitutionTally& all,
                          FileFindings& out) {
   for (const resume::Substitution& substitution : all.Listed()) {
@@ -172,8 +162,7 @@ void ReportSubstitutions(const pc::DataFile& file, const SubstitutionTally& all,
       return message;
     });
   }
-  out.AddUnlisted(Series::CharacterForm, Severity::Warning, all.Unlisted(),
-                  file.PlaceOf(all.FirstUnlisted()), file.PlaceOf(all.LastUnlisted()));
+  all.AddUnlistedTo(out, Series::CharacterForm, Severity::Warning, file);
 }
 
 }  // namespace check

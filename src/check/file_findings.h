@@ -29,7 +29,7 @@ enum class Series : uint8_t {
   WideLine,     // one that runs over the browser's frame
   ByteInLine,   // a control byte in a line of the whole resume
 };
-inline constexpr size_t kSeriesCount = 9;
+inline constexpr size_t kSeriesCount = static_cast<size_t>(Series::ByteInLine) + 1;
 inline constexpr int kListedOfOneKind = 20;
 
 class FileFindings {
@@ -73,6 +73,42 @@ class FileFindings {
   std::array<Tally, kSeriesCount> tallies_{};
 };
 
+// Findings of one kind gathered before they can be told (their places need the file's data as
+// the reader leaves it, or whether they count at all is known only at the end): the first
+// screenful kept whole, the rest only counted, with where the first and last of them stand.
+template <typename Item>
+class Screenful {
+ public:
+  template <typename Make>
+  void Add(size_t offset, Make&& make) {
+    if (listed_.size() < static_cast<size_t>(kListedOfOneKind)) {
+      listed_.push_back(make());
+      return;
+    }
+    if (unlisted_ == 0) first_unlisted_ = offset;
+    ++unlisted_;
+    last_unlisted_ = offset;
+  }
+  size_t size() const { return listed_.size() + unlisted_; }
+  std::vector<Item>& Listed() { return listed_; }
+  const std::vector<Item>& Listed() const { return listed_; }
+  // The counted ones, as findings of `series` at their places in `file`.
+  void AddUnlistedTo(FileFindings& out, Series series, Severity kind,
+                     const pc::DataFile& file) const {
+    out.AddUnlisted(series, kind, static_cast<int>(unlisted_), file.PlaceOf(first_unlisted_),
+                    file.PlaceOf(last_unlisted_));
+  }
+
+ private:
+  std::vector<Item> listed_;
+  size_t unlisted_ = 0;
+  size_t first_unlisted_ = 0;  // offsets in the file's data
+  size_t last_unlisted_ = 0;
+};
+
+// The characters of a file shown by a nearer form or "?", as the reader finds them.
+using SubstitutionTally = Screenful<resume::Substitution>;
+
 // The words of a message.
 // File text (code page 437) in quotes, as UTF-8; a long text keeps its last characters.
 std::string Quoted(std::string_view cp437, size_t keep = 30);
@@ -90,26 +126,7 @@ std::string Counted(size_t count, std::string_view noun);
 // disk.
 void ReportMixedEncoding(const pc::DataFile& file, FileFindings& out);
 
-// The characters of a file shown by a nearer form or "?", as the reader finds them: the first
-// screenful kept whole, the rest counted, since a file may hold millions.
-class SubstitutionTally {
- public:
-  void Add(const resume::Substitution& substitution);
-
-  const std::vector<resume::Substitution>& Listed() const { return listed_; }
-  int Unlisted() const { return unlisted_; }
-  size_t FirstUnlisted() const { return first_unlisted_; }  // offsets in the data as read
-  size_t LastUnlisted() const { return last_unlisted_; }
-
- private:
-  std::vector<resume::Substitution> listed_;
-  int unlisted_ = 0;
-  size_t first_unlisted_ = 0;
-  size_t last_unlisted_ = 0;
-};
-
 // A warning for every character shown by a nearer form or "?".
-void ReportSubstitutions(const pc::DataFile& file, const SubstitutionTally& all,
-                         FileFindings& out);
+void ReportSubstitutions(const pc::DataFile& file, const SubstitutionTally& all, FileFindings& out);
 
 }  // namespace check

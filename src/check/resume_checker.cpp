@@ -47,9 +47,9 @@ pc::DataFile* OpenChecked(pc::DosFiles& files, pc::FileSystem& directory, std::s
     // The bytes as on disk first: the reader replaces those of a UTF-8 file.
     ReportMixedEncoding(files.Open(dos_name), out);
     files.CloseAll();
-    return &resume::OpenResumeFile(
-        files, dos_name,
-        [&](const resume::Substitution& substitution) { substitutions.Add(substitution); });
+    return &resume::OpenResumeFile(files, dos_name, [&](const resume::Substitution& substitution) {
+      substitutions.Add(substitution.OutputIndex, [&] { return substitution; });
+    });
   } catch (const pc::RunTimeError& error) {
     if (error.Number() == pc::kFileNotFound) {
       out.Whole(Severity::Error, "file not found" + Suffix(error.Number(), part) + "; it holds " +
