@@ -63,10 +63,15 @@ std::string PlaceWords(pc::TextPlace place) {
 void FileFindings::MoveInto(Findings& out) {
   for (const Tally& tally : tallies_) {
     if (tally.unlisted == 0) continue;
-    std::string message = "and " + std::to_string(tally.unlisted) + " more like this, ";
-    message += tally.unlisted == 1 ? "at " + PlaceWords(tally.first_unlisted)
-                                   : "from " + PlaceWords(tally.first_unlisted) + " to " +
-                                         PlaceWords(tally.last_unlisted);
+    std::string message = "and " + std::to_string(tally.unlisted) + " more like this";
+    if (tally.first_unlisted.Line == 0) {
+      // About the file as a whole: no place to give.
+    } else if (tally.unlisted == 1) {
+      message += ", at " + PlaceWords(tally.first_unlisted);
+    } else {
+      message +=
+          ", from " + PlaceWords(tally.first_unlisted) + " to " + PlaceWords(tally.last_unlisted);
+    }
     findings_.push_back({file_name_, tally.last_listed.Line, tally.last_listed.Column, tally.kind,
                          std::move(message), tally.unlisted});
   }

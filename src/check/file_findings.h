@@ -28,8 +28,9 @@ enum class Series : uint8_t {
   LongLine,     // a line of the whole resume over 255 characters
   WideLine,     // one that runs over the browser's frame
   ByteInLine,   // a control byte in a line of the whole resume
+  CaseTwin,     // another directory entry of the same name but for letter case
 };
-inline constexpr size_t kSeriesCount = static_cast<size_t>(Series::ByteInLine) + 1;
+inline constexpr size_t kSeriesCount = static_cast<size_t>(Series::CaseTwin) + 1;
 inline constexpr int kListedOfOneKind = 20;
 
 class FileFindings {
@@ -42,7 +43,7 @@ class FileFindings {
   void Whole(Severity kind, std::string message);
 
   // One of a series: listed while the series has room, else only counted. `words` makes the
-  // message, and is called only for a finding that is listed.
+  // message, and is called only for a finding that is listed. Line 0 is the file as a whole.
   template <typename Words>
   void Add(Series series, pc::TextPlace place, Severity kind, Words&& words) {
     if (Lists(series, place, kind)) At(place, kind, words());

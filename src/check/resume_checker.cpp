@@ -36,12 +36,11 @@ pc::DataFile* OpenChecked(pc::DosFiles& files, pc::FileSystem& directory, std::s
   files.CloseAll();
   const std::string on_disk = files.FindOnDisk(dos_name);
   for (const std::string& name : directory.ListNames()) {
-    if (name != on_disk && pc::SameDosName(name, dos_name)) {
-      std::string message = "\"" + on_disk;
-      message.append("\" and \"").append(name);
-      message.append("\" differ only in letter case; the viewer reads ").append(on_disk);
-      out.Whole(Severity::Warning, message + " alone");
-    }
+    if (name == on_disk || !pc::SameDosName(name, dos_name)) continue;
+    out.Add(Series::CaseTwin, pc::TextPlace{0, 0}, Severity::Warning, [&] {
+      return "\"" + on_disk + "\" and \"" + name +
+             "\" differ only in letter case; the viewer reads " + on_disk + " alone";
+    });
   }
   try {
     // The bytes as on disk first: the reader replaces those of a UTF-8 file.
