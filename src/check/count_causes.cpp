@@ -39,8 +39,8 @@ std::optional<Diagnosis> SplitFields(const CountProblem& p) {
   size_t first_new_field = 0;
   ForEachLine(p.fields, [&](size_t first, size_t on_line) {
     for (size_t index = first + 1; index < first + on_line; ++index) {
-      if (causes.size() == 0) first_new_field = index;
-      const std::string also = causes.size() == 0 ? "" : "also ";
+      if (causes.Count() == 0) first_new_field = index;
+      const std::string also = causes.Count() == 0 ? "" : "also ";
       const PlacedField before = p.fields[index - 1];
       if (before.Place.Ending == FieldEnd::Comma) {
         causes.Add(before.Place.End, [&] {
@@ -57,7 +57,7 @@ std::optional<Diagnosis> SplitFields(const CountProblem& p) {
   });
   const size_t count = p.fields.size();
   const size_t per_pass = p.section.FieldsPerPass();
-  if (causes.size() >= count || (count - causes.size()) % per_pass != 0) return std::nullopt;
+  if (causes.Count() >= count || (count - causes.Count()) % per_pass != 0) return std::nullopt;
   // Where the group the first slip lies in now ends, one field early.
   const size_t group_end = (first_new_field / per_pass + 1) * per_pass - 1;
   if (group_end < count) {
@@ -65,7 +65,7 @@ std::optional<Diagnosis> SplitFields(const CountProblem& p) {
                               std::to_string(first_new_field / per_pass + 1) +
                               " now ends on line " + std::to_string(p.fields.LineOf(group_end));
   }
-  const size_t expected = count - causes.size();
+  const size_t expected = count - causes.Count();
   return Found(std::move(causes), expected);
 }
 
@@ -136,7 +136,7 @@ std::optional<Diagnosis> RunOnQuotes(const CountProblem& p) {
     });
   }
   const size_t count = p.fields.size();
-  if (causes.size() == 0 || (count + swallowed) % p.section.FieldsPerPass() != 0)
+  if (causes.Count() == 0 || (count + swallowed) % p.section.FieldsPerPass() != 0)
     return std::nullopt;
   return Found(std::move(causes), count + swallowed);
 }

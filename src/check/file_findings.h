@@ -90,7 +90,7 @@ class Screenful {
     ++unlisted_;
     last_unlisted_ = offset;
   }
-  size_t size() const { return listed_.size() + unlisted_; }
+  size_t Count() const { return listed_.size() + unlisted_; }
   std::vector<Item>& Listed() { return listed_; }
   const std::vector<Item>& Listed() const { return listed_; }
   // The counted ones, as findings of `series` at their places in `file`.
