@@ -217,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
              "the frame; shorten it",
              "RESUME$.OBJ:1:1: warning: field 1 (objective line 1) shows 69 characters, "
              "1 more than the 68 inside the window, so it covers the frame; shorten it",
-             "asc$.dat: warning: the name \"...enough to reach past the frame\" (resume$.per:1:1) "
+             "asc$.dat: warning: the name \"A name long enough to reach past the frame\" "
+             "(resume$.per:1:1) "
              "appears nowhere in this text, which the browser shows; make the two agree"}},
         BrokenResume{
             "FieldCutAt255Characters",

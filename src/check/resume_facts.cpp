@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "pc/ascii_glyphs.h"
+#include "resume/field_reader.h"
 
 namespace check {
 namespace {
@@ -67,8 +68,9 @@ void ReportMissingFacts(const std::vector<Fact>& facts, const WholeResumeText& t
   for (const Fact& fact : facts) {
     if (text.Holds(fact)) continue;
     out.Whole(Severity::Warning,
-              "the " + std::string(fact.what) + " " + Quoted(fact.text) + " (" + fact.file + ":" +
-                  std::to_string(fact.place.Line) + ":" + std::to_string(fact.place.Column) +
+              "the " + std::string(fact.what) + " " + Quoted(fact.text, resume::kMaxFieldLength) +
+                  " (" + fact.file + ":" + std::to_string(fact.place.Line) + ":" +
+                  std::to_string(fact.place.Column) +
                   ") appears nowhere in this text, which the browser shows; make the two agree");
   }
 }
