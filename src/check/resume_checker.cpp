@@ -38,8 +38,10 @@ pc::DataFile* OpenChecked(pc::DosFiles& files, pc::FileSystem& directory, std::s
   for (const std::string& name : directory.ListNames()) {
     if (name == on_disk || !pc::SameDosName(name, dos_name)) continue;
     out.Add(Series::CaseTwin, pc::TextPlace{0, 0}, Severity::Warning, [&] {
-      return "\"" + on_disk + "\" and \"" + name +
-             "\" differ only in letter case; the viewer reads " + on_disk + " alone";
+      std::string message = "\"" + on_disk;
+      message.append("\" and \"").append(name);
+      message.append("\" differ only in letter case; the viewer reads ").append(on_disk);
+      return message.append(" alone");
     });
   }
   try {
