@@ -34,7 +34,7 @@ std::string FormatFinding(const Finding& finding, std::string_view directory,
                           pc::MessageCharset charset) {
   std::string line = pc::EscapedForMessage(directory, pc::MessageCharset::kUtf8);
   if (!line.empty() && line.back() != '/') line.push_back('/');
-  line += finding.File;
+  line += pc::EscapedForMessage(finding.File, pc::MessageCharset::kUtf8);
   if (finding.Line > 0) {
     line += ":" + std::to_string(finding.Line) + ":" + std::to_string(finding.Column);
   }

@@ -340,6 +340,9 @@ TEST(Findings, OutsideUtf8EveryCharacterAbove127IsWrittenOut) {
             "shows as '\"'");
   EXPECT_EQ(FormatFinding(finding, "r\xC3\xA9sum\xC3\xA9\x1B]2;x\x07"),
             "résumé\\e]2;x\\x07/asc$.dat:9:30: warning: \"“\" (U+201C) shows as '\"'");
+  // A file name from the directory listing is outside text too.
+  EXPECT_EQ(FormatFinding({".career-import-\x1B[2J", 0, 0, Severity::Warning, "left"}),
+            ".career-import-\\e[2J: warning: left");
 }
 
 TEST(Findings, SummaryAndStatusCountErrorsAndWarnings) {
