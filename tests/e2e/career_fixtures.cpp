@@ -89,7 +89,7 @@ std::string CoverRegion(std::string_view picture, int top, int left, int bottom,
 }
 
 Completed RunToCompletion(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::filesystem::path& directory) {
+                          const std::filesystem::path& directory, const std::string& locale) {
   int out_pipe[2];
   int err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
@@ -102,6 +102,7 @@ Completed RunToCompletion(const std::string& program, const std::vector<std::str
     close(out_pipe[0]);
     close(err_pipe[0]);
     if (chdir(directory.c_str()) != 0) _exit(126);
+    setenv("LC_ALL", locale.c_str(), 1);
     std::vector<char*> argv;
     std::string path = program;
     argv.push_back(path.data());

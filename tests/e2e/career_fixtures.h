@@ -36,9 +36,11 @@ struct Completed {
   int status = -1;  // the exit status, -1 when it did not exit
 };
 
-// Runs `program` with `arguments` to its end in `directory`, with stdin from /dev/null.
+// Runs `program` with `arguments` to its end in `directory`, with stdin from /dev/null and
+// LC_ALL set to `locale`.
 Completed RunToCompletion(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::filesystem::path& directory);
+                          const std::filesystem::path& directory,
+                          const std::string& locale = "C.UTF-8");
 
 // Whether the screen's text holds `text` anywhere.
 bool ScreenShows(const Screen& screen, std::string_view text);
