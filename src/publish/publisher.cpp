@@ -32,7 +32,7 @@ void Say(std::ostream& messages, std::string_view line, pc::MessageCharset chars
 void PrintFindings(std::ostream& messages, const check::Findings& findings,
                    const PublishRequest& request) {
   for (const check::Finding& finding : findings)
-    Say(messages, check::FormatFinding(finding, request.Resume.string()), request.Charset);
+    messages << check::FormatFinding(finding, request.Resume.string(), request.Charset) << "\n";
 }
 
 // The browser program's files are the build's own; one missing means it was not built.
