@@ -429,5 +429,34 @@ TEST(SecureModeEndToEnd, EnvironmentVariableAloneRefusesPrintingAndRunsNothing) 
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
+// On a local terminal too: in secure mode Ctrl+\\ is a key while the program has the terminal,
+// and the terminal's QUIT character is back once it has ended; elsewhere it is the signal.
+TEST(SecureModeEndToEnd, CtrlBackslashIsNoSignalKeyAndTheQuitCharacterIsPutBack) {
+  for (const bool secure : {true, false}) {
+    SCOPED_TRACE(secure ? "secure" : "not secure");
+    TemporaryDirectory scratch;
+    CopySampleResume(scratch.Path());
+    SessionOptions options = CareerReaderIn(scratch.Path());
+    if (secure) options.command.push_back("--secure");
+    PtySession session(options);
+    ASSERT_TRUE(session.WaitForText(20, 23, "Hit any key to continue..."));
+    ASSERT_NE(session.ModesBefore().tty.c_cc[VQUIT], _POSIX_VDISABLE);
+    session.SendKeys(" ");
+    ASSERT_TRUE(session.WaitForScreen("the main menu",
+                                      [](const Screen& s) { return HighlightedMainItem(s) == 1; }));
+    EXPECT_EQ(session.ModesNow().tty.c_cc[VQUIT] == _POSIX_VDISABLE, secure);
+    session.SendKeys(kCtrlBackslash);
+    if (secure) {
+      session.SendKeys(kDownKey);
+      ASSERT_TRUE(session.WaitForScreen(
+          "the highlight on item 2", [](const Screen& s) { return HighlightedMainItem(s) == 2; }));
+      session.SendKeys(kCtrlC);
+    }
+    ASSERT_TRUE(session.WaitForExit());
+    EXPECT_EQ(session.Exit()->signal, secure ? SIGINT : SIGQUIT) << session.Exit()->Describe();
+    EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+  }
+}
+
 }  // namespace
 }  // namespace e2e
