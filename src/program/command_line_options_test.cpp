@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                         std::nullopt,
                         Problem("unknown option \"--\\e]2;x\\x07\"")},
         CommandLineCase{"ControlCharactersInASection",
-                        {"--show", "w\x9b" "1m"},
+                        {"--show",
+                         "w\x9b"
+                         "1m"},
                         Action::UsageError,
                         "",
                         std::nullopt,

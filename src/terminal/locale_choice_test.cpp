@@ -62,7 +62,8 @@ TEST_F(LocaleChoiceOnThisMachine, MessagesAndGlyphsFollowTheLocaleAMissingUtf8On
     setenv("LC_ALL", c.lc_all, 1);
     const bool utf8 = ChooseUtf8Locale();
     EXPECT_EQ(utf8, c.utf8) << c.lc_all;
-    EXPECT_EQ(MessageCharsetFor(utf8), c.utf8 ? pc::MessageCharset::kUtf8 : pc::MessageCharset::kAscii);
+    EXPECT_EQ(MessageCharsetFor(utf8),
+              c.utf8 ? pc::MessageCharset::kUtf8 : pc::MessageCharset::kAscii);
     // Glyph widths need a UTF-8 codeset even where the named locale is missing.
     if (c.utf8) {
       EXPECT_TRUE(CodesetIsUtf8()) << c.lc_all;

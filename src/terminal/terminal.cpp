@@ -80,7 +80,8 @@ std::unique_ptr<Terminal> Terminal::Open(const TerminalOptions& options, const p
   }
   notice = choice.notice;
   if (capabilities.cup.empty()) {
-    problem = "the terminal type " + pc::QuotedForMessage(type, charset) + " cannot place the cursor";
+    problem =
+        "the terminal type " + pc::QuotedForMessage(type, charset) + " cannot place the cursor";
     return nullptr;
   }
   termios original{};

@@ -18,10 +18,10 @@ TEST(TerminalTypeTest, OnlyTheXtermFamilyHasAStandIn) {
     std::optional<std::string_view> stand_in;
   };
   const std::vector<Case> cases = {
-      {"xterm-kitty", "xterm-256color"},  {"xterm-ghostty", "xterm-256color"},
-      {"xterm", "xterm-256color"},        {"xterm-256color", std::nullopt},
-      {"rxvt-unicode", std::nullopt},     {"alacritty", std::nullopt},
-      {"vt100", std::nullopt},            {"", std::nullopt},
+      {"xterm-kitty", "xterm-256color"}, {"xterm-ghostty", "xterm-256color"},
+      {"xterm", "xterm-256color"},       {"xterm-256color", std::nullopt},
+      {"rxvt-unicode", std::nullopt},    {"alacritty", std::nullopt},
+      {"vt100", std::nullopt},           {"", std::nullopt},
       {"Xterm-kitty", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(StandInFor(c.term), c.stand_in) << c.term;
@@ -71,8 +71,7 @@ TEST(TerminalTypeTest, MessagesSayWhatToDoAndNeverRepeatControlCharacters) {
        "unknown terminal type \"vt100\\x00x\" (TERM)" + advice},
       {"not ASCII, in an ASCII locale", "t\u00e9rm", pc::MessageCharset::kAscii, false,
        "unknown terminal type \"t\\u{00E9}rm\" (TERM)" + advice},
-      {"an xterm name with a title change", "xterm\x1b]2;PWNED\a", pc::MessageCharset::kUtf8,
-       true,
+      {"an xterm name with a title change", "xterm\x1b]2;PWNED\a", pc::MessageCharset::kUtf8, true,
        "this machine has no description of the terminal type \"xterm\\e]2;PWNED\\x07\" (TERM); "
        "it is shown as xterm-256color"},
   };

@@ -124,8 +124,8 @@ class ServingEndToEnd : public ::testing::Test {
   // the document gives it. Every session's COMSPEC names the stand-in, and a mark in its
   // environment finds the program's process.
   void Serve(Recipe recipe = Recipe::kAsWritten) {
-    std::vector<std::string> configuration = AsServedHere(
-        recipe_, ServedHere{SshServer::Account(), CAREER_BINARY, CAREER_SAMPLE_DIR});
+    std::vector<std::string> configuration =
+        AsServedHere(recipe_, ServedHere{SshServer::Account(), CAREER_BINARY, CAREER_SAMPLE_DIR});
     if (recipe == Recipe::kWithoutExec)
       configuration = WithForceCommandChanged(configuration, "exec ", "");
     if (recipe == Recipe::kWithoutSecure)
@@ -161,10 +161,9 @@ class ServingEndToEnd : public ::testing::Test {
         });
   }
   ::testing::AssertionResult WaitForStartupNotice() {
-    ::testing::AssertionResult shown =
-        client_->WaitForScreen("the start-up notice", [](const Screen& s) {
-          return s.Text() == testing_support::StartupNoticePicture();
-        });
+    ::testing::AssertionResult shown = client_->WaitForScreen(
+        "the start-up notice",
+        [](const Screen& s) { return s.Text() == testing_support::StartupNoticePicture(); });
     return shown ? shown : shown << server_->Log();
   }
   void StartAtTheMainMenu() {
@@ -323,19 +322,21 @@ std::vector<Interruption> EveryInterruption() {
     Recipe recipe;
   };
   std::vector<Interruption> all;
-  for (const Way way : {Way{"AsWritten", Recipe::kAsWritten}, Way{"WithoutExec", Recipe::kWithoutExec}})
+  for (const Way way :
+       {Way{"AsWritten", Recipe::kAsWritten}, Way{"WithoutExec", Recipe::kWithoutExec}})
     for (const Key key : {Key{"CtrlBackslash", kCtrlBackslash}, Key{"CtrlC", kCtrlC}})
       for (const int after : {20, 100, 300, 1000}) {
-        all.push_back({std::string(way.name) + "_" + key.name + "_After" + std::to_string(after) +
-                           "ms",
-                       key.bytes, after, way.recipe});
+        all.push_back(
+            {std::string(way.name) + "_" + key.name + "_After" + std::to_string(after) + "ms",
+             key.bytes, after, way.recipe});
       }
   return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, ServingInterruption, ::testing::ValuesIn(EveryInterruption()),
-    [](const ::testing::TestParamInfo<Interruption>& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Moments, ServingInterruption, ::testing::ValuesIn(EveryInterruption()),
+                         [](const ::testing::TestParamInfo<Interruption>& test) {
+                           return test.param.name;
+                         });
 
 // The reader's wishes about colour reach the program through sshd (the recipe accepts them).
 struct ReaderVariable {
@@ -354,24 +355,25 @@ class ServingReaderVariable : public ServingEndToEnd,
 TEST_P(ServingReaderVariable, ReachesTheProgram) {
   Serve();
   Connect({"-tt"}, {GetParam().variable});
-  ASSERT_TRUE(client_->WaitForScreen("the start-up notice, " + std::string(GetParam().name),
-                                     [](const Screen& s) {
-                                       return ScreenShows(s, "Hit any key to continue...");
-                                     }))
+  ASSERT_TRUE(client_->WaitForScreen(
+      "the start-up notice, " + std::string(GetParam().name),
+      [](const Screen& s) { return ScreenShows(s, "Hit any key to continue..."); }))
       << server_->Log();
   EXPECT_TRUE(GetParam().shown(client_->CurrentScreen()));
   client_->SendKeys(kCtrlC);
   ASSERT_TRUE(client_->WaitForExit());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Colours, ServingReaderVariable,
-    ::testing::Values(ReaderVariable{"NoColor", "NO_COLOR=1", Colourless},
-                      ReaderVariable{"Truecolor", "COLORTERM=truecolor",
-                                     [](const Screen& s) {
-                                       return s.At(20, 23).background == kRgbColour;
-                                     }}),
-    [](const ::testing::TestParamInfo<ReaderVariable>& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Colours, ServingReaderVariable,
+                         ::testing::Values(ReaderVariable{"NoColor", "NO_COLOR=1", Colourless},
+                                           ReaderVariable{"Truecolor", "COLORTERM=truecolor",
+                                                          [](const Screen& s) {
+                                                            return s.At(20, 23).background ==
+                                                                   kRgbColour;
+                                                          }}),
+                         [](const ::testing::TestParamInfo<ReaderVariable>& test) {
+                           return test.param.name;
+                         });
 
 // A reader whose terminal this machine has no description of: an xterm kind is shown as
 // xterm-256color, said once before the screen opens; any TERM is repeated escaped.

@@ -157,7 +157,8 @@ void SshServer::WritePasswordFile() {
   std::ofstream own(directory_.Path() / "passwd");
   const std::string account = Account();
   for (std::string line; std::getline(system_file, line);) {
-    if (line.starts_with(account + ":")) line = line.substr(0, line.rfind(':') + 1) + options_.login_shell;
+    if (line.starts_with(account + ":"))
+      line = line.substr(0, line.rfind(':') + 1) + options_.login_shell;
     own << line << "\n";
   }
 }
@@ -245,8 +246,9 @@ SshServer::~SshServer() {
   waitpid(pid_, &status, 0);
 }
 
-std::vector<std::string> SshServer::ClientCommand(const std::vector<std::string>& client_options,
-                                                  const std::vector<std::string>& environment) const {
+std::vector<std::string> SshServer::ClientCommand(
+    const std::vector<std::string>& client_options,
+    const std::vector<std::string>& environment) const {
   std::string sent = "SetEnv=LANG=C.UTF-8";
   for (const std::string& entry : environment) sent += " " + entry;
   const std::filesystem::path& dir = directory_.Path();
