@@ -91,9 +91,11 @@ class Terminal final : public pc::Display,
   Terminal(const TerminalOptions& options, const pc::Clock& clock,
            const TerminalCapabilities& capabilities, const termios& original);
   void ApplyEarlyMode();
-  // The modes as given back to whoever had the terminal before, but the QUIT character.
+  // What the program's modes start from: the user's own, without the QUIT character in a
+  // secure session.
   termios OwnModes() const;
-  // A picture is owed to the terminal: asked for (a resize, a continue) while the program has it.
+  // A picture is owed: one was asked for (a resize, a continue), there is one, and the program
+  // has the terminal (neither stopped nor lent to the interpreter).
   bool OwesPicture() const;
   void ApplyProgramMode();
   void Activate();
