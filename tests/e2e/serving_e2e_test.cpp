@@ -113,7 +113,7 @@ class ServingEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     recipe_ = ReadServingRecipe(CAREER_SERVING_DOCUMENT);
-    if (const std::optional<std::string> why = SshServer::WhyItCannotRun(true))
+    if (const std::optional<std::string> why = SshServer::WhyItCannotRun(recipe_.login_shell))
       GTEST_SKIP() << "sshd cannot run here: " << *why;
     stand_in_ = scratch_.Path() / "stand-in";
     marker_ = scratch_.Path() / "marker";

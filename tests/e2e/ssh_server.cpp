@@ -122,7 +122,7 @@ std::string SshServer::Account() {
   return entry != nullptr ? entry->pw_name : "root";
 }
 
-std::optional<std::string> SshServer::WhyItCannotRun(bool gives_login_shell) {
+std::optional<std::string> SshServer::WhyItCannotRun(const std::string& login_shell) {
   if (access(std::string(kSshd).c_str(), X_OK) != 0 ||
       access(std::string(kSshClient).c_str(), X_OK) != 0)
     return "OpenSSH's sshd and ssh are not installed (scripts/install-dependencies.sh --tests)";
@@ -131,7 +131,7 @@ std::optional<std::string> SshServer::WhyItCannotRun(bool gives_login_shell) {
       mkdir(kPrivilegeSeparationDirectory, 0755) != 0 && errno != EEXIST)
     return std::string("sshd needs ") + kPrivilegeSeparationDirectory +
            " and it cannot be made: " + std::strerror(errno);
-  if (gives_login_shell) return WhyNoMountNamespace();
+  if (!login_shell.empty() && login_shell != LoginShellOf(Account())) return WhyNoMountNamespace();
   return std::nullopt;
 }
 

@@ -32,9 +32,9 @@ struct SshServerOptions {
 class SshServer {
  public:
   // Why sshd cannot run on this machine at all (not installed, no privilege-separation
-  // directory and no way to make one; when a login shell is to be given, no mount namespace),
-  // or nullopt when it can.
-  static std::optional<std::string> WhyItCannotRun(bool gives_login_shell = false);
+  // directory and no way to make one; where the account's login shell is not `login_shell`, no
+  // mount namespace to give it that one), or nullopt when it can.
+  static std::optional<std::string> WhyItCannotRun(const std::string& login_shell = {});
 
   // Starts sshd and waits until it accepts connections. Throws std::runtime_error, with sshd's
   // own messages, when it does not start.
