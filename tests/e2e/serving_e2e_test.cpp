@@ -431,6 +431,23 @@ TEST(SecureModeEndToEnd, EnvironmentVariableAloneRefusesPrintingAndRunsNothing) 
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
+// What the tests above rely on the document to say: the program takes the login shell's place,
+// and the readers' colour variables are let through.
+TEST(ServingRecipe, TheDocumentExecsTheProgramAndAcceptsTheReadersColourVariables) {
+  const ServingRecipe recipe = ReadServingRecipe(CAREER_SERVING_DOCUMENT);
+  EXPECT_EQ(recipe.login_shell, "/bin/sh");
+  const auto has = [&](std::string_view line) {
+    for (const std::string& written : recipe.sshd_configuration)
+      if (written.find_first_not_of(' ') != std::string::npos &&
+          written.substr(written.find_first_not_of(' ')) == line)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(has("ForceCommand exec career-reader --secure /srv/resume"));
+  EXPECT_TRUE(has("AcceptEnv NO_COLOR COLORTERM"));
+  EXPECT_TRUE(has("AcceptEnv LANG LC_*"));
+}
+
 // On a local terminal too: in secure mode Ctrl+\\ is a key while the program has the terminal,
 // and the terminal's QUIT character is back once it has ended; elsewhere it is the signal.
 TEST(SecureModeEndToEnd, CtrlBackslashIsNoSignalKeyAndTheQuitCharacterIsPutBack) {
