@@ -79,11 +79,6 @@ std::unique_ptr<Terminal> Terminal::Open(const TerminalOptions& options, const p
     return nullptr;
   }
   notice = choice.notice;
-  if (capabilities.cup.empty()) {
-    problem =
-        "the terminal type " + pc::QuotedForMessage(type, charset) + " cannot place the cursor";
-    return nullptr;
-  }
   termios original{};
   if (tcgetattr(STDIN_FILENO, &original) != 0) {
     problem = std::string("cannot read the terminal's modes: ") + std::strerror(errno);

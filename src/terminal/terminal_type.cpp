@@ -27,7 +27,10 @@ TerminalTypeChoice LoadTerminalType(std::string_view term, pc::MessageCharset ch
   // A name with a NUL in it names no entry; setupterm would read only up to the NUL.
   const bool whole = term.find('\0') == std::string_view::npos;
   if (whole && LoadCapabilities(std::string(term).c_str(), capabilities)) {
-    choice.usable = true;
+    choice.usable = !capabilities.cup.empty();
+    if (!choice.usable)
+      choice.problem =
+          "the terminal type " + quoted + " cannot place the cursor" + std::string(kAdvice);
     return choice;
   }
   const std::optional<std::string_view> stand_in = StandInFor(term);

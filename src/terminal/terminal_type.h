@@ -27,8 +27,8 @@ struct TerminalTypeChoice {
   std::string problem;
 };
 
-// Loads the entry for `term` (the TERM value), or its stand-in. The messages repeat `term`
-// escaped for `charset`.
+// Loads the entry for `term` (the TERM value), or its stand-in; an entry that cannot place the
+// cursor is of no use. The messages repeat `term` escaped for `charset`.
 TerminalTypeChoice LoadTerminalType(std::string_view term, pc::MessageCharset charset,
                                     TerminalCapabilities& capabilities);
 

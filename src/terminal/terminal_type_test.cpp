@@ -63,6 +63,8 @@ TEST(TerminalTypeTest, MessagesSayWhatToDoAndNeverRepeatControlCharacters) {
   const std::vector<Case> cases = {
       {"unknown", "no-such-terminal", pc::MessageCharset::kUtf8, false,
        "unknown terminal type \"no-such-terminal\" (TERM)" + advice},
+      {"an entry that cannot place the cursor", "dumb", pc::MessageCharset::kUtf8, false,
+       "the terminal type \"dumb\" cannot place the cursor" + advice},
       {"unset or empty", "", pc::MessageCharset::kUtf8, false,
        "TERM is not set, so the terminal type is unknown" + advice},
       {"a title change", "\x1b]2;PWNED\a", pc::MessageCharset::kUtf8, false,
