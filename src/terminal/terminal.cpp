@@ -22,9 +22,6 @@
 namespace terminal {
 namespace {
 
-// Only what a crash handler may still send; kept apart from the renderer's frames.
-constexpr std::string_view kEndSynchronized = "\x1b[?2026l";
-
 // One frame, one write: the terminal never sees part of a frame unless the kernel splits it.
 void WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
