@@ -37,9 +37,7 @@ class FrameWriter {
 class InputReader {
  public:
   virtual ~InputReader() = default;
-  // Whether the decoded keys leave room for a read, so nothing read could be lost.
-  virtual bool HasRoom() const = 0;
-  // One read of input that has arrived; only when HasRoom.
+  // Reads the input that has arrived into the type-ahead, which drops what it has no room for.
   virtual void ReadArrived() = 0;
 };
 

@@ -275,10 +275,10 @@ TEST_F(ServingEndToEnd, LoginWithoutATerminalGetsTheOneLineMessageAndAFailingSta
   EXPECT_EQ(client_->Stderr(), "career-reader: standard input and output must be a terminal\n");
 }
 
-// Ctrl+C and Ctrl+\\ at any moment give the reader's terminal back as it was, with the recipe as
+// Ctrl+C and Ctrl+\ at any moment give the reader's terminal back as it was, with the recipe as
 // written and with the login shell left between (the recipe without exec): there the shell dies
 // of a SIGQUIT at once, and sshd with it, before the program could restore the terminal, so a
-// secure session takes Ctrl+\\ as no signal at all.
+// secure session takes Ctrl+\ as no signal at all.
 struct Interruption {
   std::string name;
   std::string_view key;
@@ -406,29 +406,41 @@ TEST_F(ServingEndToEnd, AnUnknownTermIsRepeatedEscapedWithWhatToDo) {
   EXPECT_EQ(raw.find("\x1b]"), std::string::npos) << "the reader's terminal was retitled";
 }
 
-// The variable alone, on a local terminal, as a wrapper script or a login environment sets it.
+// The variable alone, on a local terminal, as a wrapper script or a login environment sets it;
+// set but empty, it locks all the same.
 TEST(SecureModeEndToEnd, EnvironmentVariableAloneRefusesPrintingAndRunsNothing) {
-  TemporaryDirectory scratch;
-  CopySampleResume(scratch.Path());
-  const std::filesystem::path marker = scratch.Path() / "marker";
-  WriteScript(scratch.Path() / "stand-in", "touch '" + marker.string() + "'\n");
-  SessionOptions options = CareerReaderIn(scratch.Path());
-  options.comspec = (scratch.Path() / "stand-in").string();
-  options.shell = options.comspec;
-  options.extra_environment = {"CAREER_READER_SECURE=1"};
-  PtySession session(options);
-  ASSERT_TRUE(session.WaitForText(20, 23, "Hit any key to continue..."));
-  session.SendKeys(" ");
-  ASSERT_TRUE(session.WaitForText(8, 21, "[ Main Menu ]"));
-  session.SendKeys(std::string(kDownKey) + std::string(kDownKey) + std::string(kEnterKey));
-  ASSERT_TRUE(session.WaitForText(11, 21, "Printing is not available in this session."));
-  session.SendKeys(" ");
-  ASSERT_TRUE(session.WaitForScreen("the main menu on Print Resume",
-                                    [](const Screen& s) { return HighlightedMainItem(s) == 3; }));
-  session.SendKeys("\x1b[A\x1b[A\x1b[A\r");  // up round the top to Exit Program
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.Exit()->code, 0) << session.Exit()->Describe();
-  EXPECT_FALSE(std::filesystem::exists(marker));
+  for (const std::string value : {"1", ""}) {
+    SCOPED_TRACE("CAREER_READER_SECURE=\"" + value + "\"");
+    TemporaryDirectory scratch;
+    CopySampleResume(scratch.Path());
+    const std::filesystem::path marker = scratch.Path() / "marker";
+    WriteScript(scratch.Path() / "stand-in", "touch '" + marker.string() + "'\n");
+    SessionOptions options = CareerReaderIn(scratch.Path());
+    options.comspec = (scratch.Path() / "stand-in").string();
+    options.shell = options.comspec;
+    options.extra_environment = {"CAREER_READER_SECURE=" + value};
+    PtySession session(options);
+    ASSERT_TRUE(session.WaitForText(20, 23, "Hit any key to continue..."));
+    session.SendKeys(" ");
+    ASSERT_TRUE(session.WaitForText(8, 21, "[ Main Menu ]"));
+    session.SendKeys(std::string(kDownKey) + std::string(kDownKey) + std::string(kEnterKey));
+    ASSERT_TRUE(session.WaitForText(11, 21, "Printing is not available in this session."));
+    session.SendKeys(" ");
+    ASSERT_TRUE(session.WaitForScreen("the main menu on Print Resume",
+                                      [](const Screen& s) { return HighlightedMainItem(s) == 3; }));
+    session.SendKeys(std::string(kDownKey) + std::string(kDownKey) + std::string(kDownKey) +
+                     std::string(kEnterKey));  // Exit to DOS Shell
+    ASSERT_TRUE(session.WaitForScreen("the shell refused", [](const Screen& s) {
+      return ScreenShows(s, "The DOS shell is not available in this session.");
+    }));
+    session.SendKeys(" ");
+    ASSERT_TRUE(session.WaitForScreen("the main menu on Exit to DOS Shell",
+                                      [](const Screen& s) { return HighlightedMainItem(s) == 6; }));
+    session.SendKeys(std::string(kDownKey) + std::string(kEnterKey));  // Exit Program
+    ASSERT_TRUE(session.WaitForExit());
+    EXPECT_EQ(session.Exit()->code, 0) << session.Exit()->Describe();
+    EXPECT_FALSE(std::filesystem::exists(marker));
+  }
 }
 
 // What the tests above rely on the document to say: the program takes the login shell's place,
@@ -448,7 +460,7 @@ TEST(ServingRecipe, TheDocumentExecsTheProgramAndAcceptsTheReadersColourVariable
   EXPECT_TRUE(has("AcceptEnv LANG LC_*"));
 }
 
-// On a local terminal too: in secure mode Ctrl+\\ is a key while the program has the terminal,
+// On a local terminal too: in secure mode Ctrl+\ is a key while the program has the terminal,
 // and the terminal's QUIT character is back once it has ended; elsewhere it is the signal.
 TEST(SecureModeEndToEnd, CtrlBackslashIsNoSignalKeyAndTheQuitCharacterIsPutBack) {
   for (const bool secure : {true, false}) {
