@@ -9,6 +9,7 @@ declare -A allowed=(
   [pc]="pc"
   [host]="host pc"
   [terminal]="terminal pc"
+  [web]="web pc"
   [resume]="resume pc"
   [console]="console pc"
   [window]="window console pc"
@@ -35,7 +36,7 @@ while IFS=: read -r file line text; do
     status=1
   fi
 done < <(grep -rn --include='*.h' --include='*.cpp' -E '^\s*#\s*include\s+"[^/"]+/' . |
-  sed 's|^\./||' | grep -v '^main\.cpp:')
+  sed 's|^\./||' | grep -v -E '^(web_)?main\.cpp:')
 
 # The emulated PC stands on the language alone: no POSIX or curses header.
 if grep -rn --include='*.h' --include='*.cpp' -E '#\s*include\s+<(unistd|fcntl|signal|termios|poll|dirent|curses|ncurses|term)\.h>|#\s*include\s+<sys/' pc; then
