@@ -62,31 +62,38 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"UnknownOption",
                     {"--colour"},
                     "",
-                    "career-reader: unknown option '--colour'" + std::string(kUsageTail),
+                    "career-reader: unknown option \"--colour\"" + std::string(kUsageTail),
                     2},
         CommandCase{"TwoDirectories",
                     {"one", "two"},
                     "",
-                    "career-reader: one resume directory only, not 'one' and 'two'" +
+                    "career-reader: one resume directory only, not \"one\" and \"two\"" +
                         std::string(kUsageTail),
                     2},
         CommandCase{"UnknownSection",
                     {"--show", "hobbies"},
                     "",
                     "career-reader: --show takes personal, objective, education, work, "
-                    "references or browse, not 'hobbies'" +
+                    "references or browse, not \"hobbies\"" +
                         std::string(kUsageTail),
                     2},
         CommandCase{"MissingDirectory",
                     {"no-such-dir"},
                     "",
-                    "career-reader: cannot open the resume directory 'no-such-dir': No such file "
+                    "career-reader: cannot open the resume directory \"no-such-dir\": No such file "
                     "or directory\n",
                     1},
         CommandCase{"DirectoryThatIsAFile",
                     {"--check", "a-file"},
                     "",
-                    "career-reader: cannot open the resume directory 'a-file': Not a directory\n",
+                    "career-reader: cannot open the resume directory \"a-file\": Not a directory\n",
+                    1},
+        // A name is outside text: one that would retitle the terminal is written out instead.
+        CommandCase{"DirectoryNamedWithControlCharacters",
+                    {"\x1b]2;PWNED\a"},
+                    "",
+                    "career-reader: cannot open the resume directory \"\\e]2;PWNED\\x07\": No "
+                    "such file or directory\n",
                     1},
         CommandCase{
             "ShowStartsWithTheCheck", {"--show", "references"}, std::string(kClean), "", 0, true}),
