@@ -19,6 +19,7 @@ declare -A allowed=(
   [check]="check resume pc"
   [show]="show sections browser window console resume pc"
   [import]="import check host resume pc"
+  [publish]="publish check host resume pc"
   [program]="program check sections browser notices window console resume pc"
 )
 

@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "pc/file_system.h"
+#include "pc/message_text.h"
 #include "pc/safe_points.h"
 
 namespace host {
 
-// No file the program reads is anywhere near this; a larger one is error 7, as is one that
-// turns out longer than its size said (as files under /proc do).
-inline constexpr size_t kLargestFileBytes = 16 * 1024 * 1024 - 1;
 inline constexpr size_t kBytesBetweenSafePoints = 64 * 1024;
 
 class CurrentDirectory final : public pc::FileSystem {
@@ -45,6 +43,6 @@ class NamedDirectory final : public pc::FileSystem {
 };
 
 // Makes `path` the current directory. On failure `problem` says why, naming the path.
-bool EnterDirectory(const std::string& path, std::string& problem);
+bool EnterDirectory(const std::string& path, pc::MessageCharset charset, std::string& problem);
 
 }  // namespace host

@@ -1,11 +1,7 @@
 // The built program's command line run as a shell runs it, with standard output and standard
 // error read apart and no terminal: every option's output and exit status, --check on broken
 // and sample resumes, and --show printing the screens.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,60 +13,11 @@
 namespace e2e {
 namespace {
 
-struct Completed {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
-// Runs the program to its end in `directory` with stdin from /dev/null.
+// Runs the program to its end in `directory` with stdin from /dev/null, in `locale`.
 Completed RunProgram(const std::vector<std::string>& arguments,
-                     const std::filesystem::path& directory) {
-  int out_pipe[2];
-  int err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    const int null = open("/dev/null", O_RDONLY);
-    dup2(null, 0);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    std::vector<char*> argv;
-    std::string program = CAREER_BINARY;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = arguments;
-    for (std::string& argument : copies) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  Completed completed;
-  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  std::string* into[2] = {&completed.out, &completed.err};
-  for (int open_pipes = 2; open_pipes > 0;) {
-    if (poll(fds, 2, 10'000) <= 0) break;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-      if (got > 0) {
-        into[i]->append(buffer, static_cast<size_t>(got));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_pipes;
-      }
-    }
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  completed.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return completed;
+                     const std::filesystem::path& directory,
+                     const std::string& locale = "C.UTF-8") {
+  return RunToCompletion(CAREER_BINARY, arguments, directory, locale);
 }
 
 constexpr std::string_view kUsageTail =
@@ -115,31 +62,38 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"UnknownOption",
                     {"--colour"},
                     "",
-                    "career-reader: unknown option '--colour'" + std::string(kUsageTail),
+                    "career-reader: unknown option \"--colour\"" + std::string(kUsageTail),
                     2},
         CommandCase{"TwoDirectories",
                     {"one", "two"},
                     "",
-                    "career-reader: one resume directory only, not 'one' and 'two'" +
+                    "career-reader: one resume directory only, not \"one\" and \"two\"" +
                         std::string(kUsageTail),
                     2},
         CommandCase{"UnknownSection",
                     {"--show", "hobbies"},
                     "",
                     "career-reader: --show takes personal, objective, education, work, "
-                    "references or browse, not 'hobbies'" +
+                    "references or browse, not \"hobbies\"" +
                         std::string(kUsageTail),
                     2},
         CommandCase{"MissingDirectory",
                     {"no-such-dir"},
                     "",
-                    "career-reader: cannot open the resume directory 'no-such-dir': No such file "
+                    "career-reader: cannot open the resume directory \"no-such-dir\": No such file "
                     "or directory\n",
                     1},
         CommandCase{"DirectoryThatIsAFile",
                     {"--check", "a-file"},
                     "",
-                    "career-reader: cannot open the resume directory 'a-file': Not a directory\n",
+                    "career-reader: cannot open the resume directory \"a-file\": Not a directory\n",
+                    1},
+        // A name is outside text: one that would retitle the terminal is written out instead.
+        CommandCase{"DirectoryNamedWithControlCharacters",
+                    {"\x1b]2;PWNED\a"},
+                    "",
+                    "career-reader: cannot open the resume directory \"\\e]2;PWNED\\x07\": No "
+                    "such file or directory\n",
                     1},
         CommandCase{
             "ShowStartsWithTheCheck", {"--show", "references"}, std::string(kClean), "", 0, true}),
@@ -182,6 +136,36 @@ TEST(CheckEndToEnd, TheUtf8SampleHasNoErrorsAndNamesOnlyItsCurlyQuotes) {
                                "/asc$.dat:9:37: warning: \"”\" (U+201D) shows as '\"'\n"
                                "no errors, 6 warnings in the resume's 10 files.\n");
   EXPECT_EQ(completed.status, 0);
+}
+
+// Outside a UTF-8 locale nothing above 127 is written: the characters of the messages are
+// written out, and the screens drawn in the viewer's ASCII look-alikes.
+TEST(CheckEndToEnd, OutsideAUtf8LocaleWritesAsciiAlone) {
+  const Completed check = RunProgram({"--check", CAREER_UTF8_SAMPLE_DIR}, "/", "C");
+  EXPECT_NE(check.out.find("/resume$.per:2:12: warning: \"\\u{2019}\" (U+2019) shows as \"'\"\n"),
+            std::string::npos)
+      << check.out;
+  EXPECT_TRUE(check.out.ends_with("no errors, 6 warnings in the resume's 10 files.\n"))
+      << check.out;
+  const Completed show = RunProgram({"--show=personal", CAREER_UTF8_SAMPLE_DIR}, "/", "C");
+  EXPECT_NE(show.out.find("|               Zoe Nunez              |"), std::string::npos)
+      << show.out;
+  for (const std::string* out : {&check.out, &show.out}) {
+    EXPECT_TRUE(std::all_of(out->begin(), out->end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+  }
+}
+
+TEST(CheckEndToEnd, AFileTooLargeToReadIsNamedAsSuch) {
+  TemporaryDirectory directory;
+  CopySampleResume(directory.Path());
+  std::filesystem::resize_file(directory.Path() / "resume$.wk2", std::uintmax_t{16} << 20);
+  const Completed completed = RunProgram({"--check"}, directory.Path());
+  EXPECT_EQ(completed.out,
+            "resume$.wk2: error: the file is too large: the viewer reads files of less than 16 "
+            "MiB (Error 7 when \"Work Experience\" is chosen)\n"
+            "1 error, no warnings in the resume's 10 files.\n");
+  EXPECT_EQ(completed.status, 1);
 }
 
 TEST(ShowEndToEnd, TheUtf8SamplesPersonalWindowShowsItsAccentedName) {
