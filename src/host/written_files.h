@@ -5,15 +5,19 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace host {
 
 // Creates `path`, which must not exist yet, with `contents` and the permissions the umask
-// leaves of 0666. On failure a std::system_error says "cannot write PATH: why".
-void WriteNewFile(const std::filesystem::path& path, std::string_view contents);
+// leaves of 0666, or `mode` where given (the mode of a file the new one is to replace). On
+// failure a std::system_error says "cannot write PATH: why".
+void WriteNewFile(const std::filesystem::path& path, std::string_view contents,
+                  std::optional<mode_t> mode = std::nullopt);
 
 // Renames without replacing anything at `to`, so an entry that appeared there meanwhile is never
 // lost; false with errno set (EEXIST for such an entry) when it cannot.

@@ -1,7 +1,6 @@
 #include "import/importer.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <new>
 
 #include "host/current_directory.h"
+#include "host/written_files.h"
 #include "import/json_resume.h"
 #include "import/replacement.h"
 #include "import/resume_files.h"
@@ -139,24 +139,6 @@ bool MakeDirectoryIfMissing(const fs::path& directory) {
   throw OutputError("cannot make " + directory.string() + ": " + SystemError(error));
 }
 
-// Keeps an interrupt from stopping the import between writing and cleaning up, so an
-// interrupted run leaves nothing behind for the next to complete or remove.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int const signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
-    sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t before_{};
-};
-
 void CheckStaged(const fs::path& staging, const Verifier& verify) {
   const VerifyResult result = verify(staging);
   if (result.Passed()) return;
@@ -187,7 +169,9 @@ ImportStatus Import(const ImportRequest& request, const Verifier& verify, Messag
     for (const Warning& warning : ShownWarnings(diagnostics.Warnings()))
       messages.Line(input + ": warning: " + (warning.Path.empty() ? "" : warning.Path + ": ") +
                     warning.Message);
-    const SignalsHeld held;
+    // An interrupt waits until the files are in place or cleaned up, so an interrupted run
+    // leaves nothing behind for the next to complete or remove.
+    const host::EndingSignalsHeld held;
     PutInPlace(request.Directory, placed,
                [&](const fs::path& staging) { CheckStaged(staging, verify); });
   } catch (const OutputError& failure) {
