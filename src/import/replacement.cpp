@@ -38,7 +38,7 @@ void WriteNew(const fs::path& path, std::string_view contents, std::optional<mod
   try {
     host::WriteNewFile(path, contents, mode);
   } catch (const std::system_error& failure) {
-    throw OutputError(failure.what());
+    throw host::WriteFailure(failure.what());
   }
 }
 
@@ -98,9 +98,9 @@ void RollForward(const fs::path& directory, const fs::path& staging,
     if (access(from.c_str(), F_OK) != 0) continue;  // moved before the stop
     const fs::path to = directory / move.Target;
     if (std::rename(from.c_str(), to.c_str()) != 0)
-      throw OutputError("cannot put " + to.string() + " in place: " + SystemError(errno) +
-                        "; the next career-import into " + directory.string() +
-                        " completes the import");
+      throw host::WriteFailure("cannot put " + to.string() + " in place: " + SystemError(errno) +
+                               "; the next career-import into " + directory.string() +
+                               " completes the import");
   }
   host::SyncDirectory(directory);
   std::error_code ignored;
@@ -115,14 +115,14 @@ bool IsStagingName(std::string_view name) {
 
 DirectoryLock::DirectoryLock(const fs::path& directory) {
   fd_ = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) throw OutputError(directory.string() + ": " + SystemError(errno));
+  if (fd_ < 0) throw host::WriteFailure(directory.string() + ": " + SystemError(errno));
   const auto give_up = std::chrono::steady_clock::now() + kLockPatience;
   while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) break;  // no locks here: go on without one
     if (std::chrono::steady_clock::now() > give_up) {
       close(fd_);
-      throw OutputError("another career-import is writing into " + directory.string() +
-                        "; try again when it has finished");
+      throw host::WriteFailure("another career-import is writing into " + directory.string() +
+                               "; try again when it has finished");
     }
     std::this_thread::sleep_for(kLockPoll);
   }
@@ -150,10 +150,10 @@ std::vector<std::string> FinishStoppedImports(const fs::path& directory) {
     } else {
       fs::remove_all(staging, error);
       if (error)
-        throw OutputError("cannot remove " + staging.string() +
-                          ", left by an import stopped "
-                          "part way: " +
-                          error.message());
+        throw host::WriteFailure("cannot remove " + staging.string() +
+                                 ", left by an import stopped "
+                                 "part way: " +
+                                 error.message());
       done.push_back("removed " + staging.string() +
                      ", left by an import stopped before it "
                      "changed anything");
@@ -167,7 +167,7 @@ void PutInPlace(const fs::path& directory, const std::vector<NewFile>& files,
   std::string pattern =
       (directory / (std::string(resume::kImportStagingPrefix) + "XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr)
-    throw OutputError("cannot write in " + directory.string() + ": " + SystemError(errno));
+    throw host::WriteFailure("cannot write in " + directory.string() + ": " + SystemError(errno));
   const fs::path staging = pattern;
   bool committed = false;
   try {
@@ -178,7 +178,7 @@ void PutInPlace(const fs::path& directory, const std::vector<NewFile>& files,
     WriteNew(staging / kJournalBeingWritten, JournalText(files), std::nullopt);
     host::SyncDirectory(staging);
     if (std::rename((staging / kJournalBeingWritten).c_str(), (staging / kJournal).c_str()) != 0)
-      throw OutputError("cannot write in " + staging.string() + ": " + SystemError(errno));
+      throw host::WriteFailure("cannot write in " + staging.string() + ": " + SystemError(errno));
     host::SyncDirectory(staging);
     committed = true;
     std::vector<Move> moves;
