@@ -15,6 +15,7 @@
 #include "check/resume_checker.h"
 #include "console/console.h"
 #include "host/current_directory.h"
+#include "host/locale_choice.h"
 #include "host/posix_command_runner.h"
 #include "host/real_clock.h"
 #include "host/refusing_command_runner.h"
@@ -28,7 +29,6 @@
 #include "program/program_options.h"
 #include "resume/file_names.h"
 #include "show/section_show.h"
-#include "terminal/locale_choice.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_clock.h"
 #include "terminal/terminal_keys.h"
@@ -40,7 +40,7 @@ namespace {
 // They are written for the locale's terminal: UTF-8, or ASCII alone as the viewer draws.
 int RunCheck(const program::CommandLineOptions& options) {
   const pc::MessageCharset charset =
-      terminal::ChooseUtf8Locale() ? pc::MessageCharset::kUtf8 : pc::MessageCharset::kAscii;
+      host::ChooseUtf8Locale() ? pc::MessageCharset::kUtf8 : pc::MessageCharset::kAscii;
   host::NamedDirectory directory(".");
   const check::Findings findings = check::CheckResume(directory);
   for (const check::Finding& finding : findings)
@@ -140,7 +140,7 @@ int RunCareerReader(const program::CommandLineOptions& options, bool unicode) {
       terminal::Terminal::Open(terminal_options, clock, problem, notice);
   if (!terminal) return TerminalProblem(problem);
   if (!notice.empty()) Say(notice);
-  return RunProgram(*terminal, clock, options, terminal::MessageCharsetFor(unicode));
+  return RunProgram(*terminal, clock, options, pc::CharsetFor(unicode));
 }
 
 // The terminal library alone needs over 100 KiB of stack to read a terminal's description, more
@@ -189,8 +189,8 @@ int RunOnProgramThread(const program::CommandLineOptions& options, bool unicode)
 int main(int argc, char** argv) {
   // The locale first: the messages repeat what the user gave in the characters the user's
   // terminal shows.
-  const bool unicode = terminal::ChooseUtf8Locale();
-  const pc::MessageCharset charset = terminal::MessageCharsetFor(unicode);
+  const bool unicode = host::ChooseUtf8Locale();
+  const pc::MessageCharset charset = pc::CharsetFor(unicode);
   program::CommandLineOptions options =
       program::ParseCommandLine(std::span<char*>(argv, static_cast<size_t>(argc)), charset);
   switch (options.action) {

@@ -1,6 +1,7 @@
 #include "host/written_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,9 +21,11 @@ namespace {
 
 }  // namespace
 
-void WriteNewFile(const fs::path& path, std::string_view contents) {
+void WriteNewFile(const fs::path& path, std::string_view contents, std::optional<mode_t> mode) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) CannotWrite(path, errno);
+  // The file is still only ours, so a mode it cannot take costs nothing but the mode.
+  if (mode) fchmod(fd, *mode & 07777);
   size_t written = 0;
   while (written < contents.size()) {
     const ssize_t put = write(fd, contents.data() + written, contents.size() - written);

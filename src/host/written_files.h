@@ -5,15 +5,35 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace host {
 
+// Why a tool wrote nothing; each line becomes one error line.
+class WriteFailure : public std::runtime_error {
+ public:
+  explicit WriteFailure(const std::string& line) : WriteFailure(std::vector<std::string>{line}) {}
+  explicit WriteFailure(std::vector<std::string> lines)
+      : std::runtime_error(lines.front()), lines_(std::move(lines)) {}
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
 // Creates `path`, which must not exist yet, with `contents` and the permissions the umask
-// leaves of 0666. On failure a std::system_error says "cannot write PATH: why".
-void WriteNewFile(const std::filesystem::path& path, std::string_view contents);
+// leaves of 0666, or `mode` where given (the mode of a file the new one is to replace). On
+// failure a std::system_error says "cannot write PATH: why".
+void WriteNewFile(const std::filesystem::path& path, std::string_view contents,
+                  std::optional<mode_t> mode = std::nullopt);
 
 // Renames without replacing anything at `to`, so an entry that appeared there meanwhile is never
 // lost; false with errno set (EEXIST for such an entry) when it cannot.

@@ -1,7 +1,6 @@
 #include "import/importer.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <new>
 
 #include "host/current_directory.h"
+#include "host/written_files.h"
 #include "import/json_resume.h"
 #include "import/replacement.h"
 #include "import/resume_files.h"
@@ -112,12 +112,12 @@ std::vector<NewFile> Place(const std::vector<ResumeFile>& files, const fs::path&
       const fs::path path = directory / found;
       struct stat info {};
       if (lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
-        throw OutputError(path.string() + " is not a regular file; it is left as it is");
+        throw host::WriteFailure(path.string() + " is not a regular file; it is left as it is");
       if (!force) refused.push_back(path.string() + " exists; give --force to replace it");
     }
     placed.push_back(std::move(next));
   }
-  if (!refused.empty()) throw OutputError(refused);
+  if (!refused.empty()) throw host::WriteFailure(refused);
   return placed;
 }
 
@@ -126,36 +126,18 @@ std::vector<NewFile> Place(const std::vector<ResumeFile>& files, const fs::path&
 bool MakeDirectoryIfMissing(const fs::path& directory) {
   struct stat info {};
   if (stat(directory.c_str(), &info) == 0) {
-    if (!S_ISDIR(info.st_mode)) throw OutputError(directory.string() + ": not a directory");
+    if (!S_ISDIR(info.st_mode)) throw host::WriteFailure(directory.string() + ": not a directory");
     return false;
   }
-  if (errno != ENOENT) throw OutputError(directory.string() + ": " + SystemError(errno));
+  if (errno != ENOENT) throw host::WriteFailure(directory.string() + ": " + SystemError(errno));
   if (mkdir(directory.c_str(), 0777) == 0) return true;
   const int error = errno;
   if (error == EEXIST) return false;  // made by another import just now; the lock tells which
   if (error == ENOENT)
-    throw OutputError(directory.string() + ": " + SystemError(error) +
-                      " (its parent directory is missing too)");
-  throw OutputError("cannot make " + directory.string() + ": " + SystemError(error));
+    throw host::WriteFailure(directory.string() + ": " + SystemError(error) +
+                             " (its parent directory is missing too)");
+  throw host::WriteFailure("cannot make " + directory.string() + ": " + SystemError(error));
 }
-
-// Keeps an interrupt from stopping the import between writing and cleaning up, so an
-// interrupted run leaves nothing behind for the next to complete or remove.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int const signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
-    sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t before_{};
-};
 
 void CheckStaged(const fs::path& staging, const Verifier& verify) {
   const VerifyResult result = verify(staging);
@@ -163,7 +145,7 @@ void CheckStaged(const fs::path& staging, const Verifier& verify) {
   std::vector<std::string> problems = {
       "the written files do not pass the check, so none was put in place:"};
   problems.insert(problems.end(), result.Errors.begin(), result.Errors.end());
-  throw OutputError(problems);
+  throw host::WriteFailure(problems);
 }
 
 ImportStatus Import(const ImportRequest& request, const Verifier& verify, Messages& messages) {
@@ -187,10 +169,12 @@ ImportStatus Import(const ImportRequest& request, const Verifier& verify, Messag
     for (const Warning& warning : ShownWarnings(diagnostics.Warnings()))
       messages.Line(input + ": warning: " + (warning.Path.empty() ? "" : warning.Path + ": ") +
                     warning.Message);
-    const SignalsHeld held;
+    // An interrupt waits until the files are in place or cleaned up, so an interrupted run
+    // leaves nothing behind for the next to complete or remove.
+    const host::EndingSignalsHeld held;
     PutInPlace(request.Directory, placed,
                [&](const fs::path& staging) { CheckStaged(staging, verify); });
-  } catch (const OutputError& failure) {
+  } catch (const host::WriteFailure& failure) {
     messages.Errors(failure.Lines());
     if (made) rmdir(request.Directory.c_str());
     return ImportStatus::NothingWritten;

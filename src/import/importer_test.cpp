@@ -22,6 +22,7 @@
 #include "resume/resume_file.h"
 #include "resume/section_layout.h"
 #include "resume/transcoding.h"
+#include "support/scratch_directory.h"
 
 namespace import_resume {
 namespace {
@@ -30,27 +31,9 @@ namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(CAREER_TEST_DATA_DIR) / "import";
 
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "career-import-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchDirectory() { fs::remove_all(path_); }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing_support::ReadFile;
+using testing_support::ScratchDirectory;
+using testing_support::WriteFile;
 
 // Every entry of a directory with its bytes; a directory shows as "<dir>".
 std::map<std::string, std::string> Entries(const fs::path& directory) {

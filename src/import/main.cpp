@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/message_charset.h"
+#include "host/locale_choice.h"
 #include "import/command_line.h"
 #include "import/reader_verifier.h"
 

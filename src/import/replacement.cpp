@@ -11,8 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <system_error>
 #include <thread>
 
+#include "host/written_files.h"
 #include "pc/dos_files.h"
 #include "resume/file_names.h"
 
@@ -30,37 +33,21 @@ std::string SystemError(int error) {
   return std::strerror(error);
 }
 
-void SyncDirectory(const fs::path& directory) {
-  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
-void WriteAll(int fd, std::string_view bytes, const fs::path& path) {
-  while (!bytes.empty()) {
-    const ssize_t put = write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      const int error = put < 0 ? errno : EIO;
-      close(fd);
-      throw OutputError("cannot write " + path.string() + ": " + SystemError(error));
-    }
-    bytes.remove_prefix(static_cast<size_t>(put));
+// A new file with its data on disk before anything names it, its failure as an import's.
+void WriteNew(const fs::path& path, std::string_view contents, std::optional<mode_t> mode) {
+  try {
+    host::WriteNewFile(path, contents, mode);
+  } catch (const std::system_error& failure) {
+    throw host::WriteFailure(failure.what());
   }
 }
 
-// A new file with its data on disk before anything names it; `mode`, when given, is the mode of
-// the file it will replace.
-void WriteNewFile(const fs::path& path, std::string_view contents, const mode_t* mode) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) throw OutputError("cannot write " + path.string() + ": " + SystemError(errno));
-  if (mode != nullptr) fchmod(fd, *mode & 07777);
-  WriteAll(fd, contents, path);
-  const bool synced = fsync(fd) == 0;
-  const int error = errno;
-  if (close(fd) != 0 || !synced)
-    throw OutputError("cannot write " + path.string() + ": " + SystemError(synced ? errno : error));
+// A file that replaces one keeps that one's mode.
+void WriteStaged(const fs::path& directory, const fs::path& staging, const NewFile& file) {
+  struct stat replaced {};
+  const bool keep_mode = file.Replaces && stat((directory / file.Target).c_str(), &replaced) == 0;
+  WriteNew(staging / file.Name, file.Contents,
+           keep_mode ? std::optional<mode_t>(replaced.st_mode) : std::nullopt);
 }
 
 // One move of the journal: a staged file and the name it takes in the directory.
@@ -111,11 +98,11 @@ void RollForward(const fs::path& directory, const fs::path& staging,
     if (access(from.c_str(), F_OK) != 0) continue;  // moved before the stop
     const fs::path to = directory / move.Target;
     if (std::rename(from.c_str(), to.c_str()) != 0)
-      throw OutputError("cannot put " + to.string() + " in place: " + SystemError(errno) +
-                        "; the next career-import into " + directory.string() +
-                        " completes the import");
+      throw host::WriteFailure("cannot put " + to.string() + " in place: " + SystemError(errno) +
+                               "; the next career-import into " + directory.string() +
+                               " completes the import");
   }
-  SyncDirectory(directory);
+  host::SyncDirectory(directory);
   std::error_code ignored;
   fs::remove_all(staging, ignored);
 }
@@ -128,14 +115,14 @@ bool IsStagingName(std::string_view name) {
 
 DirectoryLock::DirectoryLock(const fs::path& directory) {
   fd_ = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) throw OutputError(directory.string() + ": " + SystemError(errno));
+  if (fd_ < 0) throw host::WriteFailure(directory.string() + ": " + SystemError(errno));
   const auto give_up = std::chrono::steady_clock::now() + kLockPatience;
   while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) break;  // no locks here: go on without one
     if (std::chrono::steady_clock::now() > give_up) {
       close(fd_);
-      throw OutputError("another career-import is writing into " + directory.string() +
-                        "; try again when it has finished");
+      throw host::WriteFailure("another career-import is writing into " + directory.string() +
+                               "; try again when it has finished");
     }
     std::this_thread::sleep_for(kLockPoll);
   }
@@ -163,10 +150,10 @@ std::vector<std::string> FinishStoppedImports(const fs::path& directory) {
     } else {
       fs::remove_all(staging, error);
       if (error)
-        throw OutputError("cannot remove " + staging.string() +
-                          ", left by an import stopped "
-                          "part way: " +
-                          error.message());
+        throw host::WriteFailure("cannot remove " + staging.string() +
+                                 ", left by an import stopped "
+                                 "part way: " +
+                                 error.message());
       done.push_back("removed " + staging.string() +
                      ", left by an import stopped before it "
                      "changed anything");
@@ -180,24 +167,19 @@ void PutInPlace(const fs::path& directory, const std::vector<NewFile>& files,
   std::string pattern =
       (directory / (std::string(resume::kImportStagingPrefix) + "XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr)
-    throw OutputError("cannot write in " + directory.string() + ": " + SystemError(errno));
+    throw host::WriteFailure("cannot write in " + directory.string() + ": " + SystemError(errno));
   const fs::path staging = pattern;
   bool committed = false;
   try {
-    for (const NewFile& file : files) {
-      struct stat replaced {};
-      const bool keep_mode =
-          file.Replaces && stat((directory / file.Target).c_str(), &replaced) == 0;
-      WriteNewFile(staging / file.Name, file.Contents, keep_mode ? &replaced.st_mode : nullptr);
-    }
+    for (const NewFile& file : files) WriteStaged(directory, staging, file);
     check(staging);
     // The journal is the moment the new set takes over: written whole under another name, then
     // renamed, so it is there complete or not at all.
-    WriteNewFile(staging / kJournalBeingWritten, JournalText(files), nullptr);
-    SyncDirectory(staging);
+    WriteNew(staging / kJournalBeingWritten, JournalText(files), std::nullopt);
+    host::SyncDirectory(staging);
     if (std::rename((staging / kJournalBeingWritten).c_str(), (staging / kJournal).c_str()) != 0)
-      throw OutputError("cannot write in " + staging.string() + ": " + SystemError(errno));
-    SyncDirectory(staging);
+      throw host::WriteFailure("cannot write in " + staging.string() + ": " + SystemError(errno));
+    host::SyncDirectory(staging);
     committed = true;
     std::vector<Move> moves;
     moves.reserve(files.size());

@@ -8,29 +8,17 @@
 
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/written_files.h"
 #include "resume/file_names.h"
 
 namespace import_resume {
 
-// A reason the files cannot be written; each line becomes one error line.
-class OutputError : public std::runtime_error {
- public:
-  explicit OutputError(const std::string& line) : OutputError(std::vector<std::string>{line}) {}
-  explicit OutputError(std::vector<std::string> lines)
-      : std::runtime_error(lines.front()), lines_(std::move(lines)) {}
-  const std::vector<std::string>& Lines() const { return lines_; }
-
- private:
-  std::vector<std::string> lines_;
-};
-
 // The directory, locked against every other import for as long as this lives. Waits a few
-// seconds for another import to finish, then gives up with an OutputError.
+// seconds for another import to finish, then gives up with a host::WriteFailure.
 class DirectoryLock {
  public:
   explicit DirectoryLock(const std::filesystem::path& directory);
@@ -53,8 +41,8 @@ struct NewFile {
   bool Replaces = false;  // a file of that name is there: the new one takes over its mode
 };
 
-// Writes the files into a staging directory, hands it to `check` (which throws OutputError to
-// stop the import with nothing changed), then puts every file in place.
+// Writes the files into a staging directory, hands it to `check` (which throws host::WriteFailure
+// to stop the import with nothing changed), then puts every file in place.
 void PutInPlace(const std::filesystem::path& directory, const std::vector<NewFile>& files,
                 const std::function<void(const std::filesystem::path& staging)>& check);
 

@@ -13,6 +13,10 @@ namespace pc {
 // What the user's terminal is taken to read: UTF-8, or (any other locale) plain ASCII.
 enum class MessageCharset { kUtf8, kAscii };
 
+inline MessageCharset CharsetFor(bool utf8) {
+  return utf8 ? MessageCharset::kUtf8 : MessageCharset::kAscii;
+}
+
 // "U+00FC", the way messages name a character.
 std::string CodePointName(char32_t code_point);
 

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "host/option_arguments.h"
+
 namespace publish {
 namespace {
 
@@ -25,31 +27,18 @@ Command UsageError(std::string problem) {
   return command;
 }
 
-// The option getopt_long stopped on: a short one by its letter, a long one as written.
-std::string Offending(char** argv) {
-  if (optopt > 0 && optopt < kForce) return std::string("-") + static_cast<char>(optopt);
-  return argv[optind - 1];
-}
-
 }  // namespace
 
 Command ParseCommandLine(const std::vector<std::string>& arguments,
                          const Surroundings& surroundings) {
-  std::vector<std::string> storage = arguments;
-  std::vector<char*> argv;
-  argv.reserve(storage.size() + 1);
-  for (std::string& argument : storage) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(storage.size());
+  host::OptionArguments argv(arguments);
 
   Command command;
   command.Request.WebDirectory = surroundings.DefaultWeb;
   command.Request.Charset = surroundings.Charset;
-  optind = 0;  // getopt's own state: start afresh on every parse
-  opterr = 0;
   bool output_given = false;
   for (;;) {
-    const int got = getopt_long(argc, argv.data(), ":o:hV", kOptions.data(), nullptr);
+    const int got = getopt_long(argv.Count(), argv.Vector(), ":o:hV", kOptions.data(), nullptr);
     if (got == -1) break;
     switch (got) {
       case 'o':
@@ -70,14 +59,12 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
         command.Action = CommandAction::Version;
         return command;
       case ':':
-        return UsageError("option '" + Offending(argv.data()) + "' needs an argument");
+        return UsageError("option '" + argv.Offending(kForce) + "' needs an argument");
       default:
-        return UsageError("unknown option '" + Offending(argv.data()) + "'");
+        return UsageError("unknown option '" + argv.Offending(kForce) + "'");
     }
   }
-  // getopt_long moves the operands behind the options, so -o may come before or after DIR.
-  std::vector<std::string> operands;
-  for (int i = optind; i < argc; ++i) operands.emplace_back(argv[i]);
+  const std::vector<std::string> operands = argv.Operands();
   if (operands.empty()) return UsageError("no resume directory given");
   if (operands.size() > 1) return UsageError("more than one resume directory given");
   if (!output_given) return UsageError("no site directory given (-o SITE)");

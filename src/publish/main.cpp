@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/message_charset.h"
+#include "host/locale_choice.h"
 #include "publish/command_line.h"
 #include "publish/web_files.h"
 

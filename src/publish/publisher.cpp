@@ -12,6 +12,7 @@
 #include "check/findings.h"
 #include "check/resume_checker.h"
 #include "host/current_directory.h"
+#include "host/written_files.h"
 #include "pc/run_time_error.h"
 #include "publish/page.h"
 #include "publish/site_resume.h"
@@ -41,11 +42,11 @@ std::string ReadWebFile(const fs::path& directory, std::string_view name) {
   struct stat info {};
   std::ifstream in(path, std::ios::binary);
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !in)
-    throw WriteFailure("the browser program is not in " + directory.string() + " (no " +
-                       std::string(name) +
-                       "): build it with em++ installed, or name its directory with --web-dir");
+    throw host::WriteFailure(
+        "the browser program is not in " + directory.string() + " (no " + std::string(name) +
+        "): build it with em++ installed, or name its directory with --web-dir");
   std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) throw WriteFailure("cannot read " + path.string());
+  if (in.bad()) throw host::WriteFailure("cannot read " + path.string());
   return bytes;
 }
 
@@ -69,7 +70,7 @@ std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const fs::path& web
   try {
     entries.push_back({std::string(kPageTemplate), FilledTemplate(page, values)});
   } catch (const TemplateError& error) {
-    throw WriteFailure((web / kPageTemplate).string() + ": " + error.what());
+    throw host::WriteFailure((web / kPageTemplate).string() + ": " + error.what());
   }
   entries.push_back({std::string(kManifest), Manifest(resume)});
   for (const SiteFile& file : resume.Files) entries.push_back({file.Name, file.Contents});
@@ -95,8 +96,8 @@ void CheckApart(const fs::path& resume, const fs::path& site) {
   if (error) return;
   const auto [end, unused] = std::mismatch(to.begin(), to.end(), from.begin(), from.end());
   if (end == to.end())
-    throw WriteFailure(site.string() + " holds the resume " + resume.string() +
-                       "; write the site somewhere else");
+    throw host::WriteFailure(site.string() + " holds the resume " + resume.string() +
+                             "; write the site somewhere else");
 }
 
 }  // namespace
@@ -105,7 +106,7 @@ PublishStatus RunPublish(const PublishRequest& request, std::ostream& messages) 
   try {
     struct stat info {};
     if (stat(request.Resume.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-      throw WriteFailure(request.Resume.string() + ": not a directory");
+      throw host::WriteFailure(request.Resume.string() + ": not a directory");
     CheckApart(request.Resume, request.Site);
     const ExistingSite existing = request.Force ? ExistingSite::Replace : ExistingSite::Refuse;
     CheckSitePlace(request.Site, existing);
@@ -115,12 +116,12 @@ PublishStatus RunPublish(const PublishRequest& request, std::ostream& messages) 
     if (check::ErrorCount(findings) > 0) {
       std::string summary = check::Summary(findings);
       if (summary.ends_with('.')) summary.pop_back();
-      throw WriteFailure(summary + "; nothing was written");
+      throw host::WriteFailure(summary + "; nothing was written");
     }
     const SiteResume resume = ReadSiteResume(directory);
     PrintFindings(messages, resume.Changes, request);
     WriteSite(request.Site, SiteEntries(resume, request.WebDirectory), existing, CheckStagedResume);
-  } catch (const WriteFailure& failure) {
+  } catch (const host::WriteFailure& failure) {
     for (const std::string& line : failure.Lines())
       Say(messages, std::string(kProgram) + ": error: " + line, request.Charset);
     return PublishStatus::NothingWritten;

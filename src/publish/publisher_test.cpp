@@ -24,35 +24,16 @@
 #include "resume/resume_file.h"
 #include "resume/resume_lines.h"
 #include "support/fake_web_directory.h"
+#include "support/scratch_directory.h"
 
 namespace publish {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "career-publish-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchDirectory() { fs::remove_all(path_); }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing_support::ReadFile;
+using testing_support::ScratchDirectory;
+using testing_support::WriteFile;
 
 // Every entry under a directory with its bytes; a directory shows as "<dir>", a link as its
 // target.

@@ -53,7 +53,7 @@ class Staging {
   explicit Staging(const fs::path& parent) {
     std::string pattern = (parent / kTemporaryPattern).string();
     if (mkdtemp(pattern.data()) == nullptr)
-      throw WriteFailure("cannot write in " + parent.string() + ": " + SystemError(errno));
+      throw host::WriteFailure("cannot write in " + parent.string() + ": " + SystemError(errno));
     path_ = pattern;
   }
   ~Staging() {
@@ -68,7 +68,7 @@ class Staging {
   fs::path MakeSite() const {
     fs::path site = path_ / "site";
     if (mkdir(site.c_str(), 0777) != 0)
-      throw WriteFailure("cannot write in " + path_.string() + ": " + SystemError(errno));
+      throw host::WriteFailure("cannot write in " + path_.string() + ": " + SystemError(errno));
     return site;
   }
   const fs::path& Path() const { return path_; }
@@ -81,19 +81,19 @@ void PutInPlace(const fs::path& fresh, const fs::path& site, const Staging& stag
                 bool replacing) {
   if (!replacing) {
     if (host::RenameNoReplace(fresh, site)) return;
-    throw WriteFailure("cannot write " + site.string() + ": " + SystemError(errno));
+    throw host::WriteFailure("cannot write " + site.string() + ": " + SystemError(errno));
   }
   if (host::ExchangeEntries(fresh, site)) return;
   if (errno != EINVAL)
-    throw WriteFailure("cannot replace " + site.string() + ": " + SystemError(errno));
+    throw host::WriteFailure("cannot replace " + site.string() + ": " + SystemError(errno));
   // No swap on this file system: the old site steps aside first, and comes back on a failure.
   const fs::path old = staging.Path() / "old";
   if (std::rename(site.c_str(), old.c_str()) != 0)
-    throw WriteFailure("cannot replace " + site.string() + ": " + SystemError(errno));
+    throw host::WriteFailure("cannot replace " + site.string() + ": " + SystemError(errno));
   if (std::rename(fresh.c_str(), site.c_str()) != 0) {
     const int error = errno;
     std::rename(old.c_str(), site.c_str());
-    throw WriteFailure("cannot replace " + site.string() + ": " + SystemError(error));
+    throw host::WriteFailure("cannot replace " + site.string() + ": " + SystemError(error));
   }
 }
 
@@ -103,29 +103,29 @@ void CheckSitePlace(const fs::path& site, ExistingSite existing) {
   const fs::path named = Named(site);
   const fs::path last = named.filename();
   if (last.empty() || last == "." || last == "..")
-    throw WriteFailure(site.string() +
-                       ": name the site's own directory, which is made or "
-                       "replaced whole");
+    throw host::WriteFailure(site.string() +
+                             ": name the site's own directory, which is made or "
+                             "replaced whole");
   const fs::path parent = ParentOf(site);
   struct stat info {};
   if (stat(parent.c_str(), &info) != 0)
-    throw WriteFailure(parent.string() + ": " + SystemError(errno));
-  if (!S_ISDIR(info.st_mode)) throw WriteFailure(parent.string() + ": not a directory");
+    throw host::WriteFailure(parent.string() + ": " + SystemError(errno));
+  if (!S_ISDIR(info.st_mode)) throw host::WriteFailure(parent.string() + ": not a directory");
   if (lstat(named.c_str(), &info) != 0) {
     if (errno == ENOENT) return;
-    throw WriteFailure(named.string() + ": " + SystemError(errno));
+    throw host::WriteFailure(named.string() + ": " + SystemError(errno));
   }
   if (existing == ExistingSite::Refuse)
-    throw WriteFailure(named.string() + " exists; give --force to replace it");
+    throw host::WriteFailure(named.string() + " exists; give --force to replace it");
   if (S_ISLNK(info.st_mode))
-    throw WriteFailure(named.string() +
-                       " is a symbolic link; name the directory it points to instead");
+    throw host::WriteFailure(named.string() +
+                             " is a symbolic link; name the directory it points to instead");
   if (!S_ISDIR(info.st_mode))
-    throw WriteFailure(named.string() + " is not a directory; it is left as it is");
+    throw host::WriteFailure(named.string() + " is not a directory; it is left as it is");
   if (!IsEmptyOrEarlierSite(named))
-    throw WriteFailure(named.string() +
-                       " holds something other than a published resume (no index.html and " +
-                       std::string(kManifest) + "); it is left as it is");
+    throw host::WriteFailure(named.string() +
+                             " holds something other than a published resume (no index.html and " +
+                             std::string(kManifest) + "); it is left as it is");
 }
 
 void WriteSite(const fs::path& site, std::span<const SiteEntry> files, ExistingSite existing,
@@ -139,7 +139,7 @@ void WriteSite(const fs::path& site, std::span<const SiteEntry> files, ExistingS
   try {
     for (const SiteEntry& file : files) host::WriteNewFile(fresh / file.Name, file.Contents);
   } catch (const std::system_error& error) {
-    throw WriteFailure(error.what());
+    throw host::WriteFailure(error.what());
   }
   host::SyncDirectory(fresh);
   std::vector<std::string> problems = check(fresh);
@@ -147,7 +147,7 @@ void WriteSite(const fs::path& site, std::span<const SiteEntry> files, ExistingS
     problems.insert(problems.begin(),
                     "the written site does not pass the check, so it was not "
                     "put in place:");
-    throw WriteFailure(problems);
+    throw host::WriteFailure(problems);
   }
   struct stat info {};
   const bool replacing = existing == ExistingSite::Replace && lstat(named.c_str(), &info) == 0;

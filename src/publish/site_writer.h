@@ -7,27 +7,16 @@
 #include <filesystem>
 #include <functional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "host/written_files.h"
 
 namespace publish {
 
 struct SiteEntry {
   std::string Name;
   std::string Contents;
-};
-
-// Why nothing was written; each line becomes one error line.
-class WriteFailure : public std::runtime_error {
- public:
-  explicit WriteFailure(const std::string& line) : WriteFailure(std::vector<std::string>{line}) {}
-  explicit WriteFailure(std::vector<std::string> lines)
-      : std::runtime_error(lines.front()), lines_(std::move(lines)) {}
-  const std::vector<std::string>& Lines() const { return lines_; }
-
- private:
-  std::vector<std::string> lines_;
 };
 
 enum class ExistingSite { Refuse, Replace };

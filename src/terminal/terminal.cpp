@@ -15,7 +15,6 @@
 
 #include "pc/video_adapter.h"
 #include "terminal/colour_map.h"
-#include "terminal/locale_choice.h"
 #include "terminal/terminal_clock.h"
 #include "terminal/terminal_type.h"
 
@@ -48,7 +47,7 @@ RendererOptions OptionsFor(bool unicode, const TerminalCapabilities& capabilitie
   options.unicode = unicode;
   options.depth = ColourDepthFor(capabilities, std::getenv("NO_COLOR"), std::getenv("COLORTERM"));
   // Without a UTF-8 locale the C library cannot tell a glyph's width; the table's are all one.
-  options.one_column = unicode && CodesetIsUtf8() ? ShownInOneColumn : nullptr;
+  options.one_column = unicode && MB_CUR_MAX > 1 ? ShownInOneColumn : nullptr;
   return options;
 }
 
@@ -66,7 +65,7 @@ std::unique_ptr<Terminal> Terminal::Open(const TerminalOptions& options, const p
     problem = "standard input and output must be a terminal";
     return nullptr;
   }
-  const pc::MessageCharset charset = MessageCharsetFor(options.unicode);
+  const pc::MessageCharset charset = pc::CharsetFor(options.unicode);
   const char* type = std::getenv("TERM");
   TerminalCapabilities capabilities;
   const TerminalTypeChoice choice =

@@ -7,7 +7,7 @@
 
 #include "pc/message_text.h"
 
-namespace terminal {
+namespace host {
 
 // setlocale(LC_ALL, ""). True where its codeset is UTF-8, or where the environment names a
 // locale this machine lacks whose name says UTF-8 (as often over SSH: the terminal at the other
@@ -19,8 +19,8 @@ bool WantsUtf8(bool locale_found, bool codeset_is_utf8, std::string_view environ
 // Whether the locale in force now has the UTF-8 codeset (so the C library knows glyph widths).
 bool CodesetIsUtf8();
 
-inline pc::MessageCharset MessageCharsetFor(bool utf8) {
-  return utf8 ? pc::MessageCharset::kUtf8 : pc::MessageCharset::kAscii;
-}
+// For the tools that only write messages: the same rule on the character type alone, as the
+// charset to write them in.
+pc::MessageCharset LocaleMessageCharset();
 
-}  // namespace terminal
+}  // namespace host

@@ -1,4 +1,4 @@
-#include "terminal/locale_choice.h"
+#include "host/locale_choice.h"
 
 #include <langinfo.h>
 
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace terminal {
+namespace host {
 namespace {
 
 // The locale that setlocale(LC_ALL, "") takes the character type from.
@@ -43,4 +43,10 @@ bool ChooseUtf8Locale() {
   return utf8;
 }
 
-}  // namespace terminal
+pc::MessageCharset LocaleMessageCharset() {
+  // The character type alone: numbers are read and written as in the C locale.
+  const bool found = std::setlocale(LC_CTYPE, "") != nullptr;
+  return pc::CharsetFor(WantsUtf8(found, found && CodesetIsUtf8(), EnvironmentCtypeName()));
+}
+
+}  // namespace host

@@ -1,4 +1,4 @@
-#include "terminal/locale_choice.h"
+#include "host/locale_choice.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace terminal {
+namespace host {
 namespace {
 
 TEST(LocaleChoiceTest, Utf8WhereTheLocaleIsOrWhereAMissingLocaleSaysSo) {
@@ -62,7 +62,7 @@ TEST_F(LocaleChoiceOnThisMachine, MessagesAndGlyphsFollowTheLocaleAMissingUtf8On
     setenv("LC_ALL", c.lc_all, 1);
     const bool utf8 = ChooseUtf8Locale();
     EXPECT_EQ(utf8, c.utf8) << c.lc_all;
-    EXPECT_EQ(MessageCharsetFor(utf8),
+    EXPECT_EQ(pc::CharsetFor(utf8),
               c.utf8 ? pc::MessageCharset::kUtf8 : pc::MessageCharset::kAscii);
     // Glyph widths need a UTF-8 codeset even where the named locale is missing.
     if (c.utf8) {
@@ -72,4 +72,4 @@ TEST_F(LocaleChoiceOnThisMachine, MessagesAndGlyphsFollowTheLocaleAMissingUtf8On
 }
 
 }  // namespace
-}  // namespace terminal
+}  // namespace host
