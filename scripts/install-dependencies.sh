@@ -25,6 +25,14 @@ if [[ "${1:-}" == "--tests" ]]; then
   packages+=(emscripten fonts-pc python3-pil chromium chromium-driver python3-selenium)
 fi
 
+# --web-bench: what bench/run-web-bench.sh needs beside the build: headless Chromium driven
+# through WebDriver, and npm to fetch the terminal page it is measured beside (Debian's, unless
+# the machine's node brought its own: the two do not install side by side).
+if [[ "${1:-}" == "--web-bench" ]]; then
+  packages+=(chromium chromium-driver python3-selenium)
+  command -v npm >/dev/null || packages+=(npm)
+fi
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
