@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct BrokenResume {
   std::map<std::string, std::string> changes;  // file name to contents, or kRemoved
   std::vector<std::string> diagnostics;
 };
+
+void PrintTo(const BrokenResume& test_case, std::ostream* out) {
+  *out << test_case.name;
+}
 
 std::vector<std::string> Diagnostics(const BrokenResume& c) {
   testing_support::VirtualFileSystem directory;
