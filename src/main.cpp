@@ -44,8 +44,9 @@ int RunCheck(const program::CommandLineOptions& options) {
   return check::ExitStatus(findings);
 }
 
-// A terminal that cannot be used, found at the start or at the first draw.
-int TerminalProblem(std::string_view problem) {
+// What keeps the program from starting: a DIR it cannot enter, or a terminal that cannot be used
+// (found at the start or at the first draw). Both end it with status 1.
+int CannotStart(std::string_view problem) {
   std::fprintf(stderr, "career-reader: %.*s\n", static_cast<int>(problem.size()), problem.data());
   return 1;
 }
@@ -101,7 +102,7 @@ int RunProgram(terminal::Terminal& terminal, host::RealClock& host_clock,
     return RunToTheEnd(*pc, *reader, terminal, command_line);
   } catch (const terminal::SetUpFailure& failure) {
     terminal.Restore();
-    return TerminalProblem(failure.what());
+    return CannotStart(failure.what());
   }
 }
 
@@ -112,7 +113,7 @@ int RunCareerReader(const program::CommandLineOptions& options) {
   std::string problem;
   const std::unique_ptr<terminal::Terminal> terminal =
       terminal::Terminal::Open(unicode, clock, problem);
-  if (!terminal) return TerminalProblem(problem);
+  if (!terminal) return CannotStart(problem);
   return RunProgram(*terminal, clock, options);
 }
 
@@ -179,6 +180,6 @@ int main(int argc, char** argv) {
   // Into DIR before anything else, so an interpreter the program starts begins there too.
   std::string problem;
   if (!options.directory.empty() && !host::EnterDirectory(options.directory, problem))
-    return TerminalProblem(problem);
+    return CannotStart(problem);
   return RunOnProgramThread(options);
 }

@@ -17,24 +17,13 @@
 #include <vector>
 
 #include "e2e/career_fixtures.h"
+#include "e2e/program_tour.h"
 #include "e2e/pty_session.h"
 #include "e2e/ssh_server.h"
 #include "support/expected_screens.h"
 
 namespace e2e {
 namespace {
-
-int HighlightedMainItem(const Screen& screen) {
-  for (int item = 1; item <= 7; ++item) {
-    const int row = 8 + item;
-    if (screen.At(row, 10).PcAttribute() != kWindowAttribute) continue;
-    bool lit = true;
-    for (int column = 11; column <= 43; ++column)
-      lit = lit && screen.At(row, column).PcAttribute() == kHighlightAttribute;
-    if (lit) return item;
-  }
-  return 0;
-}
 
 void WriteScript(const std::filesystem::path& path, std::string_view body) {
   std::ofstream(path) << "#!/bin/sh\n" << body;
@@ -107,10 +96,7 @@ class ServingEndToEnd : public ::testing::Test {
   }
 
   ::testing::AssertionResult WaitForMainMenuOn(int item) {
-    return client_->WaitForScreen(
-        "the main menu on item " + std::to_string(item), [item](const Screen& s) {
-          return ScreenShows(s, "[ Main Menu ]") && HighlightedMainItem(s) == item;
-        });
+    return e2e::WaitForMainMenuOn(*client_, item);
   }
   void StartAtTheMainMenu() {
     ASSERT_TRUE(client_->WaitForScreen("the start-up notice", [](const Screen& s) {
@@ -217,7 +203,7 @@ TEST(SecureModeEndToEnd, EnvironmentVariableAloneRefusesPrintingAndRunsNothing) 
   ASSERT_TRUE(session.WaitForText(11, 21, "Printing is not available in this session."));
   session.SendKeys(" ");
   ASSERT_TRUE(session.WaitForScreen("the main menu on Print Resume",
-                                    [](const Screen& s) { return HighlightedMainItem(s) == 3; }));
+                                    [](const Screen& s) { return MainMenuItem(s) == 3; }));
   session.SendKeys("\x1b[A\x1b[A\x1b[A\r");  // up round the top to Exit Program
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.Exit()->code, 0) << session.Exit()->Describe();
