@@ -264,7 +264,7 @@ class RowSearch {
       for (const Way& way : std::vector<Way>(ways_[column])) Extend(column, way);
     }
     for (const Way& way : ways_[columns_ + 1]) OfferEnd(best_, {{{row_, columns_}, true}, way});
-    return *best_;
+    return best_.value();
   }
 
  private:

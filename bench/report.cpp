@@ -266,7 +266,7 @@ void DetailTable(std::ostringstream& out, const json& run, const std::string& ti
   for (const std::string& program : kPrograms) {
     const std::vector<double> latency = Numbers(Find(&run, {"latency_ms", program}));
     if (const std::optional<Stats> stats = StatsOf(latency)) {
-      out << "| latency, ms (p99 " << Fixed(*Percentile(latency, 99), 2) << ") | " << program
+      out << "| latency, ms (p99 " << Fixed(Percentile(latency, 99).value(), 2) << ") | " << program
           << " | " << Fixed(stats->median, 3) << " | " << Fixed(stats->low, 3) << "–"
           << Fixed(stats->high, 3) << " | " << stats->count << " |\n";
     }

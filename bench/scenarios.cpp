@@ -254,7 +254,7 @@ void RepaintAfterContinue(ProgramSession& session, json& measure) {
   session.SignalGroup(SIGTSTP);
   bool stopped = false;
   for (int wait = 0; wait < 100 && !stopped; ++wait) {
-    stopped = ReadState(*pid) == 'T';
+    stopped = ReadState(pid.value()) == 'T';
     if (!stopped) std::this_thread::sleep_for(20ms);
   }
   session.Log().WaitQuiet(kSettle);
@@ -374,10 +374,11 @@ void MeasureIdle(const std::vector<Subject>& subjects, const BenchOptions& optio
     if (!before[i] || !after) continue;
     results["idle"][sessions[i]->TheSubject().id] = {
         {"seconds", seconds},
-        {"cpu_ms", static_cast<double>(after->cpu_ns - before[i]->cpu_ns) / 1e6},
-        {"voluntary_switches", after->voluntary_switches - before[i]->voluntary_switches},
-        {"involuntary_switches", after->involuntary_switches - before[i]->involuntary_switches},
-        {"write_calls", after->write_calls - before[i]->write_calls},
+        {"cpu_ms", static_cast<double>(after->cpu_ns - before[i].value().cpu_ns) / 1e6},
+        {"voluntary_switches", after->voluntary_switches - before[i].value().voluntary_switches},
+        {"involuntary_switches",
+         after->involuntary_switches - before[i].value().involuntary_switches},
+        {"write_calls", after->write_calls - before[i].value().write_calls},
         {"bytes", sessions[i]->Log().OutputBytesSince(marks[i])}};
   }
 }
@@ -507,7 +508,7 @@ void MeasureMemory(const std::vector<Subject>& subjects, const BenchOptions& opt
       for (auto& session : sessions) {
         const std::optional<pid_t> pid = session->ProgramPid();
         const std::optional<int64_t> since = pid ? ReadStartTime(*pid) : std::nullopt;
-        if (since) started.emplace_back(*pid, *since);
+        if (since) started.emplace_back(pid.value(), *since);
       }
       sessions.clear();
       std::this_thread::sleep_for(500ms);

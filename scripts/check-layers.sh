@@ -58,8 +58,11 @@ while IFS=: read -r file line text; do
   layer="${layer%%/*}"
   [[ "$text" =~ $include ]] || continue
   target="${BASH_REMATCH[1]}"
-  [[ -n "${uses[$target]+set}" ]] || continue  # not one of the project's folders
-  [[ "${allowed[$layer]}" == *" $target "* ]] && continue
+  if [[ -z "${uses[$target]+set}" ]]; then
+    [[ -d "src/$target" || -d "tests/$target" ]] || continue  # not one of the project's folders
+  elif [[ "${allowed[$layer]}" == *" $target "* ]]; then
+    continue
+  fi
   [[ "$file" == src/*_test.cpp && "$target" == support ]] && continue
   echo "$file:$line: $layer/ includes $target/, which it may not use (CMakeLists.txt, career_layer)"
   status=1

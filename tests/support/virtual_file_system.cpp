@@ -27,6 +27,7 @@ class StringSource final : public pc::ByteSource {
 
 std::vector<std::string> VirtualFileSystem::ListNames() const {
   std::vector<std::string> names;
+  names.reserve(files_.size());
   for (const auto& [name, contents] : files_) names.push_back(name);
   return names;
 }
