@@ -264,7 +264,8 @@ class RowSearch {
       for (const Way& way : std::vector<Way>(ways_[column])) Extend(column, way);
     }
     for (const Way& way : ways_[columns_ + 1]) OfferEnd(best_, {{{row_, columns_}, true}, way});
-    return best_.value();
+    if (!best_) throw std::logic_error("no way to the end of row " + std::to_string(row_));
+    return *best_;
   }
 
  private:
