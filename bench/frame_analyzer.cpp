@@ -40,7 +40,7 @@ Colour ColourFrom(const VTermColor& colour, bool foreground) {
   return out;
 }
 
-bool SameCells(const Grid& a, const Grid& b) {
+bool SameCells(const TerminalState& a, const TerminalState& b) {
   if (a.rows != b.rows || a.columns != b.columns) return false;
   for (size_t i = 0; i < a.cells.size(); ++i) {
     if (!LookAlike(a.cells[i], b.cells[i])) return false;
@@ -48,7 +48,7 @@ bool SameCells(const Grid& a, const Grid& b) {
   return true;
 }
 
-bool SameScreen(const Grid& a, const Grid& b) {
+bool SameScreen(const TerminalState& a, const TerminalState& b) {
   if (a.cursor_visible != b.cursor_visible || a.alternate_screen != b.alternate_screen)
     return false;
   if (b.cursor_visible && a.cursor != b.cursor) return false;
@@ -61,7 +61,7 @@ void FrameAnalyzer::VTermDeleter::operator()(::VTerm* vt) const {
   vterm_free(vt);
 }
 
-FrameAnalyzer::FrameAnalyzer(int rows, int columns, TerminalCapabilities caps)
+FrameAnalyzer::FrameAnalyzer(int rows, int columns, SequenceLengths caps)
     : caps_(std::move(caps)), rows_(rows), columns_(columns) {
   vterm_.reset(vterm_new(rows, columns));
   vterm_set_utf8(vterm_.get(), 1);
@@ -79,14 +79,14 @@ FrameAnalyzer::FrameAnalyzer(int rows, int columns, TerminalCapabilities caps)
 
 FrameAnalyzer::~FrameAnalyzer() = default;
 
-Grid FrameAnalyzer::Snapshot() const {
-  Grid grid(rows_, columns_);
+TerminalState FrameAnalyzer::Snapshot() const {
+  TerminalState grid(rows_, columns_);
   VTermScreen* screen = vterm_obtain_screen(vterm_.get());
   for (int row = 0; row < rows_; ++row) {
     for (int column = 0; column < columns_; ++column) {
       VTermScreenCell source{};
       if (!vterm_screen_get_cell(screen, VTermPos{row, column}, &source)) continue;
-      Cell& cell = grid.At(row + 1, column + 1);
+      TerminalCell& cell = grid.At(row + 1, column + 1);
       // A wide glyph's second half has no character of its own and costs nothing.
       if (source.chars[0] == UINT32_MAX) {
         cell.glyph = "";
@@ -150,7 +150,7 @@ void FrameAnalyzer::Feed(std::string_view bytes, Clock::time_point time,
 void FrameAnalyzer::CloseFrame(Episode& episode) {
   if (!frame_open_) return;
   frame_open_ = false;
-  const Grid after = Snapshot();
+  const TerminalState after = Snapshot();
   frame_.asks_acknowledgement = frame_bytes_.find(kAcknowledgementRequest) != std::string::npos;
   acknowledging_ = acknowledging_ || frame_.asks_acknowledgement;
   frame_.changes_screen = !SameScreen(frame_before_, after);

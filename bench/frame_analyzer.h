@@ -36,14 +36,14 @@ struct Frame {
 struct Episode {
   std::vector<Frame> frames;
   int64_t bytes = 0;
-  Grid before;
-  Grid after;
+  TerminalState before;
+  TerminalState after;
   bool acknowledging = false;  // the program had asked for acknowledgements by the end
 };
 
 class FrameAnalyzer {
  public:
-  FrameAnalyzer(int rows, int columns, TerminalCapabilities caps);
+  FrameAnalyzer(int rows, int columns, SequenceLengths caps);
   ~FrameAnalyzer();
   FrameAnalyzer(const FrameAnalyzer&) = delete;
   FrameAnalyzer& operator=(const FrameAnalyzer&) = delete;
@@ -51,7 +51,7 @@ class FrameAnalyzer {
   // Replays the entries and returns their frames.
   Episode Replay(const std::vector<LogEntry>& entries);
 
-  Grid Snapshot() const;
+  TerminalState Snapshot() const;
 
   // The least for an episode taken as one update from its first screen to its last.
   LeastBytes LeastAsOneUpdate(const Episode& episode) const;
@@ -73,7 +73,7 @@ class FrameAnalyzer {
   void CloseFrame(Episode& episode);
   void OutputChunk(Episode& episode, const LogEntry& entry);
 
-  TerminalCapabilities caps_;
+  SequenceLengths caps_;
   int rows_;
   int columns_;
   std::unique_ptr<::VTerm, VTermDeleter> vterm_;
@@ -87,7 +87,7 @@ class FrameAnalyzer {
   // The frame being built.
   bool frame_open_ = false;
   Frame frame_;
-  Grid frame_before_;
+  TerminalState frame_before_;
   std::string frame_bytes_;
 };
 

@@ -17,15 +17,6 @@ constexpr int64_t kAbsent = kAbsentCapability;
 constexpr int64_t kDecPrivateModeBytes = 8;  // CSI ? 1049 h
 constexpr int64_t kCursorModeBytes = 6;      // CSI ? 25 h
 
-int64_t Digits(int value) {
-  int64_t digits = 1;
-  while (value >= 10) {
-    value /= 10;
-    ++digits;
-  }
-  return digits;
-}
-
 // Appended to its prefix, since g++ 12 at -O3 takes a literal put before a temporary string for
 // an overlapping copy.
 std::string WithNumber(std::string_view prefix, int number) {
@@ -50,17 +41,17 @@ std::string ColourParameter(const Colour& colour, bool foreground) {
 }
 
 struct Flag {
-  bool Look::*member;
+  bool Rendition::*member;
   const char* on;
   const char* off;
 };
-constexpr std::array<Flag, 7> kFlags = {{{&Look::bold, "1", "22"},
-                                         {&Look::italic, "3", "23"},
-                                         {&Look::underline, "4", "24"},
-                                         {&Look::blink, "5", "25"},
-                                         {&Look::reverse, "7", "27"},
-                                         {&Look::conceal, "8", "28"},
-                                         {&Look::strike, "9", "29"}}};
+constexpr std::array<Flag, 7> kFlags = {{{&Rendition::bold, "1", "22"},
+                                         {&Rendition::italic, "3", "23"},
+                                         {&Rendition::underline, "4", "24"},
+                                         {&Rendition::blink, "5", "25"},
+                                         {&Rendition::reverse, "7", "27"},
+                                         {&Rendition::conceal, "8", "28"},
+                                         {&Rendition::strike, "9", "29"}}};
 
 // CSI, the parameters joined by ';', and the final 'm'.
 int64_t SgrLength(const std::vector<std::string>& parameters) {
@@ -76,26 +67,26 @@ struct Shown {
   bool from_foreground;
   bool operator==(const Shown&) const = default;
 };
-Shown ShownBackground(const Look& look) {
+Shown ShownBackground(const Rendition& look) {
   return look.reverse ? Shown{look.foreground, look.foreground.kind == Colour::Kind::kDefault}
                       : Shown{look.background, false};
 }
 
-bool IsBlank(const Cell& cell) {
+bool IsBlank(const TerminalCell& cell) {
   return cell.glyph.empty() || cell.glyph == " ";
 }
 
-bool BlankFits(const Look& pen, const Look& wanted) {
+bool BlankFits(const Rendition& pen, const Rendition& wanted) {
   return ShownBackground(pen) == ShownBackground(wanted) && pen.underline == wanted.underline &&
          pen.strike == wanted.strike;
 }
 
-int64_t GlyphBytes(const Cell& cell) {
+int64_t GlyphBytes(const TerminalCell& cell) {
   return cell.glyph.empty() ? 1 : static_cast<int64_t>(cell.glyph.size());
 }
 
 // Puts the pen right for writing `cell`, returning the bytes that costs.
-int64_t PreparePen(Look& pen, const Cell& cell) {
+int64_t PreparePen(Rendition& pen, const TerminalCell& cell) {
   if (!IsBlank(cell)) {
     if (pen == cell.look) return 0;
     const int64_t bytes = LookBytes(pen, cell.look);
@@ -104,12 +95,12 @@ int64_t PreparePen(Look& pen, const Cell& cell) {
   }
   if (BlankFits(pen, cell.look)) return 0;
   // A blank may keep the pen's foreground and weight and change only what shows.
-  Look background_only = pen;
+  Rendition background_only = pen;
   background_only.reverse = false;
   background_only.underline = cell.look.underline;
   background_only.strike = cell.look.strike;
   const Shown shown = ShownBackground(cell.look);
-  Look choice = cell.look;
+  Rendition choice = cell.look;
   if (!shown.from_foreground) {
     background_only.background = shown.colour;
     if (LookBytes(pen, background_only) < LookBytes(pen, cell.look)) choice = background_only;
@@ -134,7 +125,7 @@ struct Cursor {
   bool pending_wrap = false;
 };
 
-int64_t HorizontalBytes(const TerminalCapabilities& caps, Cursor from, int column) {
+int64_t HorizontalBytes(const SequenceLengths& caps, Cursor from, int column) {
   const int current = from.at.column;
   if (column == current && !from.pending_wrap) return 0;
   int64_t best = Capability(caps.hpa, column - 1);
@@ -150,7 +141,7 @@ int64_t HorizontalBytes(const TerminalCapabilities& caps, Cursor from, int colum
   return best;
 }
 
-int64_t VerticalBytes(const TerminalCapabilities& caps, Cursor from, int row) {
+int64_t VerticalBytes(const SequenceLengths& caps, Cursor from, int row) {
   const int current = from.at.row;
   if (row == current) return 0;
   int64_t best = Capability(caps.vpa, row - 1);
@@ -164,7 +155,7 @@ int64_t VerticalBytes(const TerminalCapabilities& caps, Cursor from, int row) {
   return best;
 }
 
-int64_t Move(const TerminalCapabilities& caps, Cursor from, CellPosition to) {
+int64_t Move(const SequenceLengths& caps, Cursor from, CellPosition to) {
   if (from.at == to && !from.pending_wrap) return 0;
   int64_t absolute = caps.cup ? caps.cup(to.row - 1, to.column - 1) : kAbsent;
   if (to == CellPosition{1, 1}) absolute = std::min(absolute, caps.home);
@@ -175,34 +166,34 @@ int64_t Move(const TerminalCapabilities& caps, Cursor from, CellPosition to) {
   return std::min(absolute, relative);
 }
 
-bool Erasable(const TerminalCapabilities& caps, const Cell& cell) {
+bool Erasable(const SequenceLengths& caps, const TerminalCell& cell) {
   const Shown shown = ShownBackground(cell.look);
   return IsBlank(cell) && !shown.from_foreground && !cell.look.underline && !cell.look.strike &&
          (caps.bce || shown.colour.kind == Colour::Kind::kDefault);
 }
 
 // The pen an erase needs: the blank's background, and nothing drawn through or under it.
-int64_t PrepareEraser(Look& pen, const Cell& cell) {
-  Look keep_foreground = pen;
+int64_t PrepareEraser(Rendition& pen, const TerminalCell& cell) {
+  Rendition keep_foreground = pen;
   keep_foreground.reverse = false;
   keep_foreground.underline = false;
   keep_foreground.strike = false;
   keep_foreground.background = ShownBackground(cell.look).colour;
-  Look plain = cell.look;
+  Rendition plain = cell.look;
   plain.reverse = false;
   plain.background = keep_foreground.background;
-  const Look choice =
+  const Rendition choice =
       LookBytes(pen, plain) < LookBytes(pen, keep_foreground) ? plain : keep_foreground;
   const int64_t bytes = LookBytes(pen, choice);
   pen = choice;
   return bytes;
 }
 
-bool IsRepeatable(const Cell& cell) {
+bool IsRepeatable(const TerminalCell& cell) {
   return cell.glyph.size() == 1 && cell.glyph[0] >= 0x20 && cell.glyph[0] < 0x7F;
 }
 
-int64_t ModeBytes(const Grid& before, const Grid& after) {
+int64_t ModeBytes(const TerminalState& before, const TerminalState& after) {
   int64_t bytes = 0;
   if (before.alternate_screen != after.alternate_screen) bytes += kDecPrivateModeBytes;
   if (before.cursor_visible != after.cursor_visible) bytes += kCursorModeBytes;
@@ -211,7 +202,7 @@ int64_t ModeBytes(const Grid& before, const Grid& after) {
 
 // One way of covering a row so far: the pen it leaves and what it has cost.
 struct Way {
-  Look pen;
+  Rendition pen;
   LeastBytes cost;
 };
 
@@ -238,7 +229,8 @@ void OfferEnd(std::optional<RowEnd>& best, const RowEnd& end) {
 
 class RowSearch {
  public:
-  RowSearch(const TerminalCapabilities& caps, const Grid& before, const Grid& after, int row)
+  RowSearch(const SequenceLengths& caps, const TerminalState& before, const TerminalState& after,
+            int row)
       : caps_(caps),
         after_(after),
         row_(row),
@@ -251,7 +243,7 @@ class RowSearch {
   bool AnyChanged() const { return NextChanged(1) <= columns_; }
 
   // The cheapest end of the row from `start` with pen `pen`.
-  RowEnd Cheapest(Cursor start, const Look& pen) {
+  RowEnd Cheapest(Cursor start, const Rendition& pen) {
     // ways_[c]: the cursor at column c of the row (c = columns + 1: waiting to wrap), every
     // changed cell left of c covered.
     ways_.assign(static_cast<size_t>(columns_) + 2, {});
@@ -273,7 +265,7 @@ class RowSearch {
     while (column <= columns_ && !changed_[column]) ++column;
     return column;
   }
-  const Cell& At(int column) const { return after_.At(row_, column); }
+  const TerminalCell& At(int column) const { return after_.At(row_, column); }
   Cursor CursorAt(int column) const {
     return column > columns_ ? Cursor{{row_, columns_}, true} : Cursor{{row_, column}, false};
   }
@@ -285,7 +277,7 @@ class RowSearch {
   }
 
   void Extend(int column, const Way& way) {
-    const Cell& cell = At(column);
+    const TerminalCell& cell = At(column);
     // Write the cell as it is, changed or not (rewriting a gap may beat moving past it).
     {
       Way next = way;
@@ -341,8 +333,8 @@ class RowSearch {
     }
   }
 
-  const TerminalCapabilities& caps_;
-  const Grid& after_;
+  const SequenceLengths& caps_;
+  const TerminalState& after_;
   int row_;
   int columns_;
   std::vector<bool> changed_;
@@ -350,7 +342,7 @@ class RowSearch {
   std::optional<RowEnd> best_;
 };
 
-int ChangedCells(const Grid& before, const Grid& after, int row, int& runs) {
+int ChangedCells(const TerminalState& before, const TerminalState& after, int row, int& runs) {
   int cells = 0;
   bool in_run = false;
   for (int column = 1; column <= after.columns; ++column) {
@@ -362,25 +354,19 @@ int ChangedCells(const Grid& before, const Grid& after, int row, int& runs) {
   return cells;
 }
 
-std::function<int64_t(int)> Parameterised(const char* prefix, const char* suffix, int offset) {
-  const auto fixed =
-      static_cast<int64_t>(std::string_view(prefix).size() + std::string_view(suffix).size());
-  return [fixed, offset](int value) { return fixed + Digits(value + offset); };
-}
-
 }  // namespace
 
-Grid::Grid(int rows_in, int columns_in)
+TerminalState::TerminalState(int rows_in, int columns_in)
     : rows(rows_in), columns(columns_in), cells(static_cast<size_t>(rows_in) * columns_in) {}
 
-const Cell& Grid::At(int row, int column) const {
+const TerminalCell& TerminalState::At(int row, int column) const {
   if (row < 1 || row > rows || column < 1 || column > columns)
     throw std::out_of_range("cell outside the grid");
   return cells[static_cast<size_t>(row - 1) * columns + (column - 1)];
 }
 
-Cell& Grid::At(int row, int column) {
-  return const_cast<Cell&>(static_cast<const Grid&>(*this).At(row, column));
+TerminalCell& TerminalState::At(int row, int column) {
+  return const_cast<TerminalCell&>(static_cast<const TerminalState&>(*this).At(row, column));
 }
 
 LeastBytes& LeastBytes::operator+=(const LeastBytes& other) {
@@ -395,39 +381,14 @@ LeastBytes& LeastBytes::operator+=(const LeastBytes& other) {
   return *this;
 }
 
-TerminalCapabilities TerminalCapabilities::Ansi() {
-  TerminalCapabilities caps;
-  caps.cup = [](int row, int column) {
-    return 4 + Digits(row + 1) + Digits(column + 1);  // CSI row ; column H
-  };
-  caps.hpa = Parameterised("\x1b[", "G", 1);
-  caps.vpa = Parameterised("\x1b[", "d", 1);
-  caps.cuf = Parameterised("\x1b[", "C", 0);
-  caps.cub = Parameterised("\x1b[", "D", 0);
-  caps.cuu = Parameterised("\x1b[", "A", 0);
-  caps.cud = Parameterised("\x1b[", "B", 0);
-  caps.home = 3;
-  caps.cuf1 = 3;
-  caps.cub1 = 1;
-  caps.cuu1 = 3;
-  caps.cud1 = 1;
-  caps.cr = 1;
-  caps.clear = 7;
-  caps.el = 3;
-  caps.ech = Parameterised("\x1b[", "X", 0);
-  caps.rep = [](int count) { return 4 + Digits(count - 1); };  // glyph CSI count-1 b
-  caps.bce = true;
-  return caps;
-}
-
-bool LookAlike(const Cell& a, const Cell& b) {
+bool LookAlike(const TerminalCell& a, const TerminalCell& b) {
   const bool a_blank = IsBlank(a);
   if (a_blank != IsBlank(b)) return false;
   if (a_blank) return BlankFits(a.look, b.look);
   return a.glyph == b.glyph && a.look == b.look;
 }
 
-int64_t LookBytes(const Look& from, const Look& to) {
+int64_t LookBytes(const Rendition& from, const Rendition& to) {
   if (from == to) return 0;
   std::vector<std::string> changes;
   std::vector<std::string> from_reset = {"0"};
@@ -446,17 +407,17 @@ int64_t LookBytes(const Look& from, const Look& to) {
   return std::min(SgrLength(changes), SgrLength(from_reset));
 }
 
-int64_t MoveBytes(const TerminalCapabilities& caps, const Grid& from, CellPosition to) {
+int64_t MoveBytes(const SequenceLengths& caps, const TerminalState& from, CellPosition to) {
   return Move(caps, {from.cursor, from.cursor_pending_wrap}, to);
 }
 
-LeastBytes LeastForUpdate(const TerminalCapabilities& caps, const Grid& before, const Grid& after,
-                          bool acknowledged) {
+LeastBytes LeastForUpdate(const SequenceLengths& caps, const TerminalState& before,
+                          const TerminalState& after, bool acknowledged) {
   if (before.rows != after.rows || before.columns != after.columns)
     throw std::invalid_argument("screens of different sizes");
   LeastBytes least;
   Cursor cursor{before.cursor, before.cursor_pending_wrap};
-  Look pen = before.pen;
+  Rendition pen = before.pen;
   int rows_changed = 0;
   for (int row = 1; row <= after.rows; ++row) {
     RowSearch search(caps, before, after, row);
@@ -479,11 +440,11 @@ LeastBytes LeastForUpdate(const TerminalCapabilities& caps, const Grid& before, 
   return least;
 }
 
-LeastBytes LeastForRepaint(const TerminalCapabilities& caps, const Grid& before, const Grid& after,
-                           bool acknowledged) {
+LeastBytes LeastForRepaint(const SequenceLengths& caps, const TerminalState& before,
+                           const TerminalState& after, bool acknowledged) {
   // The erase colour: the background most blank cells show.
   std::map<int, std::pair<int64_t, Colour>> counts;
-  for (const Cell& cell : after.cells) {
+  for (const TerminalCell& cell : after.cells) {
     if (!IsBlank(cell)) continue;
     const Shown shown = ShownBackground(cell.look);
     if (shown.from_foreground) continue;
@@ -496,7 +457,7 @@ LeastBytes LeastForRepaint(const TerminalCapabilities& caps, const Grid& before,
     ++entry.first;
     entry.second = c;
   }
-  Look erase;
+  Rendition erase;
   int64_t most = 0;
   for (const auto& [key, entry] : counts) {
     if (entry.first > most) {
@@ -504,8 +465,8 @@ LeastBytes LeastForRepaint(const TerminalCapabilities& caps, const Grid& before,
       erase.background = entry.second;
     }
   }
-  Grid erased(after.rows, after.columns);
-  for (Cell& cell : erased.cells) cell = Cell{" ", erase};
+  TerminalState erased(after.rows, after.columns);
+  for (TerminalCell& cell : erased.cells) cell = TerminalCell{" ", erase};
   erased.cursor = {1, 1};
   erased.pen = erase;
   erased.cursor_visible = before.cursor_visible;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/terminal_capabilities.h"
+
 namespace bench {
 
 struct Colour {
@@ -20,8 +22,11 @@ struct Colour {
   bool operator==(const Colour&) const = default;
 };
 
-// Everything about a cell's look but its glyph.
-struct Look {
+// Everything a select-graphic-rendition sequence can set: the colours (direct ones too) and
+// attributes the peers send besides those the program does. Not the program's e2e::Cell, which
+// keeps only what the program's own screens are checked by, nor its renderer's look, an index
+// into the styles of the PC's sixteen colours.
+struct Rendition {
   Colour foreground;
   Colour background;
   bool bold = false;
@@ -31,12 +36,13 @@ struct Look {
   bool reverse = false;
   bool conceal = false;
   bool strike = false;
-  bool operator==(const Look&) const = default;
+  bool operator==(const Rendition&) const = default;
 };
 
-struct Cell {
+// A cell of the measuring terminal, as libvterm shows it.
+struct TerminalCell {
   std::string glyph;  // UTF-8; empty for a never-written cell (shows as a space)
-  Look look;
+  Rendition look;
 };
 
 struct CellPosition {
@@ -45,29 +51,31 @@ struct CellPosition {
   bool operator==(const CellPosition&) const = default;
 };
 
-// A terminal's state as far as output costs depend on it.
-struct Grid {
-  Grid() = default;
-  Grid(int rows, int columns);
+// A terminal's state as far as output costs depend on it: beside the cells, the pen, the
+// modes and a cursor waiting to wrap, which e2e::Screen has no need of.
+struct TerminalState {
+  TerminalState() = default;
+  TerminalState(int rows, int columns);
 
   int rows = 0;
   int columns = 0;
-  std::vector<Cell> cells;  // row by row
+  std::vector<TerminalCell> cells;  // row by row
   CellPosition cursor;
   bool cursor_pending_wrap = false;  // after the last column was written: no relative moves
   bool cursor_visible = true;
   bool alternate_screen = false;
-  Look pen;  // what the next glyph would be written with
+  Rendition pen;  // what the next glyph would be written with
 
-  const Cell& At(int row, int column) const;
-  Cell& At(int row, int column);
+  const TerminalCell& At(int row, int column) const;
+  TerminalCell& At(int row, int column);
 };
 
-// The lengths of the terminal type's sequences that a least may use, from its terminfo entry;
-// parameters are 0-based as tiparm takes them. An empty function, or kAbsentCapability, where
-// the entry has none.
+// The lengths of the terminal type's sequences that a least may use, worked out once from the
+// program's own terminal::TerminalCapabilities, so that the measuring threads never call tiparm
+// (which formats into one static buffer); parameters are 0-based as tiparm takes them. An empty
+// function, or kAbsentCapability, where the entry has none.
 inline constexpr int64_t kAbsentCapability = 1 << 30;
-struct TerminalCapabilities {
+struct SequenceLengths {
   std::function<int64_t(int row, int column)> cup;
   std::function<int64_t(int)> hpa, vpa, cuf, cub, cuu, cud;
   std::function<int64_t(int)> ech;  // erase n cells
@@ -77,11 +85,11 @@ struct TerminalCapabilities {
           clear = kAbsentCapability, el = kAbsentCapability;
   bool bce = false;  // erased cells take the current background
 
-  // Reads them with setupterm/tigetstr; throws where the type is unknown. Not thread-safe
-  // (terminfo's state is global), but the result may be shared by any threads.
-  static TerminalCapabilities FromTerminfo(std::string_view terminal_type);
-  // xterm's forms, for checking the computation without a terminfo database.
-  static TerminalCapabilities Ansi();
+  // Reads the entry with the program's terminfo reader; throws where the type is unknown. Not
+  // thread-safe (terminfo's state is global), but the result may be shared by any threads.
+  static SequenceLengths FromTerminfo(std::string_view terminal_type);
+  // The lengths of `entry`'s strings. Not thread-safe either.
+  static SequenceLengths Of(const terminal::TerminalCapabilities& entry);
 };
 
 // The pieces of a least, so a report can show where the bytes go.
@@ -103,24 +111,24 @@ inline constexpr int64_t kAcknowledgementRequestBytes = 4;  // CSI 5 n
 
 // Whether two cells look alike on screen: a blank shows only its background (and any line
 // drawn through or under it), so its foreground and weight do not matter.
-bool LookAlike(const Cell& a, const Cell& b);
+bool LookAlike(const TerminalCell& a, const TerminalCell& b);
 
 // The shortest single SGR sequence that turns `from` into `to`: the attributes that differ, or
 // a reset followed by every attribute `to` sets. 0 when they are equal.
-int64_t LookBytes(const Look& from, const Look& to);
+int64_t LookBytes(const Rendition& from, const Rendition& to);
 
 // The cheapest cursor motion from the grid's cursor to `to`: an absolute move, or a vertical
 // then a horizontal move, each the shortest capability for it.
-int64_t MoveBytes(const TerminalCapabilities& caps, const Grid& from, CellPosition to);
+int64_t MoveBytes(const SequenceLengths& caps, const TerminalState& from, CellPosition to);
 
 // The least for an update of a terminal showing `before` so that it shows `after`.
 // `acknowledged`: the program asks for an acknowledgement of each frame.
-LeastBytes LeastForUpdate(const TerminalCapabilities& caps, const Grid& before, const Grid& after,
-                          bool acknowledged);
+LeastBytes LeastForUpdate(const SequenceLengths& caps, const TerminalState& before,
+                          const TerminalState& after, bool acknowledged);
 
 // The least for painting `after` whole, whatever the terminal showed: erase in the most common
 // background, then update from the erased screen. Modes and pen are taken from `before`.
-LeastBytes LeastForRepaint(const TerminalCapabilities& caps, const Grid& before, const Grid& after,
-                           bool acknowledged);
+LeastBytes LeastForRepaint(const SequenceLengths& caps, const TerminalState& before,
+                           const TerminalState& after, bool acknowledged);
 
 }  // namespace bench

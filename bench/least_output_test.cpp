@@ -10,9 +10,16 @@
 #include <vector>
 
 #include "frame_analyzer.h"
+#include "support/renderer_pages.h"
 
 namespace bench {
 namespace {
+
+// The lengths of the strings the renderer's own tests take for a common ANSI terminal.
+const SequenceLengths& AnsiLengths() {
+  static const SequenceLengths lengths = SequenceLengths::Of(terminal::AnsiCapabilities());
+  return lengths;
+}
 
 Colour Indexed(uint8_t index) {
   Colour colour;
@@ -21,48 +28,48 @@ Colour Indexed(uint8_t index) {
   return colour;
 }
 
-Look On(uint8_t foreground, uint8_t background) {
-  Look look;
+Rendition On(uint8_t foreground, uint8_t background) {
+  Rendition look;
   look.foreground = Indexed(foreground);
   look.background = Indexed(background);
   return look;
 }
 
-Grid Blank(int rows, int columns, const Look& look = {}) {
-  Grid grid(rows, columns);
-  for (Cell& cell : grid.cells) cell = Cell{" ", look};
+TerminalState Blank(int rows, int columns, const Rendition& look = {}) {
+  TerminalState grid(rows, columns);
+  for (TerminalCell& cell : grid.cells) cell = TerminalCell{" ", look};
   return grid;
 }
 
-void Put(Grid& grid, int row, int column, std::string_view text, const Look& look) {
-  for (const char c : text) grid.At(row, column++) = Cell{std::string(1, c), look};
+void Put(TerminalState& grid, int row, int column, std::string_view text, const Rendition& look) {
+  for (const char c : text) grid.At(row, column++) = TerminalCell{std::string(1, c), look};
 }
 
 TEST(LookBytes, ChangesOnlyWhatDiffersOrResetsWhereThatIsShorter) {
-  Look bold_white_on_magenta = On(15, 5);
+  Rendition bold_white_on_magenta = On(15, 5);
   bold_white_on_magenta.bold = true;
   Colour rgb;
   rgb.kind = Colour::Kind::kRgb;
   rgb.red = 170;
   struct Case {
-    Look from, to;
+    Rendition from, to;
     int64_t bytes;
   };
   const Case cases[] = {
       {On(15, 5), On(15, 5), 0},
-      {Look{}, On(15, 5), 8},                 // CSI 97;45m
-      {On(15, 5), On(15, 3), 5},              // CSI 43m
-      {On(1, 2), On(9, 2), 5},                // CSI 91m
-      {bold_white_on_magenta, On(15, 5), 5},  // CSI 22m
-      {bold_white_on_magenta, Look{}, 3},     // CSI m
-      {Look{}, Look{rgb, {}}, 15},            // CSI 38;2;170;0;0m
+      {Rendition{}, On(15, 5), 8},              // CSI 97;45m
+      {On(15, 5), On(15, 3), 5},                // CSI 43m
+      {On(1, 2), On(9, 2), 5},                  // CSI 91m
+      {bold_white_on_magenta, On(15, 5), 5},    // CSI 22m
+      {bold_white_on_magenta, Rendition{}, 3},  // CSI m
+      {Rendition{}, Rendition{rgb, {}}, 15},    // CSI 38;2;170;0;0m
   };
   for (const Case& c : cases) EXPECT_EQ(LookBytes(c.from, c.to), c.bytes);
 }
 
 TEST(MoveBytes, TakesTheCheapestMotionAndOnlyAbsoluteColumnsWhileWaitingToWrap) {
-  const TerminalCapabilities caps = TerminalCapabilities::Ansi();
-  Grid from(25, 80);
+  const SequenceLengths caps = AnsiLengths();
+  TerminalState from(25, 80);
   from.cursor = {10, 20};
   struct Case {
     CellPosition to;
@@ -85,8 +92,8 @@ TEST(MoveBytes, TakesTheCheapestMotionAndOnlyAbsoluteColumnsWhileWaitingToWrap) 
   EXPECT_EQ(MoveBytes(caps, from, {11, 1}), 2);
 }
 
-TEST(TerminalCapabilities, ReadsTheLengthsOfTheTerminfoEntry) {
-  const TerminalCapabilities caps = TerminalCapabilities::FromTerminfo("xterm-256color");
+TEST(SequenceLengths, ReadsTheLengthsOfTheTerminfoEntry) {
+  const SequenceLengths caps = SequenceLengths::FromTerminfo("xterm-256color");
   EXPECT_EQ(caps.cup(9, 10), 8);  // CSI 10;11H
   EXPECT_EQ(caps.hpa(77), 5);     // CSI 78G
   EXPECT_EQ(caps.ech(20), 5);     // CSI 20X
@@ -94,17 +101,17 @@ TEST(TerminalCapabilities, ReadsTheLengthsOfTheTerminfoEntry) {
   EXPECT_EQ(caps.cub1, 1);
   EXPECT_EQ(caps.clear, 7);
   EXPECT_TRUE(caps.bce);
-  EXPECT_THROW(TerminalCapabilities::FromTerminfo("no-such-terminal"), std::runtime_error);
+  EXPECT_THROW(SequenceLengths::FromTerminfo("no-such-terminal"), std::runtime_error);
 }
 
 TEST(LeastForUpdate, BarMovingDownARowCostsAMoveAColourAndTheGlyphsPerRowAndTheWrapper) {
-  const TerminalCapabilities caps = TerminalCapabilities::Ansi();
-  Grid before = Blank(3, 10, On(15, 3));
+  const SequenceLengths caps = AnsiLengths();
+  TerminalState before = Blank(3, 10, On(15, 3));
   Put(before, 1, 1, "hello", On(15, 5));
   Put(before, 2, 1, "world", On(15, 3));
   before.cursor = {3, 1};
   before.cursor_visible = false;
-  Grid after = before;
+  TerminalState after = before;
   Put(after, 1, 1, "hello", On(15, 3));
   Put(after, 2, 1, "world", On(15, 5));
   const LeastBytes least = LeastForUpdate(caps, before, after, false);
@@ -119,13 +126,13 @@ TEST(LeastForUpdate, BarMovingDownARowCostsAMoveAColourAndTheGlyphsPerRowAndTheW
 }
 
 TEST(LeastForUpdate, BlanksAreErasedOrRepeatedWhereTheTerminalCanAndAGapIsRewritten) {
-  TerminalCapabilities caps = TerminalCapabilities::Ansi();
-  Grid before = Blank(1, 20, On(15, 5));
+  SequenceLengths caps = AnsiLengths();
+  TerminalState before = Blank(1, 20, On(15, 5));
   Put(before, 1, 1, "abcdefghijklmnopqrst", On(15, 5));
   before.cursor = {1, 1};
   before.pen = On(15, 5);
   before.cursor_visible = false;
-  Grid after = Blank(1, 20, On(0, 5));  // a blank's foreground does not show
+  TerminalState after = Blank(1, 20, On(0, 5));  // a blank's foreground does not show
   after.cursor_visible = false;
   EXPECT_EQ(LeastForUpdate(caps, before, after, false).Total(), 3);  // CSI K
   caps.el = kAbsentCapability;
@@ -136,7 +143,7 @@ TEST(LeastForUpdate, BlanksAreErasedOrRepeatedWhereTheTerminalCanAndAGapIsRewrit
   EXPECT_EQ(LeastForUpdate(caps, before, after, false).Total(), 20);
 
   // One unchanged cell between two changed ones costs its glyph, not a move round it.
-  Grid gap_after = before;
+  TerminalState gap_after = before;
   Put(gap_after, 1, 1, "X", On(15, 5));
   Put(gap_after, 1, 3, "Y", On(15, 5));
   const LeastBytes gap = LeastForUpdate(caps, before, gap_after, false);
@@ -145,11 +152,11 @@ TEST(LeastForUpdate, BlanksAreErasedOrRepeatedWhereTheTerminalCanAndAGapIsRewrit
 }
 
 TEST(LeastForRepaint, ErasesInTheCommonestBackgroundThenDrawsWhatDiffers) {
-  const TerminalCapabilities caps = TerminalCapabilities::Ansi();
-  Grid after = Blank(25, 80, On(15, 5));
+  const SequenceLengths caps = AnsiLengths();
+  TerminalState after = Blank(25, 80, On(15, 5));
   Put(after, 1, 1, "hi", On(15, 5));
   after.cursor_visible = false;
-  Grid before = Blank(25, 80);
+  TerminalState before = Blank(25, 80);
   before.cursor_visible = false;
   const LeastBytes least = LeastForRepaint(caps, before, after, false);
   // CSI 45m, CSI H CSI 2J, CSI 97m, "hi", and the wrapper.
@@ -164,7 +171,7 @@ LogEntry Output(std::string bytes, Clock::time_point time) {
 }
 
 TEST(FrameAnalyzer, CutsFramesAtSynchronizedBlocksAndPausesAndDecodesErasesAndRepeats) {
-  FrameAnalyzer analyzer(25, 80, TerminalCapabilities::Ansi());
+  FrameAnalyzer analyzer(25, 80, AnsiLengths());
   const Clock::time_point t = Clock::now();
   using std::chrono::milliseconds;
   const Episode episode = analyzer.Replay({
@@ -178,7 +185,7 @@ TEST(FrameAnalyzer, CutsFramesAtSynchronizedBlocksAndPausesAndDecodesErasesAndRe
   EXPECT_EQ(episode.frames[0].bytes, 31);
   EXPECT_EQ(episode.frames[1].bytes, 27);
   EXPECT_EQ(episode.frames[2].bytes, 8);
-  const Grid screen = analyzer.Snapshot();
+  const TerminalState screen = analyzer.Snapshot();
   EXPECT_EQ(screen.At(1, 5).look.background, Indexed(5));
   EXPECT_EQ(screen.At(1, 6).look.background.kind, Colour::Kind::kDefault);
   EXPECT_EQ(screen.At(2, 4).glyph, "a");

@@ -36,7 +36,8 @@ constexpr const char* kUsage =
     "  --dialog PATH         default: dialog (from PATH)\n"
     "  --whiptail PATH       default: whiptail (from PATH)\n"
     "  --only LIST           some of output,latency,idle,slow-link,memory (default: all)\n"
-    "  --programs LIST       some of career-reader,bare-ncurses,dialog,whiptail (default: all)\n"
+    "  --programs LIST       some of career-reader,career-reader-never-answered,bare-ncurses,\n"
+    "                        dialog,whiptail (default: all)\n"
     "  --rounds N            rounds of the output measurements (default 5)\n"
     "  --latency-keys N      keys per program for the latency (default 300)\n"
     "  --idle-seconds N      (default 60)\n"
@@ -198,7 +199,7 @@ int Run(int argc, char** argv) {
   bench::BenchOptions bench_options;
   std::string career_reader, sample, bare, dialog = "dialog", whiptail = "whiptail";
   std::string only = "output,latency,idle,slow-link,memory", label = "latest", json_path;
-  std::string programs = "career-reader,bare-ncurses,dialog,whiptail";
+  std::string programs = "career-reader,career-reader-never-answered,bare-ncurses,dialog,whiptail";
   std::vector<std::string> notes;
   try {
     for (int opt; (opt = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
@@ -274,7 +275,7 @@ int Run(int argc, char** argv) {
   bench_options.setup.harness = std::filesystem::read_symlink("/proc/self/exe");
   try {
     bench_options.setup.capabilities =
-        bench::TerminalCapabilities::FromTerminfo(bench_options.setup.term);
+        bench::SequenceLengths::FromTerminfo(bench_options.setup.term);
   } catch (const std::exception& error) {
     std::cerr << "career_output_bench: " << error.what() << "\n";
     return 1;
@@ -288,6 +289,11 @@ int Run(int argc, char** argv) {
                       kMenuItems,
                       true,
                       true});
+  // The same program on a terminal that never answers its status requests.
+  subjects.push_back(subjects.back());
+  subjects.back().id = "career-reader-never-answered";
+  subjects.back().name = "Career Reader, a terminal that never answers";
+  subjects.back().never_answers = true;
   subjects.push_back({"bare-ncurses",
                       "bare ncursesw menu",
                       {Absolute(bare).string()},
@@ -311,9 +317,12 @@ int Run(int argc, char** argv) {
   results["failures"] = json::array();
   for (const bench::Subject& subject : subjects) results["programs"][subject.id] = subject.name;
   const auto wanted = [&](const std::string& part) { return listed(only, part); };
-  if (wanted("output")) bench::MeasureOutput(subjects, bench_options, results);
+  // The terminal's silence changes only how soon pictures go out, not what they are.
+  std::vector<bench::Subject> answered = subjects;
+  std::erase_if(answered, [](const bench::Subject& s) { return s.never_answers; });
+  if (wanted("output")) bench::MeasureOutput(answered, bench_options, results);
   if (wanted("latency")) bench::MeasureLatency(subjects, bench_options, results);
-  if (wanted("idle")) bench::MeasureIdle(subjects, bench_options, results);
+  if (wanted("idle")) bench::MeasureIdle(answered, bench_options, results);
   if (wanted("slow-link")) bench::MeasureSlowLink(subjects, bench_options, results);
   if (wanted("memory")) bench::MeasureMemory(subjects, bench_options, results);
 

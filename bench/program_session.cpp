@@ -155,6 +155,7 @@ ProgramSession::ProgramSession(const Subject& subject, const SessionSetup& setup
   options.columns = kColumns;
   options.term = setup.term;
   options.on_output = [this](std::string_view bytes) { OnOutput(bytes); };
+  options.withhold_answers = subject.never_answers;
   started_ = Clock::now();
   terminal_ = std::make_unique<e2e::PtySession>(std::move(options));
   ProgramPid();

@@ -34,6 +34,9 @@ struct Subject {
   std::vector<std::string> items;  // the menu's labels as shown, top to bottom
   bool startup_notice = false;     // a notice and a key before the menu
   bool menu_wraps = false;         // Down on the last item goes to the first
+  // The measuring terminal answers no query (a status request), as some terminals and the
+  // pipes in between never do; measured only for latency and over the slow link.
+  bool never_answers = false;
 };
 
 // What the kernel counts for a process (all its threads).
@@ -56,8 +59,8 @@ std::optional<char> ReadState(pid_t pid);
 std::optional<int64_t> ReadStartTime(pid_t pid);
 
 struct SessionSetup {
-  std::filesystem::path harness;      // this program, which also serves as launcher and relay
-  TerminalCapabilities capabilities;  // of `term`, read once
+  std::filesystem::path harness;  // this program, which also serves as launcher and relay
+  SequenceLengths capabilities;   // of `term`, read once
   std::optional<int> link_bytes_per_second;  // a slow link between program and terminal
   std::string term = "xterm-256color";
 };

@@ -16,7 +16,10 @@ namespace {
 
 using nlohmann::json;
 
-const std::vector<std::string> kPrograms = {"career-reader", "bare-ncurses", "dialog", "whiptail"};
+// The program on a terminal that never answers its status requests, a subject of its own.
+const std::string kNeverAnswered = "career-reader-never-answered";
+const std::vector<std::string> kPrograms = {"career-reader", kNeverAnswered, "bare-ncurses",
+                                            "dialog", "whiptail"};
 const std::vector<std::string> kPeers = {"bare-ncurses", "dialog", "whiptail"};
 
 struct Stats {
@@ -144,12 +147,16 @@ void TableHead(std::ostringstream& out) {
       << "|---|---|---|---|---|---|---|\n";
 }
 
+using Cell = std::function<std::string(const json*, const std::string&, bool)>;
+
+// `program`'s figure before and after; the peers' only where `program` is Career Reader on a
+// terminal that answers, the peers' own.
 void Row(std::ostringstream& out, const std::string& figure, const std::string& target,
-         const Columns& columns,
-         const std::function<std::string(const json*, const std::string&, bool)>& cell) {
-  out << "| " << figure << " | " << target << " | " << cell(columns.before, "career-reader", true)
-      << " | " << (columns.after ? cell(columns.after, "career-reader", true) : "") << " |";
-  for (const std::string& peer : kPeers) out << " " << cell(columns.peers, peer, false) << " |";
+         const Columns& columns, const Cell& cell, const std::string& program = "career-reader") {
+  out << "| " << figure << " | " << target << " | " << cell(columns.before, program, true) << " | "
+      << (columns.after ? cell(columns.after, program, true) : "") << " |";
+  for (const std::string& peer : kPeers)
+    out << " " << (program == kNeverAnswered ? "—" : cell(columns.peers, peer, false)) << " |";
   out << "\n";
 }
 
@@ -232,6 +239,13 @@ void SummaryTable(std::ostringstream& out, const Columns& columns) {
       "— (7.1 s in the issue)", columns, slow("first_screen_s", std::nullopt));
   Row(out, "2,400 B/s link: held arrow key, 30/s for 3 s, behind by, s", "≤ 0.2", columns,
       slow("hold_behind_s", 0.2));
+  Row(out, "a terminal that never answers: key-to-screen latency, median, ms",
+      "≤ bare ncursesw + 0.1 (800 ms in the issue)", columns, latency(false), kNeverAnswered);
+  Row(out, "a terminal that never answers: key-to-screen latency, 99th percentile, ms", "—",
+      columns, latency(true), kNeverAnswered);
+  Row(out, "a terminal that never answers, 2,400 B/s link: held arrow key, behind by, s",
+      "— (nothing to pace by but the adapter)", columns, slow("hold_behind_s", std::nullopt),
+      kNeverAnswered);
 
   for (const char* count : {"10", "100", "500"}) {
     const bool last = std::string(count) == "500";

@@ -37,15 +37,19 @@ std::function<int64_t(int)> Table(const std::string& format, bool glyph_first) {
 
 // The entry is read by the program's own terminfo reader, so the least is worked out from the
 // very strings the program would send (padding taken out).
-TerminalCapabilities TerminalCapabilities::FromTerminfo(std::string_view terminal_type) {
+SequenceLengths SequenceLengths::FromTerminfo(std::string_view terminal_type) {
   const std::string type(terminal_type);
   terminal::TerminalCapabilities entry;
   std::string problem;
   if (!terminal::LoadCapabilities(type.c_str(), entry, problem)) throw std::runtime_error(problem);
+  return Of(entry);
+}
+
+SequenceLengths SequenceLengths::Of(const terminal::TerminalCapabilities& entry) {
   const auto length_of = [](const std::string& capability) {
     return capability.empty() ? kAbsent : static_cast<int64_t>(capability.size());
   };
-  TerminalCapabilities caps;
+  SequenceLengths caps;
   if (!entry.cup.empty()) {
     auto lengths = std::make_shared<std::vector<int64_t>>(kRowsKept * kColumnsKept);
     for (int row = 0; row < kRowsKept; ++row) {

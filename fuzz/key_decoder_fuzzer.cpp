@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes with arbitrary arrival times to the key decoder, read as the terminal
-// reader reads them: at most 32 bytes at a time into an empty queue, the waits settled only
+// reader may read them: 32 bytes at a time into an emptied queue, the waits settled only
 // when the terminal is quiet. No input may yield a key word outside the BIOS keyboard's set,
 // and the same bytes arriving within 25 ms must decode to the same keys however they are split.
 //
@@ -70,8 +70,8 @@ std::vector<uint16_t> Decode(const std::vector<Arrival>& arrivals) {
       for (const uint16_t key : Drain(queue)) keys.push_back(key);
     }
     decoder.Feed(arrival.bytes, now, queue);
-    // A full queue would have dropped a key.
-    if (queue.Count() >= KeyQueue::kCapacity) std::abort();
+    // No arrival holds more keys than the queue: none may have been dropped.
+    if (queue.TakeDropped() != 0) std::abort();
     for (const uint16_t key : Drain(queue)) keys.push_back(key);
   }
   decoder.Expire(now + 10 * terminal::kSequenceWait, queue);
@@ -105,8 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!within_wait) return 0;
   // The same bytes read in one go, 32 at a time as the reader takes them, all at the start.
   std::vector<Arrival> whole;
-  for (size_t at = 0; at < all_bytes.size(); at += KeyQueue::kMaxFeed) {
-    const size_t taken = std::min<size_t>(KeyQueue::kMaxFeed, all_bytes.size() - at);
+  constexpr size_t kBytesAtOnce = 32;
+  for (size_t at = 0; at < all_bytes.size(); at += kBytesAtOnce) {
+    const size_t taken = std::min<size_t>(kBytesAtOnce, all_bytes.size() - at);
     whole.push_back({std::span<const uint8_t>(all_bytes.data() + at, taken), 0, false});
   }
   if (Decode(whole) != keys) std::abort();

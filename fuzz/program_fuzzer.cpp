@@ -33,6 +33,8 @@ constexpr std::array<std::string_view, 10> kFileNames = {
     "resume$.wk2", "resume$.wk3", "resume$.wk4", "RESUME$.OBJ", "asc$.dat"};
 
 constexpr int64_t kTimeStep = 5 * terminal::kMillisecond;
+// As many bytes as one read of the terminal takes here.
+constexpr size_t kBytesAtOnce = 32;
 
 // An ending signal: the terminal would restore itself and end the program.
 struct Ended {};
@@ -117,14 +119,14 @@ class FuzzKeys final : public pc::KeySource {
       decoder_.Expire(clock_.NowNanos(), decoded_);
       return;
     }
-    std::array<uint8_t, terminal::KeyQueue::kMaxFeed> bytes{};
+    std::array<uint8_t, kBytesAtOnce> bytes{};
     size_t count = 0;
     while (count < bytes.size() && InputWaits()) {
       const uint8_t event = Take();
       bytes[count++] = event >= 0x90 && event < 0xA0 ? TakeArgument() : event;
     }
     decoder_.Feed(std::span<const uint8_t>(bytes.data(), count), clock_.NowNanos(), decoded_);
-    Check(decoded_.Count() < terminal::KeyQueue::kCapacity);
+    Check(decoded_.Count() <= terminal::KeyQueue::kCapacity);
   }
 
   // True when the event wakes the wait without a key, as a signal does.

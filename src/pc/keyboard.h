@@ -36,6 +36,24 @@ inline constexpr uint8_t kScanDel = 83;
 inline constexpr uint8_t kScanF11 = 133;
 inline constexpr uint8_t kScanF12 = 134;
 
+// The extended keys the keyboard gives for modified keys where it has a code of its own: Ctrl+@
+// (Ctrl+2), Shift, Ctrl and Alt with F1 to F10 (ten each, in order), Ctrl with the cursor keys,
+// and Alt with the digits 1 to 0, - and =.
+inline constexpr uint8_t kScanCtrlAt = 3;
+inline constexpr uint8_t kScanShiftF1 = 84;
+inline constexpr uint8_t kScanCtrlF1 = 94;
+inline constexpr uint8_t kScanAltF1 = 104;
+inline constexpr uint8_t kScanCtrlLeft = 115;
+inline constexpr uint8_t kScanCtrlRight = 116;
+inline constexpr uint8_t kScanCtrlEnd = 117;
+inline constexpr uint8_t kScanCtrlPgDn = 118;
+inline constexpr uint8_t kScanCtrlHome = 119;
+inline constexpr uint8_t kScanAlt1 = 120;
+inline constexpr uint8_t kScanAlt0 = 129;
+inline constexpr uint8_t kScanAltMinus = 130;
+inline constexpr uint8_t kScanAltEquals = 131;
+inline constexpr uint8_t kScanCtrlPgUp = 132;
+
 // Characters the program tests.
 inline constexpr uint8_t kEnter = 13;
 inline constexpr uint8_t kEscape = 27;
@@ -78,6 +96,13 @@ static_assert(kAsciiScanCodes['\r'] == kScanEnter && kAsciiScanCodes['\x1b'] == 
 static_assert(kAsciiScanCodes[1] == kAsciiScanCodes['a'] &&
               kAsciiScanCodes[26] == kAsciiScanCodes['z']);
 static_assert(kScanF10 == kScanF1 + 9 && kScanPgDn == kScanDown + 1 && kScanF12 == kScanF11 + 1);
+static_assert(kScanShiftF1 == kScanF10 + 16 && kScanCtrlF1 == kScanShiftF1 + 10 &&
+              kScanAltF1 == kScanCtrlF1 + 10 && kScanCtrlLeft == kScanAltF1 + 11);
+static_assert(kScanCtrlRight == kScanCtrlLeft + 1 && kScanCtrlEnd == kScanCtrlLeft + 2 &&
+              kScanCtrlPgDn == kScanCtrlLeft + 3 && kScanCtrlHome == kScanCtrlLeft + 4);
+static_assert(kScanAlt1 == kScanCtrlHome + 1 && kScanAlt0 == kScanAlt1 + 9 &&
+              kScanAltMinus == kScanAlt0 + 1 && kScanAltEquals == kScanAlt0 + 2 &&
+              kScanCtrlPgUp == kScanAlt0 + 3 && kScanF11 == kScanCtrlPgUp + 1);
 
 class BiosKeyboard {
  public:

@@ -123,7 +123,6 @@ void VideoAdapter::PresentNow() {
   const ScreenFrame frame{std::span<const uint8_t, kPageBytes>(memory_.get() + page, kPageBytes),
                           cursor_, mode_, pending_beeps_};
   pending_beeps_ = 0;
-  ++frames_presented_;
   display_.Present(frame);
 }
 

@@ -95,7 +95,6 @@ class VideoAdapter {
     if (port == kMonochromeStatusPort) return monochrome_port_reads_;
     return port == kColourStatusPort ? colour_port_reads_ : 0;
   }
-  uint64_t FramesPresented() const { return frames_presented_; }
 
  private:
   const BeamTiming& Beam() const;
@@ -124,7 +123,6 @@ class VideoAdapter {
   uint64_t port_reads_ = 0;
   uint64_t monochrome_port_reads_ = 0;
   uint64_t colour_port_reads_ = 0;
-  uint64_t frames_presented_ = 0;
 };
 
 }  // namespace pc

@@ -123,7 +123,8 @@ DOS Shell" and the print command start there too.
                        personal, objective, education, work, references or browse
       --secure         for a resume served to readers who must not reach this
                        host: "Print Resume" and "Exit to DOS Shell" start
-                       nothing (also when CAREER_READER_SECURE is set)
+                       nothing (also when CAREER_READER_SECURE is set,
+                       even to the empty string)
   -h, --help           show this help and exit
   -V, --version        show the name and version and exit
 

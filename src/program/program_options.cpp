@@ -2,10 +2,10 @@
 
 namespace program {
 
-// As with other programs' secure switches, an empty value is the same as none, so that an
-// exported but emptied variable cannot surprise anyone.
+// A variable that locks something fails closed: set at all, even to the empty string (as an
+// emptied assignment in a service's configuration leaves it), it asks for secure mode.
 bool SecureByEnvironment(const char* value) {
-  return value != nullptr && value[0] != '\0';
+  return value != nullptr;
 }
 
 }  // namespace program

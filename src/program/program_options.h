@@ -13,8 +13,8 @@ struct ProgramOptions {
 // The options every run has unless told otherwise.
 inline constexpr ProgramOptions kDefaultOptions{};
 
-// CAREER_READER_SECURE set to anything but the empty string asks for secure mode; `value` is
-// the variable's value, null when it is unset.
+// CAREER_READER_SECURE set to anything, the empty string included, asks for secure mode;
+// `value` is the variable's value, null when it is unset.
 bool SecureByEnvironment(const char* value);
 
 }  // namespace program

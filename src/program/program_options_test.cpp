@@ -5,10 +5,10 @@
 namespace program {
 namespace {
 
-TEST(SecureByEnvironmentTest, AnyNonEmptyValueAsksForSecureMode) {
+TEST(SecureByEnvironmentTest, TheVariableSetAtAllEvenEmptyAsksForSecureMode) {
   EXPECT_FALSE(SecureByEnvironment(nullptr));
-  EXPECT_FALSE(SecureByEnvironment(""));
-  for (const char* value : {"1", "0", "no", " "}) EXPECT_TRUE(SecureByEnvironment(value)) << value;
+  for (const char* value : {"", "1", "0", "no", " "})
+    EXPECT_TRUE(SecureByEnvironment(value)) << '"' << value << '"';
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(FrameAcknowledgementTest, WhileAnAnswerIsAwaitedOnlyTheNewestPictureIsKept)
   EXPECT_EQ(f.terminal.writes, (Writes{"1?", "6?", "7?"}));
 }
 
-TEST(FrameAcknowledgementTest, ATerminalThatNeverAnswersGetsTheNewestPictureEverySecond) {
+TEST(FrameAcknowledgementTest, ARequestUnansweredForItsSecondStopsTheAskingAndTheKeeping) {
   Fixture f;
   const int64_t start = f.clock.NowNanos();
   f.terminal.Draw(f.acknowledgement);
@@ -82,30 +82,58 @@ TEST(FrameAcknowledgementTest, ATerminalThatNeverAnswersGetsTheNewestPictureEver
   EXPECT_EQ(f.terminal.writes, (Writes{"1?"}));
   f.clock.Advance(1);
   f.acknowledgement.Check();
-  EXPECT_EQ(f.terminal.writes, (Writes{"1?", "2?"}));
+  EXPECT_EQ(f.terminal.writes, (Writes{"1?", "2"}));
   EXPECT_EQ(f.acknowledgement.Deadline(), std::nullopt);
-  // A picture drawn once the second has passed goes out as it is drawn.
-  f.clock.Advance(kAnswerTimeout);
+  EXPECT_FALSE(f.acknowledgement.Outstanding()) << "no answer is expected any more";
+  // Every picture from then on goes out as it is drawn, asking nothing.
   f.terminal.Draw(f.acknowledgement);
-  EXPECT_EQ(f.terminal.writes, (Writes{"1?", "2?", "3?"}));
+  f.clock.Advance(kFrame);
+  f.terminal.Draw(f.acknowledgement);
+  EXPECT_EQ(f.terminal.writes, (Writes{"1?", "2", "3", "4"}));
+  EXPECT_EQ(f.acknowledgement.Deadline(), std::nullopt);
 }
 
-TEST(FrameAcknowledgementTest, OnlyTheAnswerToTheNewestRequestReleasesAKeptPicture) {
+TEST(FrameAcknowledgementTest, ARequestLeftUnansweredWhileNothingWasDrawnIsSeenAtTheNextPicture) {
+  Fixture f;
+  f.terminal.Draw(f.acknowledgement);
+  f.clock.Advance(5 * kAnswerTimeout);  // the reader reads; nothing is kept, nothing runs out
+  f.terminal.Draw(f.acknowledgement);
+  f.terminal.Draw(f.acknowledgement);
+  EXPECT_EQ(f.terminal.writes, (Writes{"1?", "2", "3"}));
+}
+
+TEST(FrameAcknowledgementTest, AnAnswerAfterItsSecondTurnsTheAskingBackOn) {
   Fixture f;
   f.terminal.Draw(f.acknowledgement);
   f.clock.Advance(kAnswerTimeout);
-  f.terminal.Draw(f.acknowledgement);  // after the timeout: a second request outstanding
   f.terminal.Draw(f.acknowledgement);
-  f.acknowledgement.Answered(1);  // the first request's, late
-  EXPECT_EQ(f.terminal.writes, (Writes{"1?", "2?"}));
+  f.clock.Advance(kAnswerTimeout / 2);
+  f.acknowledgement.Answered(1);  // a slow link's
+  EXPECT_EQ(f.terminal.writes, (Writes{"1?", "2"}));
+  f.terminal.Draw(f.acknowledgement);
+  f.terminal.Draw(f.acknowledgement);
+  EXPECT_EQ(f.terminal.writes, (Writes{"1?", "2", "3?"})) << "kept while its answer is awaited";
   f.acknowledgement.Answered(1);
-  EXPECT_EQ(f.terminal.writes, (Writes{"1?", "2?", "3?"}));
+  EXPECT_EQ(f.terminal.writes, (Writes{"1?", "2", "3?", "4?"}));
   // Answers beyond those asked for (to requests abandoned) hold nothing up later.
   f.acknowledgement.Answered(5);
+  f.terminal.Draw(f.acknowledgement);
+  f.terminal.Draw(f.acknowledgement);
+  EXPECT_EQ(f.terminal.writes, (Writes{"1?", "2", "3?", "4?", "5?"}));
+}
+
+TEST(FrameAcknowledgementTest, AnswersAbandonedBeforeAHandoverStillTurnTheAskingBackOn) {
+  Fixture f;
+  f.terminal.Draw(f.acknowledgement);
+  f.clock.Advance(kAnswerTimeout);
+  f.acknowledgement.Flush();  // nothing kept; the silence is noticed all the same
+  EXPECT_FALSE(f.acknowledgement.Outstanding()) << "a silent terminal's answer is not awaited";
+  f.acknowledgement.Abandon();
+  f.terminal.Draw(f.acknowledgement);
+  EXPECT_EQ(f.terminal.writes, (Writes{"1?", "2"})) << "still silent after the handover";
   f.acknowledgement.Answered(1);
   f.terminal.Draw(f.acknowledgement);
-  f.terminal.Draw(f.acknowledgement);
-  EXPECT_EQ(f.terminal.writes, (Writes{"1?", "2?", "3?", "4?"}));
+  EXPECT_EQ(f.terminal.writes, (Writes{"1?", "2", "3?"}));
 }
 
 TEST(FrameAcknowledgementTest, AFrameWithNothingToChangeAsksNothing) {

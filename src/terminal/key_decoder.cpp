@@ -2,94 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "pc/code_page_437.h"
 #include "pc/key_source.h"
 #include "pc/keyboard.h"
 #include "pc/utf8.h"
+#include "terminal/key_tables.h"
 
 namespace terminal {
 namespace {
 
 constexpr uint8_t kEsc = pc::kEscape;
 
-// Modifier bits as xterm numbers them in its parameter (parameter - 1); Meta is ignored.
-constexpr int kShift = 1;
-constexpr int kAlt = 2;
-constexpr int kCtrl = 4;
-
-using pc::kScanDel;
-using pc::kScanDown;
-using pc::kScanEnd;
 using pc::kScanF1;
 using pc::kScanF10;
-using pc::kScanF11;
-using pc::kScanF12;
-using pc::kScanHome;
-using pc::kScanIns;
-using pc::kScanKeypad5;
-using pc::kScanLeft;
-using pc::kScanPgDn;
-using pc::kScanPgUp;
-using pc::kScanRight;
-using pc::kScanTab;
-using pc::kScanUp;
-
-uint16_t Extended(uint8_t scan_code) {
-  return pc::KeyWord(scan_code, 0);
-}
-
-uint16_t OrdinaryKey(uint8_t byte) {
-  if (byte == 0) return Extended(3);  // Ctrl+@, which the PC gives as extended key 3
-  if (byte == 0x7F) byte = 8;         // Backspace as most terminals send it
-  return pc::KeyWord(pc::kAsciiScanCodes[byte & 0x7F], byte);
-}
-
-bool IsLetter(uint8_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// The PC keyboard's own code for a modified key where it has one, else the key unmodified.
-// Like the BIOS, Alt wins over Ctrl and Ctrl over Shift.
-uint16_t WithModifiers(uint16_t key, int modifiers) {
-  const auto character = static_cast<uint8_t>(key & 0xFF);
-  const auto scan = static_cast<uint8_t>(key >> 8);
-  if (character == 0 && scan >= kScanF1 && scan <= kScanF10) {
-    const int index = scan - kScanF1;
-    if (modifiers & kAlt) return Extended(static_cast<uint8_t>(104 + index));
-    if (modifiers & kCtrl) return Extended(static_cast<uint8_t>(94 + index));
-    if (modifiers & kShift) return Extended(static_cast<uint8_t>(84 + index));
-    return key;
-  }
-  if (character == 0 && (modifiers & kCtrl) && !(modifiers & kAlt)) {
-    switch (scan) {
-      case kScanLeft:
-        return Extended(115);
-      case kScanRight:
-        return Extended(116);
-      case kScanEnd:
-        return Extended(117);
-      case kScanPgDn:
-        return Extended(118);
-      case kScanHome:
-        return Extended(119);
-      case kScanPgUp:
-        return Extended(132);
-      default:
-        return key;
-    }
-  }
-  if (character != 0 && (modifiers & kAlt)) {
-    if (IsLetter(character)) return Extended(scan);
-    if (character >= '1' && character <= '9')
-      return Extended(static_cast<uint8_t>(120 + character - '1'));
-    if (character == '0') return Extended(129);
-    if (character == '-') return Extended(130);
-    if (character == '=') return Extended(131);
-  }
-  return key;
-}
 
 // kAnswer: the terminal's answer to a status request, which is no key.
 enum class Outcome { kKey, kDropped, kIncomplete, kAnswer };
@@ -123,22 +49,9 @@ Parsed LoneEscape() {
   return parsed;
 }
 
-struct ModifiedKey {
-  uint16_t key = 0;
-  int modifiers = 0;
-};
-
-// The numbers of a parameter string such as "1;5"; a missing number counts as 1, as in the
-// terminals' own convention. Sub-parameters after ':' are ignored.
-struct Parameters {
-  int first = 1;
-  int second = 1;
-  int count = 0;
-  bool private_marker = false;
-};
-
-Parameters ParseParameters(std::span<const uint8_t> text) {
-  Parameters parameters;
+// Sub-parameters after ':' are ignored.
+KeyParameters ParseParameters(std::span<const uint8_t> text) {
+  KeyParameters parameters;
   if (!text.empty() && text[0] >= '<' && text[0] <= '?') parameters.private_marker = true;
   int index = 0;
   int value = -1;
@@ -161,134 +74,6 @@ Parameters ParseParameters(std::span<const uint8_t> text) {
   }
   if (!text.empty()) store();
   return parameters;
-}
-
-int ModifierBits(int parameter) {
-  return parameter > 1 ? (parameter - 1) & (kShift | kAlt | kCtrl) : 0;
-}
-
-// Finals shared by both introducers: cursor keys, keypad 5, F1-F4.
-std::optional<uint16_t> CursorOrFunctionKey(uint8_t final) {
-  switch (final) {
-    case 'A':
-      return Extended(kScanUp);
-    case 'B':
-      return Extended(kScanDown);
-    case 'C':
-      return Extended(kScanRight);
-    case 'D':
-      return Extended(kScanLeft);
-    case 'H':
-      return Extended(kScanHome);
-    case 'F':
-      return Extended(kScanEnd);
-    case 'E':
-    case 'G':
-      return Extended(kScanKeypad5);
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return Extended(static_cast<uint8_t>(kScanF1 + final - 'P'));
-    default:
-      return std::nullopt;
-  }
-}
-
-// The keys sent as Esc [ number ~ by VT220-style terminals, and with ^ $ @ by rxvt.
-std::optional<ModifiedKey> NumberedKey(int number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return ModifiedKey{Extended(kScanHome)};
-    case 2:
-      return ModifiedKey{Extended(kScanIns)};
-    case 3:
-      return ModifiedKey{Extended(kScanDel)};
-    case 4:
-    case 8:
-      return ModifiedKey{Extended(kScanEnd)};
-    case 5:
-      return ModifiedKey{Extended(kScanPgUp)};
-    case 6:
-      return ModifiedKey{Extended(kScanPgDn)};
-    case 23:
-      return ModifiedKey{Extended(kScanF11)};
-    case 24:
-      return ModifiedKey{Extended(kScanF12)};
-    default:
-      break;
-  }
-  if (number >= 11 && number <= 15)
-    return ModifiedKey{Extended(static_cast<uint8_t>(kScanF1 + number - 11))};
-  if (number >= 17 && number <= 21)
-    return ModifiedKey{Extended(static_cast<uint8_t>(kScanF1 + 5 + number - 17))};
-  // The Linux console and rxvt send Shift+F3 to Shift+F10 as F13 to F20.
-  static constexpr std::array<int, 8> kShiftedFunctionNumbers = {25, 26, 28, 29, 31, 32, 33, 34};
-  const auto* found =
-      std::find(kShiftedFunctionNumbers.begin(), kShiftedFunctionNumbers.end(), number);
-  if (found != kShiftedFunctionNumbers.end()) {
-    return ModifiedKey{
-        Extended(static_cast<uint8_t>(kScanF1 + 2 + (found - kShiftedFunctionNumbers.begin()))),
-        kShift};
-  }
-  return std::nullopt;
-}
-
-std::optional<ModifiedKey> CsiKey(std::span<const uint8_t> parameter_text, uint8_t final) {
-  const Parameters parameters = ParseParameters(parameter_text);
-  if (parameters.private_marker) return std::nullopt;
-  const int modifiers = ModifierBits(parameters.second);
-  if (const auto key = CursorOrFunctionKey(final)) return ModifiedKey{*key, modifiers};
-  if (final == 'Z') return ModifiedKey{Extended(kScanTab)};  // Shift+Tab
-  if (final >= 'a' && final <= 'd' && parameters.count == 0) {
-    // rxvt's Shift+cursor keys.
-    if (const auto key = CursorOrFunctionKey(static_cast<uint8_t>(final - 'a' + 'A')))
-      return ModifiedKey{*key, kShift};
-  }
-  int final_modifiers = 0;
-  switch (final) {
-    case '~':
-      final_modifiers = modifiers;
-      break;
-    case '^':
-      final_modifiers = kCtrl;
-      break;
-    case '$':
-      final_modifiers = kShift;
-      break;
-    case '@':
-      final_modifiers = kCtrl | kShift;
-      break;
-    default:
-      return std::nullopt;
-  }
-  if (parameters.count == 0) return std::nullopt;
-  auto key = NumberedKey(parameters.first);
-  if (key) key->modifiers |= final_modifiers;
-  return key;
-}
-
-std::optional<ModifiedKey> Ss3Key(std::span<const uint8_t> parameter_text, uint8_t final) {
-  const Parameters parameters = ParseParameters(parameter_text);
-  if (parameters.private_marker) return std::nullopt;
-  // Some terminals put the modifier alone after Esc O, others after "1;".
-  const int modifiers = ModifierBits(parameters.count >= 2 ? parameters.second : parameters.first);
-  if (const auto key = CursorOrFunctionKey(final)) return ModifiedKey{*key, modifiers};
-  if (final >= 'a' && final <= 'd') {
-    // rxvt's Ctrl+cursor keys.
-    if (const auto key = CursorOrFunctionKey(static_cast<uint8_t>(final - 'a' + 'A')))
-      return ModifiedKey{*key, kCtrl};
-  }
-  // The keypad in application mode, which this program never asks for but a multiplexer might.
-  if (final >= 'p' && final <= 'y')
-    return ModifiedKey{OrdinaryKey(static_cast<uint8_t>('0' + final - 'p'))};
-  static constexpr std::string_view kKeypadFinals = "MjklmnoX";
-  static constexpr std::string_view kKeypadCharacters = "\r*+,-./=";
-  const size_t at = kKeypadFinals.find(static_cast<char>(final));
-  if (at != std::string_view::npos)
-    return ModifiedKey{OrdinaryKey(static_cast<uint8_t>(kKeypadCharacters[at]))};
-  return std::nullopt;
 }
 
 bool IsParameterByte(uint8_t byte) {
@@ -317,13 +102,11 @@ Parsed ParseIntroduced(std::span<const uint8_t> s, size_t at, bool timed_out, in
     return KeyOf(i, OrdinaryKey(s[at]), kAlt | extra_modifiers);
   }
   if (csi && s[i] == '[') {
-    // The Linux console's F1-F5: Esc [ [ A to Esc [ [ E.
+    // Esc [ [ and a final: the Linux console's function keys.
     if (i + 1 == s.size()) return timed_out ? Dropped(s.size()) : Incomplete(kSequenceWait);
     const uint8_t final = s[i + 1];
     if (!IsFinalByte(final)) return Dropped(i + 1);
-    if (final >= 'A' && final <= 'E') {
-      return KeyOf(i + 2, Extended(static_cast<uint8_t>(kScanF1 + final - 'A')), extra_modifiers);
-    }
+    if (const auto key = LinuxConsoleFunctionKey(final)) return KeyOf(i + 2, *key, extra_modifiers);
     return Dropped(i + 2);
   }
   while (i < s.size() && IsParameterByte(s[i])) ++i;
@@ -337,7 +120,8 @@ Parsed ParseIntroduced(std::span<const uint8_t> s, size_t at, bool timed_out, in
   if (!rxvt_shift_final && !IsFinalByte(final)) return Dropped(i);
   if (csi && final == 'n' && i == at + 1 + parameters.size() && AllDigits(parameters))
     return Answer(i + 1);
-  const auto key = csi ? CsiKey(parameters, final) : Ss3Key(parameters, final);
+  const KeyParameters numbers = ParseParameters(parameters);
+  const auto key = csi ? CsiKey(numbers, final) : Ss3Key(numbers, final);
   if (!key) return Dropped(i + 1);
   return KeyOf(i + 1, key->key, key->modifiers | extra_modifiers);
 }
@@ -465,7 +249,8 @@ void KeyDecoder::Deliver(uint16_t key, bool lone_escape, int64_t now, KeyQueue& 
                               now - *lone_escape_delivered_at_ <= kFunctionDigitWindow &&
                               character >= '0' && character <= '9';
   if (function_digit)
-    key = Extended(static_cast<uint8_t>(character == '0' ? kScanF10 : kScanF1 + character - '1'));
+    key =
+        ExtendedKey(static_cast<uint8_t>(character == '0' ? kScanF10 : kScanF1 + character - '1'));
   lone_escape_delivered_at_ = lone_escape ? std::optional<int64_t>(now) : std::nullopt;
   keys.Push(key);
 }

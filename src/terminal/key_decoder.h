@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 
+#include "terminal/key_queue.h"
+
 namespace terminal {
 
 inline constexpr int64_t kMillisecond = 1'000'000;
@@ -19,34 +21,6 @@ inline constexpr int64_t kLoneEscapeWait = 25 * kMillisecond;
 inline constexpr int64_t kSequenceWait = 500 * kMillisecond;
 // A digit this soon after a delivered lone Esc is a function key (Esc 1 = F1 ... Esc 0 = F10).
 inline constexpr int64_t kFunctionDigitWindow = 1000 * kMillisecond;
-
-// Decoded keys waiting for room in the BIOS buffer. Every key consumes at least one byte, so a
-// reader that feeds at most kMaxFeed bytes into an empty queue can never overflow it.
-class KeyQueue {
- public:
-  static constexpr size_t kCapacity = 64;
-  static constexpr size_t kMaxFeed = kCapacity / 2;
-
-  bool Empty() const { return count_ == 0; }
-  size_t Count() const { return count_; }
-  void Push(uint16_t key) {
-    if (count_ == kCapacity) return;
-    slots_[(head_ + count_) % kCapacity] = key;
-    ++count_;
-  }
-  uint16_t Pop() {
-    const uint16_t key = slots_[head_];
-    head_ = (head_ + 1) % kCapacity;
-    --count_;
-    return key;
-  }
-  void Clear() { head_ = count_ = 0; }
-
- private:
-  std::array<uint16_t, kCapacity> slots_{};
-  size_t head_ = 0;
-  size_t count_ = 0;
-};
 
 class KeyDecoder {
  public:

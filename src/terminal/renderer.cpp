@@ -11,12 +11,6 @@
 namespace terminal {
 namespace {
 
-// DEC private mode 2026: the terminal holds the screen until the update is complete, so no
-// half-drawn frame is ever seen; terminals without it ignore the mode. Terminfo has no name
-// for it.
-constexpr std::string_view kBeginSynchronized = "\x1b[?2026h";
-constexpr std::string_view kEndSynchronized = "\x1b[?2026l";
-
 constexpr int32_t kDefaultColour = -1;  // the terminal's own, as in the margins
 constexpr int32_t kUnknownColour = std::numeric_limits<int32_t>::min();
 
@@ -24,9 +18,6 @@ constexpr uint8_t kBold = 1;
 constexpr uint8_t kBlink = 2;
 constexpr uint8_t kReverse = 4;
 constexpr uint8_t kUnderline = 8;
-
-// Larger than any sequence, and safe to add a few of together.
-constexpr size_t kImpossible = std::numeric_limits<size_t>::max() / 8;
 
 constexpr int kColumns = pc::kScreenColumns;
 constexpr uint16_t kDefaultStyle = 0;
@@ -68,7 +59,7 @@ ColourDepth ColourDepthFor(const TerminalCapabilities& capabilities, const char*
 }
 
 Renderer::Renderer(const TerminalCapabilities& capabilities, const RendererOptions& options)
-    : caps_(capabilities), options_(options) {
+    : caps_(capabilities), moves_(capabilities), options_(options) {
   if (options_.unicode || caps_.smacs.empty() || caps_.rmacs.empty()) {
     caps_.smacs.clear();
     caps_.rmacs.clear();
@@ -368,7 +359,7 @@ int Renderer::DrawFrom(Out& out, int row, int column) {
       // needs a move.
       const int after = column + through;
       if (after < kColumns && wanted_[base + after] != shown_[base + after])
-        erased += RightCost(layout_.left + column, layout_.left + after);
+        erased += moves_.RightCost(layout_.left + column, layout_.left + after);
       if (column + same == kColumns && ClearsToLineEnd(StyleOf(look)))
         erased_to_end = caps_.el.size();
     }
@@ -536,7 +527,7 @@ void Renderer::PutCell(Out& out, Pen& pen, Look look) const {
 
 // Where the cursor stands after `cells` glyphs. After the last column, terminals differ (some
 // wait for the next glyph to wrap, some have wrapped at once), so only what is sure is kept.
-void Renderer::Advance(Cursor& cursor, int cells) const {
+void Renderer::Advance(CursorPlace& cursor, int cells) const {
   cursor.column += cells;
   if (cursor.column < terminal_columns_) return;
   if (!caps_.auto_margins) {
@@ -558,177 +549,27 @@ int Renderer::GridIndex(int row, int column) const {
 }
 
 void Renderer::MoveTo(Out& out, int row, int column) {
-  if (cursor_.row == row && cursor_.column == column) return;
+  const CursorPlace to{row, column};
+  if (cursor_ == to) return;
   // Some terminals draw the cursor's way in reverse or underline unless attributes are off.
   if (!caps_.moves_in_attributes && pen_.attributes != 0) PutReset(out, pen_);
-  const Move move = CheapestMove(row, column);
-  if (move.address) {
-    Put(out, caps_.cup, row, column);
-  } else {
-    int from_row = cursor_.row;
-    int from_column = cursor_.column;
-    switch (move.origin) {
-      case Origin::kCursor:
-        break;
-      case Origin::kReturn:
-        out.Put(caps_.cr);
-        from_column = 0;
-        break;
-      case Origin::kNewline:
-        out.Put(caps_.nel);
-        ++from_row;
-        from_column = 0;
-        break;
-      case Origin::kHome:
-        out.Put(caps_.home);
-        from_row = 0;
-        from_column = 0;
-        break;
-    }
-    PutVertical(out, move.vertical, from_row, row);
-    PutHorizontal(out, move.horizontal, row, from_column, column);
-  }
-  cursor_ = {row, column};
+  moves_.Put(out, cursor_, to, this);
+  cursor_ = to;
 }
 
-Renderer::Move Renderer::CheapestMove(int row, int column) const {
-  Move best{Cost(caps_.cup, row, column), true, Origin::kCursor, Vertical::kStay,
-            Horizontal::kStay};
-  const auto consider = [&](Origin origin, size_t origin_cost, int from_row, int from_column) {
-    if (origin_cost >= best.cost) return;
-    size_t vertical_cost = kImpossible;
-    Vertical vertical = Vertical::kStay;
-    for (const Vertical way : {Vertical::kStay, Vertical::kAbsolute, Vertical::kUpBy,
-                               Vertical::kUpSteps, Vertical::kDownBy, Vertical::kDownSteps}) {
-      const size_t cost = VerticalCost(way, from_row, row);
-      if (cost < vertical_cost) {
-        vertical_cost = cost;
-        vertical = way;
-      }
-    }
-    if (origin_cost + vertical_cost >= best.cost) return;
-    const size_t room = best.cost - origin_cost - vertical_cost;
-    size_t horizontal_cost = kImpossible;
-    Horizontal horizontal = Horizontal::kStay;
-    for (const Horizontal way :
-         {Horizontal::kStay, Horizontal::kAbsolute, Horizontal::kRightBy, Horizontal::kRightSteps,
-          Horizontal::kLeftBy, Horizontal::kLeftSteps, Horizontal::kOverwrite}) {
-      const size_t cost =
-          HorizontalCost(way, row, from_column, column, std::min(room, horizontal_cost));
-      if (cost < horizontal_cost) {
-        horizontal_cost = cost;
-        horizontal = way;
-      }
-    }
-    const size_t total = origin_cost + vertical_cost + horizontal_cost;
-    if (total < best.cost) best = {total, false, origin, vertical, horizontal};
-  };
-  if (cursor_.row >= 0) {
-    consider(Origin::kCursor, 0, cursor_.row, cursor_.column);
-    if (!caps_.cr.empty()) consider(Origin::kReturn, caps_.cr.size(), cursor_.row, 0);
-    if (!caps_.nel.empty() && row > cursor_.row)
-      consider(Origin::kNewline, caps_.nel.size(), cursor_.row + 1, 0);
-  }
-  if (!caps_.home.empty()) consider(Origin::kHome, caps_.home.size(), 0, 0);
-  return best;
-}
-
-size_t Renderer::VerticalCost(Vertical way, int from, int to) const {
-  switch (way) {
-    case Vertical::kStay:
-      return from == to ? 0 : kImpossible;
-    case Vertical::kAbsolute:
-      return Cost(caps_.vpa, to);
-    case Vertical::kUpBy:
-      return to < from ? Cost(caps_.cuu, from - to) : kImpossible;
-    case Vertical::kUpSteps:
-      return to < from && !caps_.cuu1.empty() ? (from - to) * caps_.cuu1.size() : kImpossible;
-    case Vertical::kDownBy:
-      return to > from ? Cost(caps_.cud, to - from) : kImpossible;
-    case Vertical::kDownSteps:
-      return to > from && !caps_.cud1.empty() ? (to - from) * caps_.cud1.size() : kImpossible;
-  }
-  return kImpossible;
-}
-
-// `from` is -1 where the column is not known: then only an absolute move will do.
-size_t Renderer::HorizontalCost(Horizontal way, int row, int from, int to, size_t limit) const {
-  if (from < 0 && way != Horizontal::kAbsolute) return kImpossible;
-  switch (way) {
-    case Horizontal::kStay:
-      return from == to ? 0 : kImpossible;
-    case Horizontal::kAbsolute:
-      return Cost(caps_.hpa, to);
-    case Horizontal::kRightBy:
-      return to > from ? Cost(caps_.cuf, to - from) : kImpossible;
-    case Horizontal::kRightSteps:
-      return to > from && !caps_.cuf1.empty() ? (to - from) * caps_.cuf1.size() : kImpossible;
-    case Horizontal::kLeftBy:
-      return to < from ? Cost(caps_.cub, from - to) : kImpossible;
-    case Horizontal::kLeftSteps:
-      return to < from && !caps_.cub1.empty() ? (from - to) * caps_.cub1.size() : kImpossible;
-    case Horizontal::kOverwrite:
-      return to > from ? OverwriteCost(row, from, to, limit) : kImpossible;
-  }
-  return kImpossible;
-}
-
-size_t Renderer::RightCost(int from, int to) const {
-  return std::min({HorizontalCost(Horizontal::kRightBy, 0, from, to, kImpossible),
-                   HorizontalCost(Horizontal::kRightSteps, 0, from, to, kImpossible),
-                   HorizontalCost(Horizontal::kAbsolute, 0, from, to, kImpossible)});
-}
-
-// Writing again what the cells between already show moves the cursor across them too, and for
-// a short gap that is often cheaper than any move.
-size_t Renderer::OverwriteCost(int row, int from, int to, size_t limit) const {
-  Pen pen = pen_;
-  Out out(nullptr);
+// Only cells the terminal is known to show, with the pen they need: priced on a copy of the pen,
+// written with the pen itself.
+bool Renderer::Rewrite(ByteSink& out, int row, int from, int to, size_t limit) {
+  Pen priced = pen_;
+  Pen& pen = out.Counting() ? priced : pen_;
+  const size_t before = out.Size();
   for (int column = from; column < to; ++column) {
     const int index = GridIndex(row, column);
-    if (index < 0 || shown_[index] == kUnknownLook) return kImpossible;
+    if (index < 0 || shown_[index] == kUnknownLook) return false;
     PutCell(out, pen, shown_[index]);
-    if (out.Size() >= limit) return kImpossible;
+    if (out.Size() - before >= limit) return false;
   }
-  return out.Size();
-}
-
-void Renderer::PutVertical(Out& out, Vertical way, int from, int to) const {
-  switch (way) {
-    case Vertical::kStay:
-      return;
-    case Vertical::kAbsolute:
-      return Put(out, caps_.vpa, to);
-    case Vertical::kUpBy:
-      return Put(out, caps_.cuu, from - to);
-    case Vertical::kUpSteps:
-      return PutSteps(out, caps_.cuu1, from - to);
-    case Vertical::kDownBy:
-      return Put(out, caps_.cud, to - from);
-    case Vertical::kDownSteps:
-      return PutSteps(out, caps_.cud1, to - from);
-  }
-}
-
-void Renderer::PutHorizontal(Out& out, Horizontal way, int row, int from, int to) {
-  switch (way) {
-    case Horizontal::kStay:
-      return;
-    case Horizontal::kAbsolute:
-      return Put(out, caps_.hpa, to);
-    case Horizontal::kRightBy:
-      return Put(out, caps_.cuf, to - from);
-    case Horizontal::kRightSteps:
-      return PutSteps(out, caps_.cuf1, to - from);
-    case Horizontal::kLeftBy:
-      return Put(out, caps_.cub, from - to);
-    case Horizontal::kLeftSteps:
-      return PutSteps(out, caps_.cub1, from - to);
-    case Horizontal::kOverwrite:
-      for (int column = from; column < to; ++column)
-        PutCell(out, pen_, shown_[GridIndex(row, column)]);
-      return;
-  }
+  return true;
 }
 
 size_t Renderer::Cost(const std::string& capability, int first, int second) const {
@@ -739,10 +580,6 @@ size_t Renderer::Cost(const std::string& capability, int first, int second) cons
 
 void Renderer::Put(Out& out, const std::string& capability, int first, int second) const {
   out.Put(ExpandCapability(capability, first, second));
-}
-
-void Renderer::PutSteps(Out& out, const std::string& step, int count) const {
-  for (int i = 0; i < count; ++i) out.Put(step);
 }
 
 }  // namespace terminal

@@ -13,10 +13,17 @@
 
 #include "pc/display.h"
 #include "terminal/colour_map.h"
+#include "terminal/cursor_moves.h"
 #include "terminal/screen_layout.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace terminal {
+
+// DEC private mode 2026: the terminal holds the screen until the update is complete, so no
+// half-drawn frame is ever seen; terminals without it ignore the mode. Terminfo has no name
+// for it. The end is also what a crash handler sends, should it strike inside a frame.
+inline constexpr std::string_view kBeginSynchronized = "\x1b[?2026h";
+inline constexpr std::string_view kEndSynchronized = "\x1b[?2026l";
 
 struct RendererOptions {
   // UTF-8 glyphs; otherwise ASCII look-alikes and the terminal's line-drawing set, and never a
@@ -34,7 +41,7 @@ struct RendererOptions {
 ColourDepth ColourDepthFor(const TerminalCapabilities& capabilities, const char* no_color,
                            const char* colorterm);
 
-class Renderer {
+class Renderer final : private CellRewriter {
  public:
   Renderer(const TerminalCapabilities& capabilities, const RendererOptions& options);
 
@@ -87,42 +94,7 @@ class Renderer {
     int attributes;    // -1 unknown
     int line_drawing;  // -1 unknown, 0 off, 1 on
   };
-  struct Cursor {
-    int row = -1;  // terminal row and column; -1 unknown
-    int column = -1;
-  };
-  // Counts the bytes of a sequence, and appends them where it has a buffer.
-  class Out {
-   public:
-    explicit Out(std::string* text) : text_(text) {}
-    void Put(std::string_view bytes) {
-      size_ += bytes.size();
-      if (text_ != nullptr) text_->append(bytes);
-    }
-    size_t Size() const { return size_; }
-
-   private:
-    std::string* text_;
-    size_t size_ = 0;
-  };
-  enum class Origin : uint8_t { kCursor, kReturn, kNewline, kHome };
-  enum class Vertical : uint8_t { kStay, kAbsolute, kUpBy, kUpSteps, kDownBy, kDownSteps };
-  enum class Horizontal : uint8_t {
-    kStay,
-    kAbsolute,
-    kRightBy,
-    kRightSteps,
-    kLeftBy,
-    kLeftSteps,
-    kOverwrite
-  };
-  struct Move {
-    size_t cost;
-    bool address;  // cup on its own; otherwise origin, then vertical, then horizontal
-    Origin origin;
-    Vertical vertical;
-    Horizontal horizontal;
-  };
+  using Out = ByteSink;
 
   void PrepareGlyphs(bool (*one_column)(char32_t));
   void PrepareLineDrawing(std::array<char, 128>& map) const;
@@ -152,22 +124,16 @@ class Renderer {
   void PutLineDrawing(Out& out, Pen& pen, bool on) const;
   void PutGlyph(Out& out, Pen& pen, uint16_t glyph) const;
   void PutCell(Out& out, Pen& pen, Look look) const;
-  void Advance(Cursor& cursor, int cells) const;
+  void Advance(CursorPlace& cursor, int cells) const;
 
   void MoveTo(Out& out, int row, int column);
-  Move CheapestMove(int row, int column) const;
-  size_t VerticalCost(Vertical way, int from, int to) const;
-  size_t HorizontalCost(Horizontal way, int row, int from, int to, size_t limit) const;
-  size_t OverwriteCost(int row, int from, int to, size_t limit) const;
-  size_t RightCost(int from, int to) const;
-  void PutVertical(Out& out, Vertical way, int from, int to) const;
-  void PutHorizontal(Out& out, Horizontal way, int row, int from, int to);
+  bool Rewrite(ByteSink& out, int row, int from, int to, size_t limit) override;
   size_t Cost(const std::string& capability, int first, int second = 0) const;
-  void PutSteps(Out& out, const std::string& step, int count) const;
   void Put(Out& out, const std::string& capability, int first, int second = 0) const;
   int GridIndex(int row, int column) const;
 
   TerminalCapabilities caps_;
+  CursorMoves moves_;
   RendererOptions options_;
   std::string output_;
 
@@ -192,7 +158,7 @@ class Renderer {
   std::array<Look, kCells> shown_{};
   std::array<Look, kCells> wanted_{};
   Pen pen_{};
-  Cursor cursor_{};
+  CursorPlace cursor_{};
   int cursor_visible_ = -1;  // -1 unknown
 };
 

@@ -132,6 +132,28 @@ TEST_F(RendererTest, ErasesOnlyWhereTheEntryHasItErasingInTheBackgroundAndItIsSh
   EXPECT_EQ(Render(Page().Put(4, 3, "d", 0x1E)), "\r\033[97m   ");
 }
 
+// The erase leaves the cursor where the erase began, so a change right after the erased cells
+// adds the move there to the erase's cost.
+TEST_F(RendererTest, AnEraseCountsTheMoveOnToAChangeRightAfterIt) {
+  struct Case {
+    std::string_view name;
+    Page before;
+    Page after;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"unchanged after: erased, 4 bytes against a repeat of 5",
+       Page().Put(4, 10, "abcdef", 0x1F).Put(4, 16, "Q", 0x1F), Page().Put(4, 16, "Q", 0x1F),
+       "\033[7D\033[6X"},
+      {"changed after: repeated, 5 bytes against an erase and a move of 8",
+       Page().Put(4, 10, "abcdef", 0x1F), Page().Put(4, 16, "Z", 0x1F), "\033[6D \033[5bZ"},
+  };
+  for (const Case& c : cases) {
+    Start(c.before);
+    EXPECT_EQ(Render(c.after), c.expected) << c.name;
+  }
+}
+
 TEST_F(RendererTest, RepeatsOnlyAsciiGlyphs) {
   Start(Page());
   EXPECT_EQ(Render(Page().Fill(0, 0, 1, 20, 'x', 0x1F)), "x\033[19b");

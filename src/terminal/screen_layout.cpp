@@ -43,7 +43,7 @@ ScreenLayout LayoutFor(int terminal_rows, int terminal_columns) {
 }
 
 std::string EnlargeRequest(int terminal_rows, int terminal_columns) {
-  std::string request = "Please enlarge the terminal to 80 x 25 (it is " +
+  std::string request = "Please enlarge the terminal to 80 x 24 (it is " +
                         std::to_string(terminal_columns) + " x " + std::to_string(terminal_rows) +
                         " now)";
   if (terminal_columns >= 0 && request.size() > static_cast<size_t>(terminal_columns)) {

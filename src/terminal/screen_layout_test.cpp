@@ -30,7 +30,7 @@ TEST(ScreenLayoutTest, PlacesTheScreenForEveryTerminalSize) {
 }
 
 TEST(ScreenLayoutTest, EnlargeRequestGivesTheSizeNowAndFitsOnOneLine) {
-  EXPECT_EQ(EnlargeRequest(20, 70), "Please enlarge the terminal to 80 x 25 (it is 70 x 20 now)");
+  EXPECT_EQ(EnlargeRequest(20, 70), "Please enlarge the terminal to 80 x 24 (it is 70 x 20 now)");
   EXPECT_EQ(EnlargeRequest(10, 16), "Please enlarge t");
   EXPECT_EQ(EnlargeRequest(5, 0), "");
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,6 +117,35 @@ bool Handle(int signal_number, void (*handler)(int), int flags, bool keep_ignore
   return sigaction(signal_number, &action, nullptr) == 0;
 }
 
+// The C library keeps the kernel's first real-time signals (32 and 33) for its threads and
+// refuses sigaction and raise on them, yet sent from outside the first ends a process by its
+// default action like any other. So where one is still at its default action (all of the
+// kernel's record zero), the kernel is asked directly to give it the very action the library set
+// for a signal of ours, restorer and flags included, whatever their layout on this architecture.
+// One the library has taken for itself (33 once a thread exists, its handler ignoring signals
+// from other processes) is left to it.
+struct KernelAction {
+  // Larger than the kernel's record of a signal's action on every architecture.
+  alignas(16) std::array<unsigned char, 128> bytes{};
+
+  bool AtDefault() const {
+    return std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; });
+  }
+};
+
+bool KernelSigaction(int signal_number, const KernelAction* action, KernelAction* previous) {
+  const auto sigset_bytes = static_cast<size_t>(SIGRTMAX + 1) / 8;
+  return syscall(SYS_rt_sigaction, signal_number,
+                 action != nullptr ? action->bytes.data() : nullptr,
+                 previous != nullptr ? previous->bytes.data() : nullptr, sigset_bytes) == 0;
+}
+
+bool ReservedByTheLibrary(int signal_number) {
+  struct sigaction action {};
+  return signal_number >= 32 && signal_number < SIGRTMIN &&
+         sigaction(signal_number, nullptr, &action) != 0 && errno == EINVAL;
+}
+
 bool MakeNonBlockingAndPrivate(int fd) {
   return fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) == 0 &&
          fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
@@ -171,7 +201,20 @@ bool SignalRelay::Install(const termios& original, int tty) {
         break;
     }
   }
+  TakeReservedSignals();
   return true;
+}
+
+void SignalRelay::TakeReservedSignals() {
+  KernelAction ours;
+  // SIGWINCH is always ours, with the action every ending signal has.
+  if (!handled_[SIGWINCH] || !KernelSigaction(SIGWINCH, nullptr, &ours)) return;
+  for (int signal_number = 32; signal_number < SIGRTMIN; ++signal_number) {
+    if (!ReservedByTheLibrary(signal_number)) continue;
+    KernelAction before;
+    if (!KernelSigaction(signal_number, nullptr, &before) || !before.AtDefault()) continue;
+    if (KernelSigaction(signal_number, &ours, nullptr)) reserved_taken_[signal_number] = true;
+  }
 }
 
 void SignalRelay::Release() {
@@ -181,6 +224,11 @@ void SignalRelay::Release() {
   for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
     if (handled_[signal_number]) sigaction(signal_number, &shared.previous[signal_number], nullptr);
     handled_[signal_number] = false;
+    if (reserved_taken_[signal_number]) {
+      const KernelAction by_default;  // as it was: only a signal at its default is taken
+      KernelSigaction(signal_number, &by_default, nullptr);
+    }
+    reserved_taken_[signal_number] = false;
   }
   sigaltstack(&previous_stack_, nullptr);
   const int pending = kept_ != 0 ? kept_ : shared.leave;
@@ -231,7 +279,9 @@ void SignalRelay::DieBy(int signal_number) {
   sigemptyset(&unblocked);
   sigaddset(&unblocked, signal_number);
   sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
-  raise(signal_number);
+  // The library refuses to raise a signal it keeps for itself (its mask never blocks one), and
+  // its default action ends the whole process before kill returns.
+  if (raise(signal_number) != 0) kill(getpid(), signal_number);
   _exit(128 + signal_number);
 }
 

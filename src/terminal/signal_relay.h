@@ -53,11 +53,15 @@ class SignalRelay {
   static void StopProcess();
 
  private:
+  void TakeReservedSignals();
+
   int wake_read_ = -1;
   int wake_write_ = -1;
   bool installed_ = false;
   int kept_ = 0;
   std::array<bool, NSIG> handled_{};
+  // Signals the C library keeps for itself, taken through the kernel directly.
+  std::array<bool, NSIG> reserved_taken_{};
   std::unique_ptr<char[]> signal_stack_;
   stack_t previous_stack_{};
 };

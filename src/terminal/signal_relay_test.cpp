@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -29,6 +31,27 @@ TEST(SignalRelay, NotesEverySignalThatWouldEndTheProgramInsteadOfDying) {
     raise(signal_number);
     EXPECT_EQ(relay.Take().leave, signal_number);
   }
+}
+
+// Signal 32 from outside, which the C library keeps for itself and will neither set nor raise.
+TEST(SignalRelay, NotesTheSignalTheCLibraryKeepsForItselfAndPutsBackItsDefault) {
+  constexpr int kKeptByTheLibrary = 32;
+  {
+    SignalRelay relay;
+    ASSERT_TRUE(relay.Install(termios{}, -1));
+    ASSERT_EQ(kill(getpid(), kKeptByTheLibrary), 0);
+    EXPECT_EQ(relay.Take().leave, kKeptByTheLibrary);
+  }
+  // Released: the default action again, which would end this test; the child shows it.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    kill(getpid(), kKeptByTheLibrary);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == kKeptByTheLibrary) << status;
 }
 
 TEST(SignalRelay, CrashHandlersRunOnASignalStackOfTheirOwn) {

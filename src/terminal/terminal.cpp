@@ -23,9 +23,6 @@
 namespace terminal {
 namespace {
 
-// Only what a crash handler may still send; kept apart from the renderer's frames.
-constexpr std::string_view kEndSynchronized = "\x1b[?2026l";
-
 // One frame, one write: the terminal never sees part of a frame unless the kernel splits it.
 void WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -214,7 +211,30 @@ void Terminal::LeaveBy(int signal_number) {
 }
 
 void Terminal::InputEnded() {
+  if (reading_during_command_) {
+    input_ended_during_command_ = true;
+    return;
+  }
   LeaveBy(SIGHUP);
+}
+
+void Terminal::ReachSafePoint() {
+  ReadInput();
+  ServiceSignals();
+}
+
+// The terminal's input is the program's from the start (type-ahead during the start-up pause)
+// until it is restored, except while an interpreter has it.
+bool Terminal::ReadsInput() const {
+  return !lent_ && (running_ || !activated_);
+}
+
+void Terminal::ReadInput() {
+  if (input_reader_ != nullptr && ReadsInput()) input_reader_->ReadArrived();
+}
+
+void Terminal::RingBell() {
+  if (ReadsInput()) WriteAll(capabilities_.bel);
 }
 
 void Terminal::Restore() {
@@ -231,10 +251,18 @@ void Terminal::Restore() {
 // A stop or a continue is acted on at once, as anywhere else: the command runs on meanwhile,
 // in a session of its own. An ending signal is answered only once the command has ended.
 pc::CommandInterruption Terminal::ReachSafePointDuringCommand() {
-  // While a command runs no key wait reads the terminal (a hang-up read there would end the
-  // program before the command), so a picture kept back goes out once its answer is overdue.
+  // A print command runs on as long as it likes, so the terminal is read into the type-ahead
+  // meanwhile too; a hang-up read here ends the command first, then the program.
+  if (!input_ended_during_command_) {
+    reading_during_command_ = true;
+    ReadInput();
+    reading_during_command_ = false;
+  }
+  // No key wait reads the terminal meanwhile, so a picture kept back goes out once its answer
+  // is overdue.
   acknowledgement_.Check();
   NotedSignals noted = signals_.Take();
+  if (input_ended_during_command_ && noted.leave == 0) noted.leave = SIGHUP;
   if (noted.stop) {
     Suspend();  // returns once continued
     const NotedSignals meanwhile = signals_.Take();
@@ -323,7 +351,7 @@ void Terminal::AwaitAnswers() {
   awaiting_answers_ = true;
   acknowledgement_.Flush();
   const int64_t until = clock_.NowNanos() + kAnswerDrainTimeout;
-  while (acknowledgement_.Outstanding() && answer_reader_ != nullptr && answer_reader_->HasRoom()) {
+  while (acknowledgement_.Outstanding() && input_reader_ != nullptr) {
     const int64_t left = until - clock_.NowNanos();
     if (left <= 0) break;
     pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -331,17 +359,20 @@ void Terminal::AwaitAnswers() {
     const int ready = ppoll(&input, 1, &timeout, nullptr);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0 || (input.revents & POLLIN) == 0) break;
-    answer_reader_->ReadArrived();
+    input_reader_->ReadArrived();
   }
   acknowledgement_.Abandon();
   awaiting_answers_ = false;
 }
 
-// Too small a terminal waits for a resize (or any other signal); keys typed meanwhile stay
-// unread in the terminal.
+// Too small a terminal waits for a resize (or any other signal); keys typed meanwhile go into
+// the type-ahead.
 void Terminal::WaitForSignal() {
-  std::array<pollfd, 2> waits = {pollfd{signals_.WakeFd(), POLLIN, 0}, pollfd{STDIN_FILENO, 0, 0}};
+  const short input_events = input_reader_ != nullptr ? POLLIN : 0;
+  std::array<pollfd, 2> waits = {pollfd{signals_.WakeFd(), POLLIN, 0},
+                                 pollfd{STDIN_FILENO, input_events, 0}};
   if (poll(waits.data(), waits.size(), -1) < 0) return;
+  if (waits[1].revents & POLLIN) ReadInput();
   if (waits[1].revents & (POLLHUP | POLLERR | POLLNVAL)) InputEnded();
 }
 

@@ -62,17 +62,22 @@ class Terminal final : public pc::Display,
   // Acts on the signals noted since the last call: leaves on any ending signal (SIGINT, SIGTERM,
   // SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, ...), stops and continues, follows a resize.
   void ServiceSignals();
-  void ReachSafePoint() override { ServiceSignals(); }
+  // Also takes the terminal's input into the type-ahead, as the program may be long in coming
+  // back for a key.
+  void ReachSafePoint() override;
   pc::CommandInterruption ReachSafePointDuringCommand() override;
-  // The terminal has gone (end of input): as a hangup.
-  [[noreturn]] void InputEnded();
+  // The terminal has gone (end of input): as a hangup, at once; while a command runs, once the
+  // command has been ended (this then returns).
+  void InputEnded();
+  // The type-ahead overflowed: the bell, at once, while the terminal is the program's.
+  void RingBell();
   // Modes as at start, alternate screen left, cursor shown, attributes reset; the signal
   // handlers of before Open put back.
   void Restore();
 
-  // Where answers to the status requests are read from while they are awaited before someone
-  // else gets the terminal; null: nobody reads them.
-  void ReadAnswersWith(InputReader* reader) { answer_reader_ = reader; }
+  // What reads the terminal into the type-ahead at the safe points, and reads the answers to the
+  // status requests while they are awaited before someone else gets the terminal; null: nobody.
+  void ReadInputWith(InputReader* reader) { input_reader_ = reader; }
   // `count` answers to the status requests arrived.
   void Acknowledged(int count) { acknowledgement_.Answered(count); }
   // A kept picture whose answer never came goes out once this passes; none: nothing kept.
@@ -92,6 +97,8 @@ class Terminal final : public pc::Display,
   void Resize();
   void Show(int16_t beeps = 0);
   void WaitForSignal();
+  bool ReadsInput() const;
+  void ReadInput();
   bool WriteNewest(std::string_view request) override;
   void AwaitAnswers();
 
@@ -114,8 +121,10 @@ class Terminal final : public pc::Display,
 
   const pc::Clock& clock_;
   FrameAcknowledgement acknowledgement_;
-  InputReader* answer_reader_ = nullptr;
+  InputReader* input_reader_ = nullptr;
   bool awaiting_answers_ = false;
+  bool reading_during_command_ = false;
+  bool input_ended_during_command_ = false;
   std::string output_;
 };
 

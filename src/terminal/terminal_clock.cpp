@@ -19,9 +19,8 @@ void TerminalClock::SleepNanos(int64_t nanos) {
   for (int64_t now = host_.NowNanos(); now < until; now = host_.NowNanos()) {
     // A kept picture whose answer never came goes out on time, even in a long pause.
     const int64_t wake = std::min(until, terminal_.AcknowledgementDeadline().value_or(until));
-    // Without room for what a read would decode, the input stays in the terminal.
     std::array<pollfd, 2> waits = {pollfd{terminal_.WakeFd(), POLLIN, 0},
-                                   pollfd{keys_.HasRoom() ? terminal_.InputFd() : -1, POLLIN, 0}};
+                                   pollfd{terminal_.InputFd(), POLLIN, 0}};
     const timespec timeout = AsTimespec(wake - now);
     const int ready = ppoll(waits.data(), waits.size(), &timeout, nullptr);
     if (ready < 0 && errno != EINTR) {

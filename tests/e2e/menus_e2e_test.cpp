@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/career_fixtures.h"
@@ -44,6 +46,14 @@ void WriteScript(const std::filesystem::path& path, std::string_view body) {
   ::chmod(path.c_str(), 0755);
 }
 
+size_t StatusRequests(std::string_view output) {
+  size_t requests = 0;
+  for (size_t at = output.find("\x1b[5n"); at != std::string::npos;
+       at = output.find("\x1b[5n", at + 1))
+    ++requests;
+  return requests;
+}
+
 class MenusEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override { CopySampleResume(directory_.Path()); }
@@ -57,11 +67,14 @@ class MenusEndToEnd : public ::testing::Test {
   }
   void Start() { Start(CareerReaderIn(directory_.Path())); }
 
-  ::testing::AssertionResult WaitForMainMenuOn(int item) {
+  ::testing::AssertionResult WaitForMainMenuOn(
+      int item, std::chrono::milliseconds deadline = kDefaultDeadline) {
     return session_->WaitForScreen(
-        "the main menu on item " + std::to_string(item), [item](const Screen& s) {
+        "the main menu on item " + std::to_string(item),
+        [item](const Screen& s) {
           return ScreenShows(s, "[ Main Menu ]") && Highlighted(s, 35, 7) == item;
-        });
+        },
+        deadline);
   }
   ::testing::AssertionResult WaitForSubmenuOn(int item) {
     return session_->WaitForScreen(
@@ -264,11 +277,7 @@ TEST_F(MenusEndToEnd, FramesAskTheTerminalToAcknowledgeThemAndNoAnswerReachesThe
   Start(options);
   VisitAWorkWindowAndExit();
   const std::string output = Session().RawOutput();
-  size_t requests = 0;
-  for (size_t at = output.find("\x1b[5n"); at != std::string::npos;
-       at = output.find("\x1b[5n", at + 1))
-    ++requests;
-  EXPECT_GE(requests, 10u) << "one for each frame";
+  EXPECT_GE(StatusRequests(output), 10u) << "one for each frame";
   EXPECT_NE(output.find("left over:<>"), std::string::npos)
       << output.substr(output.rfind('\n') + 1);
 }
@@ -280,6 +289,23 @@ TEST_F(MenusEndToEnd, ATerminalThatNeverAnswersStillSeesEveryScreen) {
   VisitAWorkWindowAndExit();
   EXPECT_EQ(Session().Exit()->code, 0) << Session().Exit()->Describe();
   EXPECT_TRUE(SameModes(Session().ModesBefore(), Session().ModesNow()));
+}
+
+// The start-up notice takes more than the second its first frame's request is given, so by the
+// main menu the program has stopped asking. Each move then shows at once: a picture waiting for
+// an answer would wait for the rest of a second, twice the time allowed here.
+TEST_F(MenusEndToEnd, ATerminalThatNeverAnswersSeesEachHighlightMoveAtOnceAfterTheFirstSecond) {
+  SessionOptions options = CareerReaderIn(directory_.Path());
+  options.withhold_answers = true;
+  Start(options);
+  constexpr std::chrono::milliseconds kWellUnderASecond{500};
+  for (const int item : {2, 3, 4}) {
+    Press(kDownKey);
+    ASSERT_TRUE(WaitForMainMenuOn(item, kWellUnderASecond));
+  }
+  Press(kUpKey);
+  ASSERT_TRUE(WaitForMainMenuOn(3, kWellUnderASecond));
+  EXPECT_EQ(StatusRequests(Session().RawOutput()), 1u) << "only the first frame asks";
 }
 
 }  // namespace

@@ -185,29 +185,41 @@ TEST_F(ServingEndToEnd, LoginWithoutATerminalGetsTheOneLineMessageAndAFailingSta
   EXPECT_EQ(client_->Stderr(), "career-reader: standard input and output must be a terminal\n");
 }
 
-// The variable alone, on a local terminal, as a wrapper script or a login environment sets it.
+// The variable alone, on a local terminal, as a wrapper script or a login environment sets it;
+// set but empty, it locks all the same.
 TEST(SecureModeEndToEnd, EnvironmentVariableAloneRefusesPrintingAndRunsNothing) {
-  TemporaryDirectory scratch;
-  CopySampleResume(scratch.Path());
-  const std::filesystem::path marker = scratch.Path() / "marker";
-  WriteScript(scratch.Path() / "stand-in", "touch '" + marker.string() + "'\n");
-  SessionOptions options = CareerReaderIn(scratch.Path());
-  options.comspec = (scratch.Path() / "stand-in").string();
-  options.shell = options.comspec;
-  options.extra_environment = {"CAREER_READER_SECURE=1"};
-  PtySession session(options);
-  ASSERT_TRUE(session.WaitForText(20, 23, "Hit any key to continue..."));
-  session.SendKeys(" ");
-  ASSERT_TRUE(session.WaitForText(8, 21, "[ Main Menu ]"));
-  session.SendKeys(std::string(kDownKey) + std::string(kDownKey) + std::string(kEnterKey));
-  ASSERT_TRUE(session.WaitForText(11, 21, "Printing is not available in this session."));
-  session.SendKeys(" ");
-  ASSERT_TRUE(session.WaitForScreen("the main menu on Print Resume",
-                                    [](const Screen& s) { return MainMenuItem(s) == 3; }));
-  session.SendKeys("\x1b[A\x1b[A\x1b[A\r");  // up round the top to Exit Program
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.Exit()->code, 0) << session.Exit()->Describe();
-  EXPECT_FALSE(std::filesystem::exists(marker));
+  for (const std::string value : {"1", ""}) {
+    SCOPED_TRACE("CAREER_READER_SECURE=\"" + value + "\"");
+    TemporaryDirectory scratch;
+    CopySampleResume(scratch.Path());
+    const std::filesystem::path marker = scratch.Path() / "marker";
+    WriteScript(scratch.Path() / "stand-in", "touch '" + marker.string() + "'\n");
+    SessionOptions options = CareerReaderIn(scratch.Path());
+    options.comspec = (scratch.Path() / "stand-in").string();
+    options.shell = options.comspec;
+    options.extra_environment = {"CAREER_READER_SECURE=" + value};
+    PtySession session(options);
+    ASSERT_TRUE(session.WaitForText(20, 23, "Hit any key to continue..."));
+    session.SendKeys(" ");
+    ASSERT_TRUE(session.WaitForText(8, 21, "[ Main Menu ]"));
+    session.SendKeys(std::string(kDownKey) + std::string(kDownKey) + std::string(kEnterKey));
+    ASSERT_TRUE(session.WaitForText(11, 21, "Printing is not available in this session."));
+    session.SendKeys(" ");
+    ASSERT_TRUE(session.WaitForScreen("the main menu on Print Resume",
+                                      [](const Screen& s) { return MainMenuItem(s) == 3; }));
+    session.SendKeys(std::string(kDownKey) + std::string(kDownKey) + std::string(kDownKey) +
+                     std::string(kEnterKey));  // Exit to DOS Shell
+    ASSERT_TRUE(session.WaitForScreen("the shell refused", [](const Screen& s) {
+      return ScreenShows(s, "The DOS shell is not available in this session.");
+    }));
+    session.SendKeys(" ");
+    ASSERT_TRUE(session.WaitForScreen("the main menu on Exit to DOS Shell",
+                                      [](const Screen& s) { return MainMenuItem(s) == 6; }));
+    session.SendKeys(std::string(kDownKey) + std::string(kEnterKey));  // Exit Program
+    ASSERT_TRUE(session.WaitForExit());
+    EXPECT_EQ(session.Exit()->code, 0) << session.Exit()->Describe();
+    EXPECT_FALSE(std::filesystem::exists(marker));
+  }
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ std::vector<NamedSignal> EndingSignals() {
       {SIGPROF, "SIGPROF"}, {SIGXCPU, "SIGXCPU"},     {SIGXFSZ, "SIGXFSZ"},
       {SIGPWR, "SIGPWR"},   {SIGSTKFLT, "SIGSTKFLT"}, {SIGPOLL, "SIGPOLL"},
   };
+  // The C library keeps the kernel's signal 32 for itself and refuses to handle it; from outside
+  // it ends a process like any real-time signal.
+  signals.push_back({32, "Signal32"});
   for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
     signals.push_back({number, "SIGRTMIN+" + std::to_string(number - SIGRTMIN)});
   return signals;
@@ -121,6 +124,19 @@ INSTANTIATE_TEST_SUITE_P(At, EveryEndingSignal,
                          [](const ::testing::TestParamInfo<Place>& test) {
                            return PlaceName(test.param);
                          });
+
+// Signal 33, which the C library keeps for its threads, is the library's own: sent from another
+// process it is ignored, and the program goes on as before.
+TEST(SignalKeptByTheCLibrary, ThirtyThreeFromOutsideLeavesTheProgramRunning) {
+  ProgramRun run;
+  run.Start();
+  ASSERT_TRUE(Reach(*run.session, Place::kMainMenu));
+  run.session->SendSignal(33);
+  run.session->SendKeys(kDownKey);
+  ASSERT_TRUE(WaitForMainMenuOn(*run.session, 2));
+  run.session->SendSignal(SIGTERM);
+  ExpectEndedByAndRestored(run, SIGTERM);
+}
 
 // A crash signal from outside takes the crash path: restored by the handler itself, then the
 // signal's previous action (the default ends the program by it; a sanitizer's handler reports

@@ -180,7 +180,7 @@ TEST(Resizing, TooSmallATerminalAsksToBeEnlargedAndEveryResizeRepaintsInPlace) {
   options.columns = 70;
   PtySession session(options);
   ASSERT_TRUE(
-      session.WaitForText(1, 1, "Please enlarge the terminal to 80 x 25 (it is 70 x 20 now)"));
+      session.WaitForText(1, 1, "Please enlarge the terminal to 80 x 24 (it is 70 x 20 now)"));
   session.Resize(25, 80);
   ASSERT_TRUE(session.WaitForText(20, 23, "Hit any key to continue..."));
   session.Resize(30, 100);  // centred: two rows down, ten columns in
