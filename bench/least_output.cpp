@@ -17,22 +17,14 @@ constexpr int64_t kAbsent = kAbsentCapability;
 constexpr int64_t kDecPrivateModeBytes = 8;  // CSI ? 1049 h
 constexpr int64_t kCursorModeBytes = 6;      // CSI ? 25 h
 
-// Appended to its prefix, since g++ 12 at -O3 takes a literal put before a temporary string for
-// an overlapping copy.
-std::string WithNumber(std::string_view prefix, int number) {
-  std::string parameter(prefix);
-  parameter += std::to_string(number);
-  return parameter;
-}
-
 std::string ColourParameter(const Colour& colour, bool foreground) {
   switch (colour.kind) {
     case Colour::Kind::kDefault:
       return foreground ? "39" : "49";
     case Colour::Kind::kIndexed:
-      if (colour.index < 8) return WithNumber(foreground ? "3" : "4", colour.index);
-      if (colour.index < 16) return WithNumber(foreground ? "9" : "10", colour.index - 8);
-      return WithNumber(foreground ? "38;5;" : "48;5;", colour.index);
+      if (colour.index < 8) return (foreground ? "3" : "4") + std::to_string(colour.index);
+      if (colour.index < 16) return (foreground ? "9" : "10") + std::to_string(colour.index - 8);
+      return (foreground ? "38;5;" : "48;5;") + std::to_string(colour.index);
     case Colour::Kind::kRgb:
       return (foreground ? "38;2;" : "48;2;") + std::to_string(colour.red) + ";" +
              std::to_string(colour.green) + ";" + std::to_string(colour.blue);

@@ -40,7 +40,7 @@ std::string Quoted(std::string_view cp437, size_t keep) {
 }
 
 std::string GlyphOf(uint8_t byte) {
-  return '"' + pc::Cp437AsUtf8(std::string_view(reinterpret_cast<const char*>(&byte), 1)) + '"';
+  return "\"" + pc::Cp437AsUtf8(std::string_view(reinterpret_cast<const char*>(&byte), 1)) + "\"";
 }
 
 std::string ViewerEnds(int16_t error, resume::ResumePart part) {

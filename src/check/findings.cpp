@@ -36,7 +36,7 @@ std::string FormatFinding(const Finding& finding, std::string_view directory) {
   if (!line.empty() && line.back() != '/') line.push_back('/');
   line += finding.File;
   if (finding.Line > 0) {
-    line += ':' + std::to_string(finding.Line) + ':' + std::to_string(finding.Column);
+    line += ":" + std::to_string(finding.Line) + ":" + std::to_string(finding.Column);
   }
   line += finding.Kind == Severity::Error ? ": error: " : ": warning: ";
   line += finding.Message;

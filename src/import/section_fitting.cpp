@@ -25,7 +25,7 @@ constexpr std::string_view kCityJoin = ", ";
 using Fields = std::vector<std::string>;
 
 std::string Quoted(std::string_view text) {
-  return '"' + std::string(text) + '"';
+  return "\"" + std::string(text) + "\"";
 }
 
 // "City, State" as the window joins it, cut to the width: the region gives way first.

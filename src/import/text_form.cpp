@@ -46,7 +46,7 @@ std::string CollapseSpaces(std::string_view text) {
 }
 
 std::string Quoted(std::string_view utf8) {
-  return '"' + std::string(utf8) + '"';
+  return "\"" + std::string(utf8) + "\"";
 }
 
 std::string DescribeSubstitution(const resume::Substitution& substitution) {

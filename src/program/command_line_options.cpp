@@ -157,7 +157,7 @@ std::string ShellWord(std::string_view word) {
 
 std::string CheckSuggestion(std::string_view directory) {
   std::string command = "career-reader --check";
-  if (!directory.empty()) command += ' ' + ShellWord(directory);
+  if (!directory.empty()) command += " " + ShellWord(directory);
   return std::string(kProgram) + ": to see every problem in the resume's files, with its line " +
          "and what to do, run: " + command;
 }

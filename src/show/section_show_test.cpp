@@ -16,7 +16,7 @@ using testing_support::BackdropWithRows;
 using testing_support::BrowserScreen;
 
 std::string Heading(std::string_view what) {
-  return '\n' + std::string(what) + ":\n";
+  return "\n" + std::string(what) + ":\n";
 }
 
 TEST(SectionShow, PrintsTheWindowThePersonalScreenShows) {

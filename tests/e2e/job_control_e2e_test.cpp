@@ -35,7 +35,7 @@ size_t Occurrences(const std::string& text, std::string_view part) {
 // Waits for the job-control shell to say `what` once more than it has so far.
 ::testing::AssertionResult WaitForShellToSay(PtySession& session, std::string_view what,
                                              size_t said_before) {
-  return session.WaitForScreen('"' + std::string(what) + "\" on stderr", [&](const Screen&) {
+  return session.WaitForScreen("\"" + std::string(what) + "\" on stderr", [&](const Screen&) {
     return Occurrences(session.Stderr(), what) > said_before;
   });
 }
