@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails, naming the file and line, where a layer includes a folder it may not use. The layers
-# are the career_layer() lines of CMakeLists.txt, the one table of them: each layer may include
+# are the career_layer() lines of CMakeLists.txt and cmake/*.cmake (the browser's platform layer
+# is built only by the browser build), the one table of them: each layer may include
 # itself, the layers its line names and everything below those. Both include forms are checked,
 # "layer/file.h" and <layer/file.h>, since every layer's include root holds all of src/. A unit
 # test (src/**/*_test.cpp) may also use the shared test machines of tests/support/. The link
@@ -10,9 +11,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 # The table: "library folder uses..." for each career_layer() call, one line each.
-table="$(sed -E 's/#.*//' CMakeLists.txt | tr '\n' ' ' | grep -oE 'career_layer\([^)]*\)' |
+table="$(cat CMakeLists.txt cmake/*.cmake | sed -E 's/#.*//' | tr '\n' ' ' | grep -oE 'career_layer\([^)]*\)' |
   sed -E 's/career_layer\(\s*//; s/\s*\)$//; s/\s+/ /g')"
 [[ -n "$table" ]] || { echo "CMakeLists.txt holds no career_layer() lines" >&2; exit 1; }
+# A layer's row may stand in more than one build (as each build defines it), once in the table.
+table="$(sort -u <<<"$table")"
 
 declare -A folder_of=()  # library -> folder
 declare -A uses=()       # folder name -> the folder names its line names

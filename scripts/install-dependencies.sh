@@ -20,6 +20,9 @@ if [[ "${1:-}" == "--tests" ]]; then
   packages+=(openssh-server openssh-client dpkg-dev file lintian groff-base)
   # clang and its runtime libraries for the fuzzers (libFuzzer, the sanitizers).
   packages+=(clang libclang-rt-14-dev)
+  # The browser program (em++, the VGA font and PIL to draw its glyph bitmap) and its tests
+  # (headless Chromium driven through WebDriver).
+  packages+=(emscripten fonts-pc python3-pil chromium chromium-driver python3-selenium)
 fi
 
 missing=()

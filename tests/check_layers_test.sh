@@ -10,6 +10,7 @@ fresh_copy() {
   rm -rf "$scratch/tree"
   mkdir -p "$scratch/tree/scripts" "$scratch/tree/tests"
   cp "$root/CMakeLists.txt" "$scratch/tree/"
+  cp -r "$root/cmake" "$scratch/tree/"
   cp "$root/scripts/check-layers.sh" "$scratch/tree/scripts/"
   cp -r "$root/src" "$scratch/tree/"
   cp -r "$root/tests/support" "$root/tests/e2e" "$scratch/tree/tests/"
@@ -52,6 +53,8 @@ expect_failure TestSupportIncludesTheEndToEndHarness tests/support/null_display.
   '#include "e2e/pty_session.h"' "support/ includes e2e/"
 expect_failure CodeOutsideATestUsesTheTestMachines src/console/console.cpp \
   '#include "support/test_machine.h"' "console/ includes support/"
+expect_failure BrowserPlatformIncludesTheWindows src/web/page.h '#include "window/frame.h"' \
+  "web/ includes window/"
 expect_failure FolderWithoutARow src/stray/stray.cpp '#include "pc/keyboard.h"' \
   "src/stray: has no career_layer() line"
 expect_failure PosixHeaderInTheEmulatedPc src/pc/keyboard.cpp '#include <unistd.h>' \

@@ -229,11 +229,23 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
   out.MoveInto(all);
 }
 
+// What a career-import stopped part way leaves: until the next import completes or undoes it,
+// the files may be a mixed set.
+void CheckForStoppedImport(pc::FileSystem& directory, Findings& all) {
+  for (const std::string& name : directory.ListNames()) {
+    if (name.starts_with(resume::kImportStagingPrefix))
+      all.push_back({name, 0, 0, Severity::Warning,
+                     "left by a career-import that was stopped part way; run career-import into "
+                     "this directory again to complete or undo it"});
+  }
+}
+
 }  // namespace
 
 Findings CheckResume(pc::FileSystem& directory) {
   pc::DosFiles files(directory);
   Findings all;
+  CheckForStoppedImport(directory, all);
   CheckSettingsFile(files, directory, all);
   CheckSectionFiles(files, directory, all);
   CheckWholeResumeFile(files, directory, all);

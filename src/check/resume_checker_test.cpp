@@ -261,7 +261,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenResume{"NamesThatDifferInCaseOnly",
                      {{"RESUME$.PER", CleanResume()["resume$.per"]}},
                      {"resume$.per: warning: \"resume$.per\" and \"RESUME$.PER\" differ only in "
-                      "letter case; the viewer reads resume$.per alone"}}),
+                      "letter case; the viewer reads resume$.per alone"}},
+        BrokenResume{"AnImportStoppedPartWay",
+                     {{".career-import-Xy12ab", ""}},
+                     {".career-import-Xy12ab: warning: left by a career-import that was stopped "
+                      "part way; run career-import into this directory again to complete or "
+                      "undo it"}}),
     [](const ::testing::TestParamInfo<BrokenResume>& param) { return param.param.name; });
 
 TEST(ResumeChecker, AnUnreadableFileIsError75) {

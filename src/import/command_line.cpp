@@ -7,12 +7,14 @@
 namespace import_resume {
 namespace {
 
-enum LongOnly : int { kForce = 256, kMonths, kSecondContact };
+enum LongOnly : int { kForce = 256, kMonths, kSecondContact, kCodePage437, kVersion };
 
-constexpr std::array<option, 6> kOptions = {{
+constexpr std::array<option, 8> kOptions = {{
     {"force", no_argument, nullptr, kForce},
     {"months", no_argument, nullptr, kMonths},
     {"second-contact", required_argument, nullptr, kSecondContact},
+    {"code-page-437", no_argument, nullptr, kCodePage437},
+    {"version", no_argument, nullptr, kVersion},
     {"output", required_argument, nullptr, 'o'},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
@@ -76,6 +78,12 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
       case kMonths:
         command.Request.Options.Months = true;
         break;
+      case kCodePage437:
+        command.Request.Options.Encoding = FileEncoding::CodePage437;
+        break;
+      case kVersion:
+        command.Action = CommandAction::Version;
+        return command;
       case kSecondContact:
         if (!ParseSecondContact(optarg, command.Request.Options.Second))
           return UsageError("--second-contact takes email, phone, url or none, not '" +
@@ -99,35 +107,47 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string HelpText() {
   return std::string(kUsage) +
          "\n"
-         "Writes the ten files of a Career Reader resume from a JSON Resume file.\n"
+         "Writes the ten files of a Career Reader resume from a JSON Resume file, in UTF-8.\n"
          "\n"
-         "  -o DIR                 write into DIR (default: the current directory)\n"
+         "  -o DIR                 write into DIR (default: the current directory); a missing\n"
+         "                         DIR is made when its parent directory is there\n"
          "      --force            replace resume files that are already there\n"
          "      --months           show dates as \"Apr 2019\", not only the year\n"
          "      --second-contact=email|phone|url|none\n"
          "                         what the personal window shows after \"W. \" (default: "
          "email)\n"
+         "      --code-page-437    write code page 437 with CR LF line ends, for a DOS program\n"
+         "                         (default: UTF-8 with Unix line ends)\n"
          "  -h, --help             show this help and exit\n"
+         "      --version          show the version and exit\n"
          "\n"
          "Every compromise (a character shown by a nearer form, text cut to fit a window,\n"
          "something no window has room for) is named on standard error. Exit status: 0 when\n"
          "the files were written, 1 when nothing was written, 2 for a usage error.\n";
 }
 
+std::string VersionText() {
+  return "career-import " CAREER_VERSION "\n";
+}
+
 int RunCareerImport(const std::vector<std::string>& arguments, const Verifier& verify,
-                    std::ostream& out, std::ostream& err) {
+                    std::ostream& out, std::ostream& err, pc::MessageCharset charset) {
   const Command command = ParseCommandLine(arguments);
   switch (command.Action) {
     case CommandAction::Help:
       out << HelpText();
       return 0;
+    case CommandAction::Version:
+      out << VersionText();
+      return 0;
     case CommandAction::UsageError:
-      err << "career-import: " << command.Problem << "\n" << kUsage << "\n";
+      err << pc::EscapedForMessage("career-import: " + command.Problem, charset) << "\n"
+          << kUsage << "\n";
       return 2;
     case CommandAction::Import:
       break;
   }
-  return static_cast<int>(RunImport(command.Request, verify, err));
+  return static_cast<int>(RunImport(command.Request, verify, err, charset));
 }
 
 }  // namespace import_resume

@@ -12,9 +12,9 @@ namespace import_resume {
 
 inline constexpr std::string_view kUsage =
     "Usage: career-import RESUME.json [-o DIR] [--force] [--months] "
-    "[--second-contact=email|phone|url|none]";
+    "[--second-contact=email|phone|url|none] [--code-page-437]";
 
-enum class CommandAction { Import, Help, UsageError };
+enum class CommandAction { Import, Help, Version, UsageError };
 
 struct Command {
   CommandAction Action = CommandAction::Import;
@@ -27,9 +27,13 @@ Command ParseCommandLine(const std::vector<std::string>& arguments);
 // The help text for -h and --help.
 std::string HelpText();
 
+// "career-import 1.0.0", for --version.
+std::string VersionText();
+
 // The whole program: parses the command line, imports, and gives the exit status (0 written,
-// 1 nothing written, 2 usage error).
+// 1 nothing written, 2 usage error). Messages are written in `charset`, the locale's.
 int RunCareerImport(const std::vector<std::string>& arguments, const Verifier& verify,
-                    std::ostream& out, std::ostream& err);
+                    std::ostream& out, std::ostream& err,
+                    pc::MessageCharset charset = pc::MessageCharset::kUtf8);
 
 }  // namespace import_resume

@@ -1,10 +1,14 @@
 // What the importer tells its user: warnings for every compromise, each naming the place in the
 // JSON input it concerns, and the one error that stops an import before anything is written.
+// Messages are UTF-8; JSON text inside one is quoted with pc::QuotedForMessage, and each line is
+// escaped for the user's locale when it is printed.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -23,7 +27,17 @@ class Diagnostics {
 
  private:
   std::vector<Warning> warnings_;
+  std::unordered_set<std::string> known_;
 };
+
+// How many warnings of one kind are shown before the rest are counted in one line.
+inline constexpr size_t kShownOfAKind = 5;
+
+// The warnings as they are printed: in their order, but of each kind (the same message at the
+// same place in another entry, such as every job left out) only the first `shown_of_a_kind`,
+// the last of them followed by one line that counts the rest.
+std::vector<Warning> ShownWarnings(const std::vector<Warning>& warnings,
+                                   size_t shown_of_a_kind = kShownOfAKind);
 
 // An input that cannot be imported. Line and column are set for a JSON syntax error, the path
 // for a value of the wrong type.

@@ -1,6 +1,7 @@
 // One import: a JSON Resume file in, the ten resume files out. All ten are written into a
-// temporary directory inside the target, checked there, and only then renamed into place; a
-// file the viewer would take for one of them is replaced only when asked.
+// staging directory inside the target, checked there, and only then put in place as one step
+// (import/replacement.h); a file the viewer would take for one of them is replaced only when
+// asked.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "import/text_form.h"
+#include "pc/message_text.h"
 
 namespace import_resume {
 
@@ -35,8 +37,9 @@ struct ImportRequest {
 enum class ImportStatus { Written = 0, NothingWritten = 1 };
 
 // Runs the import, writing warnings and errors to `messages` (standard error) as
-// "RESUME.json: warning: PATH: ..." and "...: error: ..." lines.
-ImportStatus RunImport(const ImportRequest& request, const Verifier& verify,
-                       std::ostream& messages);
+// "RESUME.json: warning: PATH: ..." and "...: error: ..." lines in `charset`. Every failure,
+// running out of memory included, is an error line and NothingWritten.
+ImportStatus RunImport(const ImportRequest& request, const Verifier& verify, std::ostream& messages,
+                       pc::MessageCharset charset = pc::MessageCharset::kUtf8);
 
 }  // namespace import_resume

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,8 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "host/current_directory.h"
 #include "import/command_line.h"
 #include "import/reader_verifier.h"
+#include "resume/field_reader.h"
+#include "resume/file_names.h"
+#include "resume/resume_file.h"
 #include "resume/section_layout.h"
 #include "resume/transcoding.h"
 
@@ -57,19 +62,17 @@ std::map<std::string, std::string> Entries(const fs::path& directory) {
   return entries;
 }
 
-// The fields of a file written one a line.
+// The fields of a file written one a line, with CR LF or Unix line ends.
 std::vector<std::string> Lines(const std::string& file) {
   std::vector<std::string> lines;
   for (size_t at = 0; at < file.size();) {
-    const size_t end = file.find("\r\n", at);
+    size_t end = file.find('\n', at);
+    if (end == std::string::npos) end = file.size();
     lines.push_back(file.substr(at, end - at));
-    at = end + 2;
+    if (lines.back().ends_with('\r')) lines.back().pop_back();
+    at = end + 1;
   }
   return lines;
-}
-
-std::string Cp437(std::string_view utf8) {
-  return resume::TranscodeUtf8ToCp437(utf8).Text;
 }
 
 struct Outcome {
@@ -78,12 +81,54 @@ struct Outcome {
   std::string err;
 };
 
-Outcome Import(std::vector<std::string> arguments, const Verifier& verify = CheckWrittenFiles) {
+Outcome Import(std::vector<std::string> arguments, const Verifier& verify = CheckWrittenFiles,
+               pc::MessageCharset charset = pc::MessageCharset::kUtf8) {
   arguments.insert(arguments.begin(), "career-import");
   std::ostringstream out;
   std::ostringstream err;
-  const int status = RunCareerImport(arguments, verify, out, err);
+  const int status = RunCareerImport(arguments, verify, out, err, charset);
   return {status, out.str(), err.str()};
+}
+
+// A JSON document imported into SCRATCH/site.
+struct JsonImport {
+  ScratchDirectory scratch;
+  fs::path input = scratch.Path() / "input.json";
+  fs::path site = scratch.Path() / "site";
+  Outcome run;
+
+  explicit JsonImport(std::string_view json, std::vector<std::string> options = {},
+                      pc::MessageCharset charset = pc::MessageCharset::kUtf8) {
+    WriteFile(input, json);
+    options.insert(options.begin(), {input.string(), "-o", site.string()});
+    run = Import(options, CheckWrittenFiles, charset);
+  }
+  std::string Warning(std::string_view rest) const {
+    return input.string() + ": warning: " + std::string(rest);
+  }
+};
+
+// What the viewer's readers take from every file of a directory: each field of the field
+// files and each line of the whole resume, in code page 437.
+std::vector<std::string> AsTheViewerReadsIt(const fs::path& directory) {
+  host::NamedDirectory on_disk(directory.string());
+  pc::DosFiles dos(on_disk);
+  std::vector<std::string> read;
+  for (std::string_view const name : resume::kResumeFiles) {
+    dos.CloseAll();
+    pc::DataFile& file = resume::OpenResumeFile(dos, name);
+    read.push_back("-- " + std::string(name));
+    std::string item;
+    if (name == resume::kWholeResumeFile) {
+      while (file.ReadLine(item, 255)) read.push_back(item);
+    } else {
+      while (!resume::EndOfData(file)) {
+        resume::ReadField(file, item);
+        read.push_back(item);
+      }
+    }
+  }
+  return read;
 }
 
 ::testing::AssertionResult HasLine(const std::string& text, const std::string& line) {
@@ -99,6 +144,9 @@ TEST(ImportTest, TheSchemasSampleGivesTheExpectedTenFilesAndNamesItsCompromises)
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(Entries(site.Path()), Entries(kData / "expected" / "sample"));
+  ScratchDirectory dos;
+  ASSERT_EQ(Import({input, "-o", dos.Path().string(), "--code-page-437"}).status, 0);
+  EXPECT_EQ(Entries(dos.Path()), Entries(kData / "expected" / "sample-cp437"));
   const std::string warning = input + ": warning: ";
   for (const std::string& line :
        {warning + "work[0].summary: not shown in work window 1, which shows the highlights (it "
@@ -172,7 +220,7 @@ TEST_P(InputTableTest, GivesItsFilesOrDiagnostics) {
     const std::vector<std::string> lines = Lines(written.at(file));
     for (const auto& [index, text] : expected) {
       ASSERT_LT(index, lines.size()) << file;
-      EXPECT_EQ(lines[index], Cp437(text)) << file << " field " << index + 1;
+      EXPECT_EQ(lines[index], text) << file << " field " << index + 1;
     }
   }
   const std::vector<std::string> whole = Lines(written.at("asc$.dat"));
@@ -189,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--months"},
                   0,
                   {"INPUT: warning: basics.name: \"Ł\" (U+0141) shows as \"L\"",
-                   "INPUT: warning: basics.summary: \"“\" (U+201C) shows as \"\"\"; \"”\" (U+201D) "
-                   "shows as \"\"\"; \"–\" (U+2013) shows as \"-\"; \"…\" (U+2026) shows as "
+                   "INPUT: warning: basics.summary: \"“\" (U+201C) shows as '\"'; \"”\" (U+201D) "
+                   "shows as '\"'; \"–\" (U+2013) shows as \"-\"; \"…\" (U+2026) shows as "
                    "\"...\"; \"🚀\" (U+1F680) is not in code page 437 and shows as \"?\"",
                    "INPUT: warning: basics.summary: double quotes show as single quotes in the "
                    "windows (a field cannot hold one)",
@@ -251,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
              {"resume$.wk2", {{0, "Languages"}, {6, "English (Native)"}}},
              {"resume$.wk3",
               {{0, "Projects"}, {6, "Town history site: A website about the town's old mills."}}},
-             {"resume$.wk4", {{0, ""}, {9, ""}}},
+             // An empty last field is written "", as a Unix file's last blank lines are no data.
+             {"resume$.wk4", {{0, ""}, {8, ""}, {9, "\"\""}}},
              {"resume$.ref", {{0, "Available on request"}, {4, ""}}}}},
         InputCase{"BrokenJson",
                   "",
@@ -386,14 +435,14 @@ TEST(ImportTest, TheReadBackCheckFindsAFileTheViewerWouldStopOn) {
   EXPECT_NE(result.Errors[0].find("Error 62"), std::string::npos) << result.Errors[0];
 }
 
-TEST(ImportTest, AFileWhoseCodePage437BytesWouldReadAsUtf8IsWrittenInUtf8) {
+TEST(ImportTest, ACodePage437FileWhoseBytesWouldReadAsUtf8IsWrittenInUtf8) {
   ScratchDirectory scratch;
   const fs::path input = scratch.Path() / "input.json";
   // In code page 437 the letters of the name are E1h 81h 82h, a valid UTF-8 sequence.
   WriteFile(input, R"({"basics": {"name": "ßüé"}})");
   const fs::path site = scratch.Path() / "site";
   fs::create_directory(site);
-  const Outcome run = Import({input.string(), "-o", site.string()});
+  const Outcome run = Import({input.string(), "-o", site.string(), "--code-page-437"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(HasLine(run.err, input.string() +
                                    ": warning: resume$.per: written in UTF-8, as its code page "
@@ -402,6 +451,189 @@ TEST(ImportTest, AFileWhoseCodePage437BytesWouldReadAsUtf8IsWrittenInUtf8) {
   const std::string personal = ReadFile(site / "resume$.per");
   EXPECT_TRUE(personal.starts_with("ßüé\r\n"));
   EXPECT_EQ(resume::TranscodeUtf8ToCp437(personal).Text.substr(0, 5), "\xE1\x81\x82\r\n");
+}
+
+TEST(ImportTest, UnixUtf8FilesReadBackAsTheCodePage437FilesDo) {
+  for (const char* sample : {"sample.json", "accents.json", "nine_jobs.json", "no_work.json"}) {
+    ScratchDirectory utf8;
+    ScratchDirectory dos;
+    const std::string input = (kData / sample).string();
+    ASSERT_EQ(Import({input, "-o", utf8.Path().string()}).status, 0) << sample;
+    ASSERT_EQ(Import({input, "-o", dos.Path().string(), "--code-page-437"}).status, 0) << sample;
+    for (const auto& [name, bytes] : Entries(utf8.Path()))
+      EXPECT_EQ(bytes.find('\r'), std::string::npos) << sample << " " << name;
+    EXPECT_EQ(AsTheViewerReadsIt(utf8.Path()), AsTheViewerReadsIt(dos.Path())) << sample;
+  }
+}
+
+TEST(ImportTest, AMissingOutputDirectoryIsMadeWhereItsParentIsThere) {
+  ScratchDirectory scratch;
+  const std::string input = (kData / "sample.json").string();
+  const fs::path fresh = scratch.Path() / "cv";
+  const Outcome made = Import({input, "-o", fresh.string()});
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(Entries(fresh), Entries(kData / "expected" / "sample"));
+
+  // Nothing is made two levels down, and the output is found wanting before any warning.
+  const fs::path deeper = scratch.Path() / "missing" / "cv";
+  const Outcome refused = Import({input, "-o", deeper.string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "career-import: error: " + deeper.string() +
+                             ": No such file or directory (its parent directory is missing too)\n");
+  EXPECT_FALSE(fs::exists(scratch.Path() / "missing"));
+
+  // A directory made for an import that then fails is taken away again.
+  const fs::path unused = scratch.Path() / "unused";
+  const Outcome failed = Import({input, "-o", unused.string()}, [](const fs::path&) {
+    VerifyResult result;
+    result.Errors.push_back("x");
+    return result;
+  });
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_FALSE(fs::exists(unused));
+}
+
+TEST(ImportTest, ExistingFilesAreRefusedBeforeAnyWarning) {
+  ScratchDirectory site;
+  WriteFile(site.Path() / "resume$.per", "old\r\n");
+  const Outcome run = Import({(kData / "sample.json").string(), "-o", site.Path().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "career-import: error: " + (site.Path() / "resume$.per").string() +
+                         " exists; give --force to replace it\n");
+}
+
+TEST(ImportTest, AReplacedFileKeepsItsMode) {
+  ScratchDirectory site;
+  WriteFile(site.Path() / "resume$.per", "old\r\n");
+  chmod((site.Path() / "resume$.per").c_str(), 0640);
+  ASSERT_EQ(
+      Import({"--force", (kData / "sample.json").string(), "-o", site.Path().string()}).status, 0);
+  struct stat info {};
+  ASSERT_EQ(stat((site.Path() / "resume$.per").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(ImportTest, AnImportStoppedPartWayIsCompletedOrUndoneByTheNext) {
+  ScratchDirectory site;
+  const std::string input = (kData / "sample.json").string();
+  const std::map<std::string, std::string> expected = Entries(kData / "expected" / "sample");
+  ASSERT_EQ(Import({input, "-o", site.Path().string()}).status, 0);
+  WriteFile(site.Path() / "resume$.per", "old\r\n");
+  WriteFile(site.Path() / "resume$.ref", "old\r\n");
+  // Stopped after its journal and one of its two moves: the next import makes the other.
+  const fs::path committed = site.Path() / ".career-import-abc123";
+  fs::create_directory(committed);
+  WriteFile(committed / "resume$.ref", expected.at("resume$.ref"));
+  WriteFile(committed / "journal", "resume$.per/resume$.per\nresume$.ref/resume$.ref\n");
+  // Stopped before its journal: removed, and nothing of it used.
+  const fs::path unfinished = site.Path() / ".career-import-def456";
+  fs::create_directory(unfinished);
+  WriteFile(unfinished / "resume$.wk1", "half");
+  const Outcome next = Import({input, "-o", site.Path().string()});
+  EXPECT_EQ(next.status, 1);  // the files are there, and it was not given --force
+  EXPECT_TRUE(HasLine(
+      next.err, "career-import: completed the import stopped part way in " + committed.string()));
+  EXPECT_TRUE(HasLine(next.err, "career-import: removed " + unfinished.string() +
+                                    ", left by an import stopped before it changed anything"));
+  std::map<std::string, std::string> now = expected;
+  now["resume$.per"] = "old\r\n";
+  EXPECT_EQ(Entries(site.Path()), now);
+}
+
+TEST(ImportTest, AJournalNamingAnythingButTheResumesFilesIsNeverFollowed) {
+  ScratchDirectory site;
+  WriteFile(site.Path() / "notes.txt", "mine\n");
+  const fs::path staging = site.Path() / ".career-import-abc123";
+  fs::create_directory(staging);
+  WriteFile(staging / "resume$.per", "new\n");
+  WriteFile(staging / "journal", "resume$.per/../notes.txt\n");
+  const Outcome run = Import({(kData / "sample.json").string(), "-o", site.Path().string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(site.Path() / "notes.txt"), "mine\n");
+  EXPECT_FALSE(fs::exists(staging));
+}
+
+TEST(ImportTest, ANumberWhereTheSchemaHasAStringIsTakenWithAWarning) {
+  const JsonImport number(R"({"basics": {"name": 5, "location": {"postalCode": 12345}}})");
+  ASSERT_EQ(number.run.status, 0) << number.run.err;
+  EXPECT_TRUE(HasLine(number.run.err, number.Warning("basics.name: a number where JSON Resume "
+                                                     "has a string; taken as \"5\"")));
+  EXPECT_TRUE(HasLine(number.run.err, number.Warning("basics.location.postalCode: a number "
+                                                     "where JSON Resume has a string; taken as "
+                                                     "\"12345\"")));
+  EXPECT_EQ(Lines(ReadFile(number.site / "resume$.per")).at(0), "5");
+}
+
+TEST(ImportTest, ANumberBeyondADoubleIsNoErrorWhereItIsNotUsed) {
+  const JsonImport unused(R"({"basics": {"name": "A"}, "x": [1e400, -2E+999, 1e-999]})");
+  EXPECT_EQ(unused.run.status, 0) << unused.run.err;
+  const JsonImport used(R"({"basics": {"name": 1e400}})");
+  ASSERT_EQ(used.run.status, 0) << used.run.err;
+  EXPECT_EQ(Lines(ReadFile(used.site / "resume$.per")).at(0), "1e400");
+  // A syntax error after one is still placed where it stands in the file.
+  const JsonImport broken("{\"x\": 1e400, \"basics\": {,}}");
+  EXPECT_EQ(broken.run.status, 1);
+  EXPECT_NE(broken.run.err.find("input.json:1:25: error: invalid JSON"), std::string::npos)
+      << broken.run.err;
+}
+
+TEST(ImportTest, WhatLiesDeeperThanTheSchemaIsNotKeptButAWrongTypeIsStillNamed) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const JsonImport unused(R"({"basics": {"name": "A"}, "x": )" + deep + "}");
+  EXPECT_EQ(unused.run.status, 0) << unused.run.err;
+  const JsonImport used(R"({"basics": {"name": )" + deep + "}}");
+  EXPECT_EQ(used.run.status, 1);
+  EXPECT_TRUE(HasLine(used.run.err, used.input.string() +
+                                        ": error: basics.name: expected a string, found an array"));
+}
+
+TEST(ImportTest, AnInputOver16MiBIsRefusedAndSoIsOneThatNeverEnds) {
+  ScratchDirectory scratch;
+  const fs::path large = scratch.Path() / "large.json";
+  WriteFile(large, "{\"basics\": {\"summary\": \"" + std::string(16 * 1024 * 1024, 'a') + "\"}}");
+  for (const fs::path& input : {large, fs::path("/dev/zero")}) {
+    const Outcome run = Import({input.string(), "-o", (scratch.Path() / "site").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, input.string() + ": error: too large: an import reads files under 16 MiB\n");
+  }
+}
+
+TEST(ImportTest, ManyWarningsOfOneKindAreCountedInOneLine) {
+  std::string jobs;
+  for (int i = 0; i < 20; ++i)
+    jobs += (i ? "," : "") + std::string(R"({"name": "E", "startDate": "2000"})");
+  const JsonImport run(R"({"basics": {"name": "A"}, "work": [)" + jobs + "]}");
+  ASSERT_EQ(run.run.status, 0) << run.run.err;
+  const std::string left_out = "only the four most recent jobs have work windows";
+  size_t shown = 0;
+  for (size_t at = 0; (at = run.run.err.find(left_out, at)) != std::string::npos; ++at) ++shown;
+  EXPECT_EQ(shown, kShownOfAKind);
+  EXPECT_TRUE(
+      HasLine(run.run.err, run.Warning("work[*]: and 11 more warnings like the one above")));
+}
+
+TEST(ImportTest, MessagesWriteOutWhatATerminalWouldActOn) {
+  // A job's name with ESC, a C1 control and a right-to-left override, quoted in a warning.
+  std::string jobs;
+  for (int i = 0; i < 4; ++i) jobs += R"({"name": "E", "startDate": "2001"},)";
+  jobs += R"({"name": "Evil\u001b]2;x\u0007\u0085\u202eCorp", "startDate": "2000"})";
+  const JsonImport utf8(R"({"basics": {"name": "Zoë"}, "work": [)" + jobs + "]}");
+  ASSERT_EQ(utf8.run.status, 0) << utf8.run.err;
+  EXPECT_TRUE(HasLine(utf8.run.err,
+                      utf8.Warning("work[4]: only the four most recent jobs have work windows; "
+                                   "\"Evil\\e]2;x\\x07\\u{0085}\\u{202E}Corp\" is left out (it "
+                                   "is in asc$.dat)")));
+  // Outside a UTF-8 locale every message is ASCII.
+  const JsonImport ascii(R"({"basics": {"name": "Łukasz"}})", {}, pc::MessageCharset::kAscii);
+  ASSERT_EQ(ascii.run.status, 0) << ascii.run.err;
+  EXPECT_TRUE(HasLine(ascii.run.err, ascii.Warning("basics.name: \"\\u{0141}\" (U+0141) shows "
+                                                   "as \"L\"")));
+  for (const char c : ascii.run.err) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+  // A parse error's "last read" too.
+  const JsonImport broken("{\"basics\": \u202e}");
+  EXPECT_EQ(broken.run.status, 1);
+  EXPECT_NE(broken.run.err.find("last read: '\"basics\": \\xe2'"), std::string::npos)
+      << broken.run.err;
 }
 
 TEST(ImportTest, SecondContactChoosesWhatFollowsW) {
@@ -415,7 +647,7 @@ TEST(ImportTest, SecondContactChoosesWhatFollowsW) {
            {"--second-contact=email", "a@example.com"},
            {"--second-contact=phone", "555-0100"},
            {"--second-contact=url", "https://a.example.com"},
-           {"--second-contact=none", ""}}) {
+           {"--second-contact=none", "\"\""}}) {  // the empty last field
     const fs::path site = scratch.Path() / ("site" + choice);
     fs::create_directory(site);
     std::vector<std::string> arguments = {input.string(), "-o", site.string()};
@@ -463,11 +695,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "option '--second-contact' needs an argument"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-TEST(CommandLineTest, HelpGoesToStandardOutput) {
-  const Outcome run = Import({"--help"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.out.starts_with(std::string(kUsage) + "\n"));
-  EXPECT_EQ(run.err, "");
+TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
+  const Outcome help = Import({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with(std::string(kUsage) + "\n"));
+  EXPECT_EQ(help.err, "");
+  const Outcome version = Import({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, VersionText());
+  EXPECT_EQ(version.err, "");
 }
 
 TEST(CommandLineTest, OptionsMayStandOnEitherSideOfTheFile) {

@@ -1,8 +1,13 @@
 #include "import/json_resume.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 
 #include "import/diagnostics.h"
+#include "import/text_form.h"
 
 namespace import_resume {
 namespace {
@@ -22,13 +27,6 @@ std::string TypeName(const json& value) {
 
 [[noreturn]] void WrongType(const std::string& path, std::string_view expected, const json& found) {
   throw InputError("expected " + std::string(expected) + ", found " + TypeName(found), path);
-}
-
-Text TextOf(const json& value, std::string path) {
-  if (value.is_null()) return {std::move(path), {}};
-  if (value.is_string()) return {std::move(path), value.get<std::string>()};
-  if (value.is_number()) return {std::move(path), value.dump()};
-  WrongType(path, "a string", value);
 }
 
 // The schema's sections: a document holding none of them is not a resume.
@@ -52,6 +50,108 @@ std::pair<int, int> LineAndColumn(std::string_view bytes, size_t offset) {
   return {line, column};
 }
 
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The length of the JSON number at the start of `text` (0 where none begins there).
+size_t NumberLength(std::string_view text) {
+  size_t at = 0;
+  auto digits = [&] {
+    const size_t start = at;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    return at - start;
+  };
+  if (at < text.size() && text[at] == '-') ++at;
+  if (at < text.size() && text[at] == '0') {
+    ++at;
+  } else if (digits() == 0) {
+    return 0;
+  }
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    if (digits() == 0) return 0;
+  }
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (digits() == 0) return 0;
+  }
+  return at;
+}
+
+bool BeyondADouble(std::string_view number) {
+  const std::string written(number);
+  return !std::isfinite(std::strtod(written.c_str(), nullptr));
+}
+
+// What the parser needs to know of a document before it parses it. nlohmann-json stops at a
+// number no double holds, wherever it stands: each such number is put in quotes, so the
+// document parses and the number is read as what it is written as, and the offsets of the
+// quotes put in (in the new text) map a parse error's place back.
+struct Scanned {
+  std::optional<std::string> Quoted;  // the text with its huge numbers quoted, where it has any
+  std::vector<size_t> Inserted;
+  int Deepest = 0;  // how deep arrays and objects nest
+};
+
+Scanned Scan(std::string_view bytes) {
+  Scanned scanned;
+  std::optional<std::string>& quoted = scanned.Quoted;
+  size_t copied = 0;
+  bool in_string = false;
+  int depth = 0;
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    const char c = bytes[at];
+    if (in_string) {
+      if (c == '\\') {
+        ++at;
+      } else if (c == '"') {
+        in_string = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+      continue;
+    }
+    if (c == '[' || c == '{') scanned.Deepest = std::max(scanned.Deepest, ++depth);
+    if (c == ']' || c == '}') --depth;
+    if (c != '-' && !IsDigit(c)) continue;
+    const size_t length = NumberLength(bytes.substr(at));
+    if (length == 0) continue;
+    const std::string_view number = bytes.substr(at, length);
+    if (BeyondADouble(number)) {
+      if (!quoted) quoted.emplace().reserve(bytes.size() + 64);
+      quoted->append(bytes.substr(copied, at - copied));
+      scanned.Inserted.push_back(quoted->size());
+      quoted->push_back('"');
+      quoted->append(number);
+      scanned.Inserted.push_back(quoted->size());
+      quoted->push_back('"');
+      copied = at + length;
+    }
+    at += length - 1;
+  }
+  if (quoted) quoted->append(bytes.substr(copied));
+  return scanned;
+}
+
+// No part of the schema lies deeper than a few levels, so what does is never read; in a
+// document that nests deeper it is not kept (a million levels would otherwise take far more
+// memory than they have bytes). Its container stays, so a value of the wrong type is still
+// named. Parsing with the callback is slower, so only such a document is.
+constexpr int kDeepestKept = 16;
+
+json Parse(std::string_view text, int deepest) {
+  if (deepest <= kDeepestKept) return json::parse(text.begin(), text.end());
+  return json::parse(
+      text.begin(), text.end(), [](int depth, json::parse_event_t event, const json&) {
+        return depth <= kDeepestKept || event == json::parse_event_t::key ||
+               event == json::parse_event_t::object_end || event == json::parse_event_t::array_end;
+      });
+}
+
 // nlohmann-json's message without its own prefix and place, which are given in our form.
 std::string ParseMessage(const json::parse_error& error) {
   std::string message = error.what();
@@ -65,8 +165,21 @@ std::string ParseMessage(const json::parse_error& error) {
 
 }  // namespace
 
-Node::Node(const json& value, std::string path) : value_(&value), path_(std::move(path)) {
+Node::Node(const json& value, std::string path, Diagnostics& diagnostics)
+    : value_(&value), path_(std::move(path)), diagnostics_(&diagnostics) {
   if (!value.is_object()) WrongType(path_, "an object", value);
+}
+
+Text Node::TextOf(const json& value, std::string path) const {
+  if (value.is_null()) return {std::move(path), {}};
+  if (value.is_string()) return {std::move(path), value.get<std::string>()};
+  if (value.is_number()) {
+    std::string written = value.dump();
+    diagnostics_->Warn(path,
+                       "a number where JSON Resume has a string; taken as " + QuotedText(written));
+    return {std::move(path), std::move(written)};
+  }
+  WrongType(path, "a string", value);
 }
 
 const json* Node::Member(std::string_view key) const {
@@ -94,7 +207,7 @@ Text Node::FirstString(std::initializer_list<std::string_view> keys) const {
 
 Node Node::Object(std::string_view key) const {
   const json* member = Member(key);
-  return Node(member ? *member : EmptyObject(), MemberPath(key));
+  return Node(member ? *member : EmptyObject(), MemberPath(key), *diagnostics_);
 }
 
 std::vector<Node> Node::Objects(std::string_view key) const {
@@ -104,7 +217,7 @@ std::vector<Node> Node::Objects(std::string_view key) const {
   const std::string path = MemberPath(key);
   if (!member->is_array()) WrongType(path, "an array", *member);
   for (size_t i = 0; i < member->size(); ++i)
-    nodes.emplace_back((*member)[i], path + "[" + std::to_string(i) + "]");
+    nodes.emplace_back((*member)[i], path + "[" + std::to_string(i) + "]", *diagnostics_);
   return nodes;
 }
 
@@ -128,10 +241,14 @@ bool Node::HasContent(std::string_view key) const {
 
 json ParseJsonResume(std::string_view bytes) {
   json document;
+  const Scanned scanned = Scan(bytes);
+  const std::vector<size_t>& inserted = scanned.Inserted;
   try {
-    document = json::parse(bytes.begin(), bytes.end());
+    document = Parse(scanned.Quoted ? std::string_view(*scanned.Quoted) : bytes, scanned.Deepest);
   } catch (const json::parse_error& error) {
-    const size_t offset = error.byte > 0 ? error.byte - 1 : 0;
+    size_t offset = error.byte > 0 ? error.byte - 1 : 0;
+    offset -= static_cast<size_t>(std::lower_bound(inserted.begin(), inserted.end(), offset) -
+                                  inserted.begin());
     const auto [line, column] = LineAndColumn(bytes, offset);
     throw InputError("invalid JSON: " + ParseMessage(error), {}, line, column);
   }

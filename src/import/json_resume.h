@@ -9,6 +9,8 @@
 
 namespace import_resume {
 
+class Diagnostics;
+
 // A text value of the input, in UTF-8, with the path it came from.
 struct Text {
   std::string Path;
@@ -18,13 +20,15 @@ struct Text {
 };
 
 // One object of the input. Absent and null values read as empty; a value of another type than
-// the schema's is an InputError naming its path.
+// the schema's is an InputError naming its path. The nodes within it warn to the same
+// diagnostics.
 class Node {
  public:
-  Node(const nlohmann::json& value, std::string path);
+  Node(const nlohmann::json& value, std::string path, Diagnostics& diagnostics);
 
   const std::string& Path() const { return path_; }
-  // A string member; a number is taken as it is written (postal codes often are numbers).
+  // A string member; a number is taken as it is written (postal codes often are numbers), with a
+  // warning naming its path.
   Text String(std::string_view key) const;
   // The first of several members that is not empty (older names of the same member).
   Text FirstString(std::initializer_list<std::string_view> keys) const;
@@ -37,13 +41,17 @@ class Node {
   const nlohmann::json* Member(std::string_view key) const;
   std::string MemberPath(std::string_view key) const;
 
+  Text TextOf(const nlohmann::json& value, std::string path) const;
+
   const nlohmann::json* value_;
   std::string path_;
+  Diagnostics* diagnostics_;
 };
 
 // Parses the input; a syntax error is an InputError with its line and column, and a document
 // that is not a JSON Resume object (not an object, or holding none of the schema's sections)
-// is one too.
+// is one too. A number beyond the range of a double is no error: it is kept as the text it is
+// written as, so it matters only where a value is read.
 nlohmann::json ParseJsonResume(std::string_view bytes);
 
 }  // namespace import_resume

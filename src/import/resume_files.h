@@ -14,7 +14,7 @@ namespace import_resume {
 
 struct ResumeFile {
   std::string_view Name;  // one of resume/file_names.h
-  std::string Contents;   // code page 437, CR LF line ends
+  std::string Contents;   // as ImportOptions::Encoding has it
 };
 
 // Every compromise is added to `diagnostics`; a value of the wrong type is an InputError.

@@ -4,6 +4,7 @@
 
 #include "import/resume_files.h"
 #include "pc/code_page_437.h"
+#include "pc/message_text.h"
 #include "resume/field_writer.h"
 #include "resume/file_names.h"
 #include "resume/section_layout.h"
@@ -23,10 +24,6 @@ constexpr size_t kDescriptionLines = 4;
 constexpr std::string_view kCityJoin = ", ";
 
 using Fields = std::vector<std::string>;
-
-std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
 
 // "City, State" as the window joins it, cut to the width: the region gives way first.
 void FitCityLine(std::string& city, std::string& state, size_t width, const std::string& path,
@@ -148,7 +145,7 @@ Fields EducationFields(const Node& resume, TextForms& forms) {
                   "Resume has no place for");
   for (size_t i = resume::kSchoolCount; i < schools.size(); ++i) {
     warnings.Warn(schools[i].Path(), "only the two most recent schools have windows; " +
-                                         Quoted(forms.Cp437(schools[i].String("institution"))) +
+                                         QuotedText(schools[i].String("institution").Value) +
                                          " is left out" + forms.WholeResumeNote(schools[i].Path()));
   }
   return fields;
@@ -190,8 +187,8 @@ Fields JobFields(const Node& job, TextForms& forms, std::string_view place) {
   const std::string from = forms.ShownDate(start);
   const std::string to = end.Empty() ? "present" : forms.ShownDate(end);
   if (start.Empty())
-    forms.Warnings().Warn(job.Path(),
-                          "no startDate: " + std::string(place) + " shows " + Quoted(" to " + to));
+    forms.Warnings().Warn(job.Path(), "no startDate: " + std::string(place) + " shows " +
+                                          QuotedText(pc::Cp437AsUtf8(" to " + to)));
   std::string city;
   std::string state;
   SplitCityAndRegion(forms.Cp437(job.String("location")), city, state);
@@ -274,10 +271,9 @@ std::array<Fields, resume::kWorkCount> WorkFields(const Node& resume, TextForms&
   for (; next < resume::kWorkCount && next < jobs.size(); ++next)
     files[next] = JobFields(jobs[next], forms, WindowName("work", next));
   for (size_t i = resume::kWorkCount; i < jobs.size(); ++i) {
-    warnings.Warn(jobs[i].Path(),
-                  "only the four most recent jobs have work windows; " +
-                      Quoted(forms.Cp437(jobs[i].FirstString({"name", "company"}))) +
-                      " is left out" + forms.WholeResumeNote(jobs[i].Path()));
+    warnings.Warn(jobs[i].Path(), "only the four most recent jobs have work windows; " +
+                                      QuotedText(jobs[i].FirstString({"name", "company"}).Value) +
+                                      " is left out" + forms.WholeResumeNote(jobs[i].Path()));
   }
   for (const SpareList& list : kSpareLists) {
     const std::vector<Node> items = resume.Objects(list.Key);
@@ -331,7 +327,7 @@ Fields ReferenceFields(const Node& resume, TextForms& forms) {
                 "place for");
   for (size_t i = resume::kReferenceCount; i < references.size(); ++i)
     warnings.Warn(references[i].Path(), "only two references have windows; " +
-                                            Quoted(forms.Cp437(references[i].String("name"))) +
+                                            QuotedText(references[i].String("name").Value) +
                                             " is left out" +
                                             forms.WholeResumeNote(references[i].Path()));
   return fields;
@@ -355,21 +351,42 @@ void WarnOfWhatNoWindowShows(const Node& resume, TextForms& forms) {
   }
 }
 
+// Code page 437 text as UTF-8, each character as the one it shows; with `unix_line_ends` each
+// CR LF a line feed alone.
+std::string Cp437FileAsUtf8(std::string_view cp437, bool unix_line_ends) {
+  std::string utf8;
+  utf8.reserve(cp437.size() + cp437.size() / 4);
+  for (size_t at = 0; at < cp437.size(); ++at) {
+    const char c = cp437[at];
+    if (unix_line_ends && c == '\r' && at + 1 < cp437.size() && cp437[at + 1] == '\n') continue;
+    if (static_cast<unsigned char>(c) < 0x80) {
+      utf8.push_back(c);
+    } else {
+      pc::AppendCp437AsUtf8(utf8, static_cast<uint8_t>(c));
+    }
+  }
+  return utf8;
+}
+
 // Code page 437 text can happen to be valid UTF-8 ("\xE1\x81\x82" is the letters of \"ßüé\"),
 // and a file that is would be read as UTF-8 and shown wrongly. Such a file is written in UTF-8
 // instead: every character in it is one code page 437 has, so reading it gives back the same
 // text.
 void KeepReadableAsWritten(ResumeFile& file, Diagnostics& diagnostics) {
   if (!resume::IsUtf8WithHighBytes(file.Contents)) return;
-  std::string utf8;
-  for (const char c : file.Contents)
-    pc::AppendUtf8(utf8, static_cast<unsigned char>(c) < 0x80
-                             ? static_cast<char32_t>(c)
-                             : pc::Cp437ToUnicode(static_cast<uint8_t>(c)));
-  file.Contents = std::move(utf8);
+  file.Contents = Cp437FileAsUtf8(file.Contents, false);
   diagnostics.Warn(file.Name,
                    "written in UTF-8, as its code page 437 bytes would read as UTF-8; the viewer "
                    "shows the same text");
+}
+
+// The file in UTF-8 with Unix line ends. The blank lines that end a Unix file are no data, so
+// an empty last field is written as "" and the field count stays what it is.
+void WriteAsUtf8(ResumeFile& file) {
+  file.Contents = Cp437FileAsUtf8(file.Contents, true);
+  const bool field_file = file.Name != resume::kWholeResumeFile;
+  const bool ends_blank = file.Contents.ends_with("\n\n") || file.Contents == "\n";
+  if (field_file && ends_blank) file.Contents.insert(file.Contents.size() - 1, "\"\"");
 }
 
 }  // namespace
@@ -382,13 +399,13 @@ std::string SettingsFile() {
 std::vector<ResumeFile> BuildResumeFiles(const nlohmann::json& document,
                                          const ImportOptions& options, Diagnostics& diagnostics) {
   TextForms forms(diagnostics, options);
-  const Node resume(document, "");
+  const Node resume(document, "", diagnostics);
   const Node basics = resume.Object("basics");
   std::vector<std::string> left_out;
   std::string whole;
   for (const std::string& line : WholeResumeLines(resume, forms, left_out))
     resume::AppendTextLine(whole, line);
-  forms.LeftOutOfWholeResume(std::move(left_out));
+  forms.LeftOutOfWholeResume(left_out);
   std::vector<ResumeFile> files;
   forms.ForFields(true);
   files.push_back({resume::kPersonalFile, resume::FieldFile(PersonalFields(basics, forms))});
@@ -402,7 +419,13 @@ std::vector<ResumeFile> BuildResumeFiles(const nlohmann::json& document,
   forms.ForFields(false);
   files.push_back({resume::kConfigFile, SettingsFile()});
   files.push_back({resume::kWholeResumeFile, std::move(whole)});
-  for (ResumeFile& file : files) KeepReadableAsWritten(file, diagnostics);
+  for (ResumeFile& file : files) {
+    if (options.Encoding == FileEncoding::Utf8) {
+      WriteAsUtf8(file);
+    } else {
+      KeepReadableAsWritten(file, diagnostics);
+    }
+  }
   return files;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <unordered_set>
 
 #include "pc/code_page_437.h"
 #include "pc/message_text.h"
@@ -45,22 +46,20 @@ std::string CollapseSpaces(std::string_view text) {
   return out;
 }
 
-std::string Quoted(std::string_view utf8) {
-  return "\"" + std::string(utf8) + "\"";
-}
-
 std::string DescribeSubstitution(const resume::Substitution& substitution) {
   std::string original;
   pc::AppendUtf8(original, substitution.CodePoint);
   const std::string named =
-      Quoted(original) + " (" + pc::CodePointName(substitution.CodePoint) + ")";
+      QuotedText(original) + " (" + pc::CodePointName(substitution.CodePoint) + ")";
   if (substitution.Kind == resume::SubstitutionKind::QuestionMark)
     return named + " is not in code page 437 and shows as \"?\"";
   if (substitution.Replacement.empty()) return named + " is left out";
-  return named + " shows as " + Quoted(pc::Cp437AsUtf8(substitution.Replacement));
+  return named + " shows as " + QuotedText(pc::Cp437AsUtf8(substitution.Replacement));
 }
 
-std::tuple<bool, int, int, int, int, int, int> RecencyKey(const Node& entry) {
+using RecencyKey = std::tuple<bool, int, int, int, int, int, int>;
+
+RecencyKey RecencyOf(const Node& entry) {
   const Text end = entry.String("endDate");
   const IsoDate ended = ParseIsoDate(end.Value);
   const IsoDate started = ParseIsoDate(entry.String("startDate").Value);
@@ -70,34 +69,57 @@ std::tuple<bool, int, int, int, int, int, int> RecencyKey(const Node& entry) {
 
 }  // namespace
 
+std::string QuotedText(std::string_view utf8) {
+  return pc::QuotedForMessage(utf8, pc::MessageCharset::kUtf8);
+}
+
 std::string TextForms::Cp437(const Text& text) {
   size_t controls = 0;
   const std::string clean = WithoutControls(text.Value, controls);
-  const resume::Transcoded transcoded = resume::TranscodeUtf8ToCp437(clean);
+  std::string cp437;
+  cp437.reserve(clean.size());
   std::vector<std::string> notes;
+  std::unordered_set<std::string> noted;
   if (controls > 0) notes.push_back("control characters show as \"?\"");
-  if (for_fields_ && transcoded.Text.find('"') != std::string::npos)
+  // The transcoder holds a record of every character it is given, so a long text goes through
+  // it in pieces. Each piece ends before an ASCII character, where no composed character can
+  // be split.
+  constexpr size_t kPiece = 64 * 1024;
+  for (size_t start = 0; start < clean.size();) {
+    size_t end = std::min(clean.size(), start + kPiece);
+    while (end < clean.size() && static_cast<unsigned char>(clean[end]) >= 0x80) ++end;
+    const resume::Transcoded piece =
+        resume::TranscodeUtf8ToCp437(std::string_view(clean).substr(start, end - start));
+    cp437 += piece.Text;
+    for (const resume::Substitution& substitution : piece.Substitutions) {
+      std::string note = DescribeSubstitution(substitution);
+      if (noted.insert(note).second) notes.push_back(std::move(note));
+    }
+    start = end;
+  }
+  if (for_fields_ && cp437.find('"') != std::string::npos)
     diagnostics_.Warn(text.Path,
                       "double quotes show as single quotes in the windows (a field cannot hold "
                       "one)");
-  for (const resume::Substitution& substitution : transcoded.Substitutions) {
-    std::string const note = DescribeSubstitution(substitution);
-    if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
-  }
   if (!notes.empty()) {
     std::string message;
     for (const std::string& note : notes) message += (message.empty() ? "" : "; ") + note;
     diagnostics_.Warn(text.Path, message);
   }
-  return CollapseSpaces(transcoded.Text);
+  return CollapseSpaces(cp437);
+}
+
+void TextForms::LeftOutOfWholeResume(const std::vector<std::string>& paths) {
+  left_out_.clear();
+  left_out_.insert(paths.begin(), paths.end());
 }
 
 std::string TextForms::WholeResumeNote(std::string_view path) const {
-  for (const std::string& gone : left_out_) {
-    const bool within =
-        path.starts_with(gone) &&
-        (path.size() == gone.size() || path[gone.size()] == '.' || path[gone.size()] == '[');
-    if (within) return " (and asc$.dat has no room for it either)";
+  // The path itself or any value it lies within: "work[3]" holds "work[3].highlights[0]".
+  for (size_t end = 0; end <= path.size(); ++end) {
+    if (end < path.size() && path[end] != '.' && path[end] != '[') continue;
+    if (left_out_.contains(std::string(path.substr(0, end))))
+      return " (and asc$.dat has no room for it either)";
   }
   return " (it is in asc$.dat)";
 }
@@ -158,9 +180,16 @@ IsoDate ParseIsoDate(std::string_view text) {
 }
 
 std::vector<Node> MostRecentFirst(std::vector<Node> entries) {
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Node& a, const Node& b) { return RecencyKey(a) > RecencyKey(b); });
-  return entries;
+  // Each entry's dates are read once, not at every comparison.
+  std::vector<std::pair<RecencyKey, size_t>> order;
+  order.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) order.emplace_back(RecencyOf(entries[i]), i);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<Node> sorted;
+  sorted.reserve(entries.size());
+  for (const auto& [key, index] : order) sorted.push_back(std::move(entries[index]));
+  return sorted;
 }
 
 void SplitCityAndRegion(std::string_view location, std::string& city, std::string& region) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "import/diagnostics.h"
@@ -14,8 +15,13 @@ namespace import_resume {
 
 enum class SecondContact { Email, Phone, Url, None };
 
+// What the files are written in: UTF-8 with Unix line ends, which any editor keeps, or code page
+// 437 with CR LF line ends, as a DOS program reads them.
+enum class FileEncoding { Utf8, CodePage437 };
+
 struct ImportOptions {
   SecondContact Second = SecondContact::Email;
+  FileEncoding Encoding = FileEncoding::Utf8;
   bool Months = false;  // "Apr 2019" instead of "2019"
 };
 
@@ -31,7 +37,7 @@ class TextForms {
 
   // What the whole-resume file had no room for, by JSON path; then the note for a warning about
   // something left out of a window: whether asc$.dat holds it.
-  void LeftOutOfWholeResume(std::vector<std::string> paths) { left_out_ = std::move(paths); }
+  void LeftOutOfWholeResume(const std::vector<std::string>& paths);
   std::string WholeResumeNote(std::string_view path) const;
   const ImportOptions& Options() const { return options_; }
 
@@ -53,8 +59,12 @@ class TextForms {
   Diagnostics& diagnostics_;
   const ImportOptions& options_;
   bool for_fields_ = false;
-  std::vector<std::string> left_out_;
+  std::unordered_set<std::string> left_out_;
 };
+
+// JSON text quoted in a message, with what a terminal would act on written out; the printed line
+// is escaped for the user's locale again.
+std::string QuotedText(std::string_view utf8);
 
 struct IsoDate {
   int Year = 0;

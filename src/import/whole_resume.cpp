@@ -219,33 +219,43 @@ Lines Header(const Node& basics, TextForms& forms) {
   return lines;
 }
 
-// Takes items off the lowest sections until the text fits, and says what went.
+// "work[9], work[8], work[7] and 120 more": the first few of a long list.
+std::string NamedPaths(const std::vector<std::string>& paths) {
+  constexpr size_t kNamed = 5;
+  std::string named;
+  for (size_t i = 0; i < paths.size() && i < kNamed; ++i)
+    named += (named.empty() ? "" : ", ") + paths[i];
+  if (paths.size() > kNamed) named += " and " + std::to_string(paths.size() - kNamed) + " more";
+  return named;
+}
+
+// Takes items off the lowest sections until the text fits, and says what went. The count of
+// lines is kept as items go, so each item is counted once.
 void Shorten(const Lines& header, std::vector<Section>& sections, Diagnostics& warnings,
              std::vector<std::string>& gone) {
-  auto total = [&] {
-    size_t count = header.size();
-    for (const Section& section : sections) count += section.LineCount();
-    return count;
-  };
+  size_t total = header.size();
+  for (const Section& section : sections) total += section.LineCount();
   std::vector<std::pair<std::string, std::vector<std::string>>> left_out;
-  while (total() > kMaxLines && !sections.empty()) {
+  while (total > kMaxLines && !sections.empty()) {
     Section& lowest = sections.back();
     if (left_out.empty() || left_out.back().first != lowest.Path)
       left_out.push_back({lowest.Path, {}});
-    left_out.back().second.insert(left_out.back().second.begin(), lowest.Items.back().Path);
+    left_out.back().second.push_back(lowest.Items.back().Path);
+    total -= lowest.Items.back().Text.size();
+    if (!lowest.Compact && lowest.Items.size() > 1) --total;  // the blank line before it
     lowest.Items.pop_back();
     if (lowest.Items.empty()) {
+      total -= 2;  // the blank line and the heading
       left_out.back().second = {lowest.Path};
       sections.pop_back();
     }
   }
   const std::string why = "left out of asc$.dat, whose pages show " + std::to_string(kMaxLines) +
                           " lines (the lowest sections give way first)";
-  for (const auto& [section, paths] : left_out) {
+  for (auto& [section, paths] : left_out) {
+    std::reverse(paths.begin(), paths.end());  // taken off from the bottom up
     gone.insert(gone.end(), paths.begin(), paths.end());
-    std::string named;
-    for (const std::string& path : paths) named += (named.empty() ? "" : ", ") + path;
-    warnings.Warn(named, why);
+    warnings.Warn(NamedPaths(paths), why);
   }
 }
 

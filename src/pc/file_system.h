@@ -2,6 +2,7 @@
 // current directory in the program, an in-memory one in tests.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,22 @@ class ByteSource {
   // Fills up to `capacity` bytes; 0 at the physical end. A read failure is error 75 and a file
   // longer than it said it was error 7, each naming the file.
   virtual size_t Read(uint8_t* into, size_t capacity) = 0;
+};
+
+// The bytes of a file already held in memory (the site's files in the browser, test files).
+class MemorySource final : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  size_t Read(uint8_t* into, size_t capacity) override {
+    const size_t count = std::min(capacity, bytes_.size() - position_);
+    std::copy_n(bytes_.data() + position_, count, into);
+    position_ += count;
+    return count;
+  }
+
+ private:
+  std::string_view bytes_;
+  size_t position_ = 0;
 };
 
 class FileSystem {

@@ -104,6 +104,20 @@ static_assert(kScanAlt1 == kScanCtrlHome + 1 && kScanAlt0 == kScanAlt1 + 9 &&
               kScanAltMinus == kScanAlt0 + 1 && kScanAltEquals == kScanAlt0 + 2 &&
               kScanCtrlPgUp == kScanAlt0 + 3 && kScanF11 == kScanCtrlPgUp + 1);
 
+// Where a desktop keeps the function keys for itself, Esc and then a digit stands for one: a
+// digit typed within this time after a lone Esc was delivered is F1 ... F10 (Esc 0 is F10).
+inline constexpr int64_t kFunctionDigitWindowNanos = 1'000'000'000;
+
+// The key a character stands for when it follows a lone Esc within the window: a digit's
+// function key, any other character itself.
+constexpr uint16_t KeyAfterLoneEscape(uint16_t key) {
+  const auto character = static_cast<uint8_t>(key & 0xFF);
+  if (character < '0' || character > '9') return key;
+  return KeyWord(static_cast<uint8_t>(character == '0' ? kScanF10 : kScanF1 + character - '1'), 0);
+}
+static_assert(KeyAfterLoneEscape(KeyWord(2, '1')) == KeyWord(kScanF1, 0) &&
+              KeyAfterLoneEscape(KeyWord(11, '0')) == KeyWord(kScanF10, 0));
+
 class BiosKeyboard {
  public:
   BiosKeyboard(VideoAdapter& video, KeySource& source) : video_(video), source_(source) {}

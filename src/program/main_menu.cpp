@@ -106,7 +106,7 @@ void MainMenu::PrintResume() {
 }
 
 void MainMenu::RunDosShell() {
-  if (options_.secure) {
+  if (options_.secure || !options_.dos_shell) {
     notices::ShowNotAvailable(windows_, console_, notices::UnavailableAction::kDosShell);
     return;
   }

@@ -8,10 +8,15 @@ struct ProgramOptions {
   // For a reader who must not reach the host (a resume served over SSH): the print and shell
   // actions start nothing and say so instead.
   bool secure = false;
+  // A session with no command interpreter to hand the screen to (the browser): "Exit to DOS
+  // Shell" says the shell is not available, as in a secure session, while printing still runs.
+  bool dos_shell = true;
 };
 
 // The options every run has unless told otherwise.
 inline constexpr ProgramOptions kDefaultOptions{};
+// The browser's: no interpreter to hand the screen to, printing through the browser.
+inline constexpr ProgramOptions kBrowserOptions{.secure = false, .dos_shell = false};
 
 // CAREER_READER_SECURE set to anything, the empty string included, asks for secure mode;
 // `value` is the variable's value, null when it is unset.

@@ -120,5 +120,27 @@ INSTANTIATE_TEST_SUITE_P(
       return test.param.item == 3 ? std::string("PrintResume") : std::string("ExitToDosShell");
     });
 
+// The browser's menu: with no interpreter to hand the screen to, the shell item answers as in a
+// secure session, while "Print Resume" still runs the print command (the browser's dialog).
+TEST(BrowserMenuTest, ShellItemSaysItIsNotAvailableWhilePrintingRuns) {
+  MenuMachine machine;
+  resume::ColourSettings colours{14, 1};
+  std::vector<std::string> screens;
+  machine.keys.before_each_key = [&] { screens.push_back(ScreenText(machine.pc.video)); };
+  machine.Type({kDown, kDown, kEnterKey});                    // Print Resume
+  machine.Type({kDown, kDown, kDown, kEnterKey, kEnterKey});  // Exit to DOS Shell, any key
+  machine.Type({kDown, kEnterKey});                           // Exit Program
+  MainMenu menu(machine.pc, machine.console, machine.windows, machine.menus, colours,
+                kBrowserOptions);
+  EXPECT_EQ(menu.Run(), 0);
+  EXPECT_EQ(machine.commands.Commands().size(), 1U);
+  EXPECT_EQ(machine.commands.InteractiveRuns(), 0);
+  const std::string refusal =
+      RefusalPicture({6, "             ╓─Exit to DOS Shell────────────────────────────────────╖",
+                      "             ║    The DOS shell is not available in this session.   ║"});
+  ASSERT_EQ(screens.size(), 10U);
+  EXPECT_SCREEN(refusal, screens[7]);
+}
+
 }  // namespace
 }  // namespace program

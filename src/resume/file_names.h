@@ -23,6 +23,10 @@ inline constexpr std::array<std::string_view, kResumeFileCount> kResumeFiles = {
     kConfigFile,   kPersonalFile, kObjectiveFile, kEducationFile,  kWorkFiles[0],
     kWorkFiles[1], kWorkFiles[2], kWorkFiles[3],  kReferencesFile, kWholeResumeFile};
 
+// What career-import stages a new set in, inside the resume's directory: one left there is an
+// import stopped part way.
+inline constexpr std::string_view kImportStagingPrefix = ".career-import-";
+
 // True for the name of one of the resume's files, in any letter case.
 bool IsResumeFile(std::string_view name);
 

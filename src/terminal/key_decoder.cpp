@@ -14,9 +14,6 @@ namespace {
 
 constexpr uint8_t kEsc = pc::kEscape;
 
-using pc::kScanF1;
-using pc::kScanF10;
-
 // kAnswer: the terminal's answer to a status request, which is no key.
 enum class Outcome { kKey, kDropped, kIncomplete, kAnswer };
 
@@ -244,13 +241,8 @@ void KeyDecoder::DecodePending(int64_t now, bool timed_out, KeyQueue& keys) {
 }
 
 void KeyDecoder::Deliver(uint16_t key, bool lone_escape, int64_t now, KeyQueue& keys) {
-  const auto character = static_cast<uint8_t>(key & 0xFF);
-  const bool function_digit = lone_escape_delivered_at_ &&
-                              now - *lone_escape_delivered_at_ <= kFunctionDigitWindow &&
-                              character >= '0' && character <= '9';
-  if (function_digit)
-    key =
-        ExtendedKey(static_cast<uint8_t>(character == '0' ? kScanF10 : kScanF1 + character - '1'));
+  if (lone_escape_delivered_at_ && now - *lone_escape_delivered_at_ <= kFunctionDigitWindow)
+    key = pc::KeyAfterLoneEscape(key);
   lone_escape_delivered_at_ = lone_escape ? std::optional<int64_t>(now) : std::nullopt;
   keys.Push(key);
 }

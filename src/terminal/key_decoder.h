@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "pc/keyboard.h"
 #include "terminal/key_queue.h"
 
 namespace terminal {
@@ -20,7 +21,7 @@ inline constexpr int64_t kLoneEscapeWait = 25 * kMillisecond;
 // split across reads, as over a slow connection, are read whole.
 inline constexpr int64_t kSequenceWait = 500 * kMillisecond;
 // A digit this soon after a delivered lone Esc is a function key (Esc 1 = F1 ... Esc 0 = F10).
-inline constexpr int64_t kFunctionDigitWindow = 1000 * kMillisecond;
+inline constexpr int64_t kFunctionDigitWindow = pc::kFunctionDigitWindowNanos;
 
 class KeyDecoder {
  public:

@@ -1,18 +1,21 @@
 // An imported resume on a real terminal: career-import writes the files from JSON Resume, and
-// the viewer shows them in every work window and on every page of the browser.
+// the viewer shows them in every work window and on every page of the browser. And the
+// importer as a process: killed part way, two at once, on a small stack, its version.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "e2e/career_fixtures.h"
 #include "e2e/pty_session.h"
-#include "pc/code_page_437.h"
 
 namespace e2e {
 namespace {
@@ -22,34 +25,57 @@ namespace fs = std::filesystem;
 constexpr int kPageLines = 15;
 constexpr int kFirstTextRow = 3;
 
-// Runs career-import with its standard error thrown away; gives its exit status.
-int RunImporter(const std::vector<std::string>& arguments) {
+// Starts `command` with its standard output and error in `output` (or thrown away) and
+// `environment` added to the test's own.
+pid_t Start(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+            const fs::path& output = "/dev/null") {
   const pid_t child = fork();
   if (child == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDERR_FILENO);
-    std::vector<char*> argv = {const_cast<char*>(CAREER_IMPORT_BINARY)};
-    for (const std::string& argument : arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+    std::vector<char*> argv;
+    for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execv(argv[0], argv.data());
     _exit(127);
   }
+  return child;
+}
+
+// Its exit status, or -1 when a signal ended it.
+int Wait(pid_t child) {
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The lines of a written file, each turned from code page 437 into the UTF-8 a terminal shows.
+std::vector<std::string> ImporterCommand(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {CAREER_IMPORT_BINARY};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}
+
+// Runs career-import with its standard error thrown away; gives its exit status.
+int RunImporter(const std::vector<std::string>& arguments) {
+  return Wait(Start(ImporterCommand(arguments), {}));
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string Data(std::string_view json) {
+  return (fs::path(CAREER_IMPORT_DATA_DIR) / json).string();
+}
+
+// The lines of a written file: UTF-8, as the terminal shows them.
 std::vector<std::string> ShownLines(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string shown;
-    for (const char c : line) pc::AppendUtf8(shown, pc::Cp437ToUnicode(static_cast<uint8_t>(c)));
-    lines.push_back(shown);
-  }
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
@@ -166,6 +192,140 @@ TEST_F(ImportEndToEnd, AccentedNamesShowAsWrittenAndMissingLettersByTheirBase) {
            ScreenShows(s, "Bahnhofstraße 1") && ScreenShows(s, "Zürich, ZH") &&
            ScreenShows(s, "W. jose@example.org");
   }));
+}
+
+// Every resume file of a directory with its bytes; other entries as "<other>".
+using FileSet = std::map<std::string, std::string>;
+
+FileSet FilesIn(const fs::path& directory) {
+  FileSet files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+    files[entry.path().filename().string()] =
+        entry.is_regular_file() ? ReadAll(entry.path()) : "<other>";
+  return files;
+}
+
+bool HasLeftover(const FileSet& files) {
+  for (const auto& [name, bytes] : files)
+    if (name.starts_with(".career-import-")) return true;
+  return false;
+}
+
+// Two resumes that differ in every file but the settings, each imported once as it should be.
+class ReplacementEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto [json, set] : {std::pair{"sample.json", &old_}, std::pair{"nine_jobs.json", &new_}}) {
+      const fs::path site = scratch_.Path() / json;
+      ASSERT_EQ(RunImporter({Data(json), "-o", site.string()}), 0);
+      *set = FilesIn(site);
+    }
+  }
+
+  // A directory holding the old set.
+  fs::path OldSite(int round) {
+    const fs::path site = scratch_.Path() / ("site" + std::to_string(round));
+    EXPECT_EQ(RunImporter({Data("sample.json"), "-o", site.string()}), 0);
+    return site;
+  }
+
+  pid_t StartSlowImport(std::string_view json, const fs::path& site) {
+    return Start(ImporterCommand({Data(json), "-o", site.string(), "--force"}), kSlowRenames);
+  }
+
+  const std::vector<std::string> kSlowRenames = {"LD_PRELOAD=" CAREER_SLOW_RENAME,
+                                                 "CAREER_TEST_RENAME_DELAY_US=20000",
+                                                 "ASAN_OPTIONS=verify_asan_link_order=0"};
+  TemporaryDirectory scratch_;
+  FileSet old_;
+  FileSet new_;
+};
+
+TEST_F(ReplacementEndToEnd, AKilledImportLeavesTheOldSetTheNewOrOneTheNextRunCompletes) {
+  std::mt19937 random(17);
+  std::uniform_int_distribution<int> moment_us(0, 400000);
+  int stopped_in_the_middle = 0;
+  for (int round = 0; round < 30; ++round) {
+    const fs::path site = OldSite(round);
+    const pid_t import = StartSlowImport("nine_jobs.json", site);
+    usleep(static_cast<useconds_t>(moment_us(random)));
+    kill(import, SIGKILL);
+    Wait(import);
+    const FileSet killed = FilesIn(site);
+    if (killed == old_ || killed == new_) continue;
+    ++stopped_in_the_middle;
+    // Anything else is a stopped import that --check names and the next run completes or undoes.
+    ASSERT_TRUE(HasLeftover(killed)) << "round " << round;
+    const fs::path report = scratch_.Path() / "check.txt";
+    Wait(Start({CAREER_BINARY, "--check", site.string()}, {}, report));
+    EXPECT_NE(ReadAll(report).find("left by a career-import that was stopped part way"),
+              std::string::npos)
+        << ReadAll(report);
+    EXPECT_EQ(RunImporter({Data("nine_jobs.json"), "-o", site.string()}), 1);  // no --force
+    const FileSet next = FilesIn(site);
+    EXPECT_TRUE(next == old_ || next == new_) << "round " << round;
+  }
+  EXPECT_GT(stopped_in_the_middle, 0);  // else the kills missed the import altogether
+}
+
+TEST_F(ReplacementEndToEnd, TwoImportsAtOnceTakeTurnsAndEachPutsAWholeSetInPlace) {
+  for (int round = 0; round < 12; ++round) {
+    const fs::path site = OldSite(round);
+    const pid_t first = StartSlowImport("nine_jobs.json", site);
+    const pid_t second = StartSlowImport("sample.json", site);
+    EXPECT_EQ(Wait(first), 0);
+    EXPECT_EQ(Wait(second), 0);
+    const FileSet after = FilesIn(site);
+    EXPECT_TRUE(after == old_ || after == new_) << "round " << round;
+  }
+}
+
+TEST(ImporterProcess, RunsOnA64KiBStack) {
+  TemporaryDirectory scratch;
+  const fs::path site = scratch.Path() / "site";
+  EXPECT_EQ(Wait(Start({"/bin/sh", "-c", "ulimit -s 64 && exec \"$0\" \"$@\"", CAREER_IMPORT_BINARY,
+                        Data("sample.json"), "-o", site.string()},
+                       {})),
+            0);
+  EXPECT_EQ(FilesIn(site).size(), 10u);
+}
+
+TEST(ImporterProcess, RunningOutOfMemoryIsOneLineAndExitStatus1) {
+  if (CAREER_UNDER_SANITIZER) GTEST_SKIP() << "the sanitizers need more address space";
+  TemporaryDirectory scratch;
+  const fs::path input = scratch.Path() / "many.json";
+  {
+    std::ofstream json(input);
+    json << R"({"basics": {"name": "A"}, "work": [)";
+    for (int i = 0; i < 60000; ++i)
+      json << (i ? "," : "") << R"({"name": "E)" << i << R"(", "highlights": ["a", "b"]})";
+    json << "]}";
+  }
+  const fs::path out = scratch.Path() / "out.txt";
+  EXPECT_EQ(
+      Wait(Start({"/bin/sh", "-c", "ulimit -v 60000 && exec \"$0\" \"$@\"", CAREER_IMPORT_BINARY,
+                  input.string(), "-o", (scratch.Path() / "site").string()},
+                 {}, out)),
+      1);
+  EXPECT_EQ(ReadAll(out), "career-import: error: out of memory\n");
+}
+
+TEST(ImporterProcess, VersionAndEveryManPageFooterGiveTheSameVersion) {
+  TemporaryDirectory scratch;
+  const fs::path out = scratch.Path() / "version.txt";
+  EXPECT_EQ(Wait(Start({CAREER_IMPORT_BINARY, "--version"}, {}, out)), 0);
+  EXPECT_EQ(ReadAll(out), "career-import " CAREER_VERSION "\n");
+  int pages = 0;
+  for (const fs::directory_entry& page : fs::directory_iterator(CAREER_MAN_DIR)) {
+    std::ifstream in(page.path());
+    std::string line;
+    while (std::getline(in, line) && !line.starts_with(".TH ")) {
+    }
+    EXPECT_NE(line.find("\"Career Reader " CAREER_VERSION "\""), std::string::npos)
+        << page.path() << ": " << line;
+    ++pages;
+  }
+  EXPECT_GE(pages, 2);
 }
 
 }  // namespace

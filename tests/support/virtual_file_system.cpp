@@ -1,29 +1,10 @@
 #include "support/virtual_file_system.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "pc/run_time_error.h"
 
 namespace testing_support {
-namespace {
-
-class StringSource final : public pc::ByteSource {
- public:
-  explicit StringSource(std::string_view text) : text_(text) {}
-  size_t Read(uint8_t* into, size_t capacity) override {
-    const size_t count = std::min(capacity, text_.size() - position_);
-    std::memcpy(into, text_.data() + position_, count);
-    position_ += count;
-    return count;
-  }
-
- private:
-  std::string_view text_;
-  size_t position_ = 0;
-};
-
-}  // namespace
 
 std::vector<std::string> VirtualFileSystem::ListNames() const {
   std::vector<std::string> names;
@@ -44,7 +25,7 @@ std::unique_ptr<pc::ByteSource> VirtualFileSystem::Open(std::string_view exact_n
     return nullptr;
   }
   ++open_count_;
-  return std::make_unique<StringSource>(found->second);
+  return std::make_unique<pc::MemorySource>(found->second);
 }
 
 }  // namespace testing_support
