@@ -19,6 +19,7 @@
 #include "host/real_clock.h"
 #include "host/refusing_command_runner.h"
 #include "pc/emulated_pc.h"
+#include "pc/file_system.h"
 #include "pc/run_time_error.h"
 #include "pc/video_adapter.h"
 #include "program/career_reader.h"
@@ -34,13 +35,17 @@ namespace {
 
 // Findings, then the summary, then any screens asked for; the status says whether there was
 // an error.
+// They are written for the locale's terminal: UTF-8, or ASCII alone as the viewer draws.
 int RunCheck(const program::CommandLineOptions& options) {
+  const pc::MessageCharset charset =
+      terminal::ChooseUtf8Locale() ? pc::MessageCharset::kUtf8 : pc::MessageCharset::kAscii;
   host::NamedDirectory directory(".");
   const check::Findings findings = check::CheckResume(directory);
   for (const check::Finding& finding : findings)
-    std::printf("%s\n", check::FormatFinding(finding, options.directory).c_str());
+    std::printf("%s\n", check::FormatFinding(finding, options.directory, charset).c_str());
   std::printf("%s\n", check::Summary(findings).c_str());
-  if (options.show) std::fputs(show::ShowScreens(directory, *options.show).c_str(), stdout);
+  if (options.show)
+    std::fputs(show::ShowScreens(directory, *options.show, charset).c_str(), stdout);
   return check::ExitStatus(findings);
 }
 
@@ -67,8 +72,15 @@ int RunToTheEnd(pc::EmulatedPc& pc, program::CareerReader& reader, terminal::Ter
     pc.video.PresentNow();
     terminal.Restore();
     std::fprintf(stderr, "%s\n", error.what());
-    if (resume::IsResumeFile(error.File()))
+    if (resume::IsResumeFile(error.File())) {
+      // The PC's own words for it say nothing of the cause.
+      if (error.Number() == pc::kOutOfMemory)
+        std::fprintf(
+            stderr,
+            "career-reader: %s is too large: the program reads files of less than %zu MiB\n",
+            error.File().c_str(), pc::kFileLimitMiB);
       std::fprintf(stderr, "%s\n", program::CheckSuggestion(command_line.directory).c_str());
+    }
     return error.Number();
   }
 }

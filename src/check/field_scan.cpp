@@ -1,21 +1,74 @@
 #include "check/field_scan.h"
 
+#include <algorithm>
+#include <string>
+
 #include "pc/run_time_error.h"
 
 namespace check {
+namespace {
+
+constexpr uint8_t kQuoted = 1;
+constexpr uint8_t kCut = 2;
+constexpr int kEndingShift = 2;
+
+// Every field but the last ends at a comma or a line end, and a line feed after a carriage
+// return ends no line of its own: room for the fields of nearly every file, taken once.
+size_t MostFields(std::string_view data) {
+  size_t separators = 0;
+  char previous = 0;
+  for (const char c : data) {
+    separators += c == ',' || c == '\r' || (c == '\n' && previous != '\r') ? 1 : 0;
+    previous = c;
+  }
+  return separators + 1;
+}
+
+}  // namespace
+
+// A field's text is the run of the data from its first character, cut at 255: the quotes are
+// not in it, and nothing between them is changed.
+void FieldScan::Add(const PlacedField& field) {
+  const resume::FieldPlace& place = field.Place;
+  const auto flags = static_cast<uint8_t>((place.Quoted ? kQuoted : 0) | (place.Cut ? kCut : 0) |
+                                          static_cast<uint8_t>(place.Ending) << kEndingShift);
+  fields_.push_back({static_cast<uint32_t>(place.Start), static_cast<uint32_t>(place.End),
+                     static_cast<uint32_t>(field.Line), static_cast<uint8_t>(field.Text.size()),
+                     flags});
+}
+
+PlacedField FieldScan::Unpack(const Packed& packed) const {
+  PlacedField field;
+  field.Place.Start = packed.start;
+  field.Place.Quoted = (packed.flags & kQuoted) != 0;
+  field.Place.Cut = (packed.flags & kCut) != 0;
+  field.Place.Ending = static_cast<resume::FieldEnd>(packed.flags >> kEndingShift);
+  field.Place.TextStart = packed.start + (field.Place.Quoted ? 1 : 0);
+  field.Place.End = packed.end;
+  field.Text = data_.substr(field.Place.TextStart, packed.length);
+  field.Line = static_cast<int>(packed.line);
+  return field;
+}
 
 FieldScan ScanFields(pc::DataFile& file) {
-  FieldScan scan;
+  FieldScan scan(file.Data());
+  scan.Reserve(MostFields(file.Data()));
+  std::string text;
+  resume::FieldPlace place;
+  int line = 1;
   try {
     while (!resume::EndOfData(file)) {
-      scan.Broken = {};
-      resume::ReadField(file, scan.Broken.Text, &scan.Broken.Place);
-      scan.Fields.push_back(std::move(scan.Broken));
+      // Spaces before a field never end a line, so the line now is the line it starts on.
+      line = static_cast<int>(file.Line());
+      place = {};
+      resume::ReadField(file, text, &place);
+      scan.Add({text, place, line});
     }
-    scan.Broken = {};
   } catch (const pc::RunTimeError&) {
     // The reader fails only with error 62, and only where the data ends inside a field.
-    scan.End = scan.Broken.Place.Quoted ? ScanEnd::UnclosedQuote : ScanEnd::NoLineEnd;
+    scan.End = place.Quoted ? ScanEnd::UnclosedQuote : ScanEnd::NoLineEnd;
+    const size_t text_end = std::min(file.Data().size(), place.TextStart + text.size());
+    scan.Broken = {file.Data().substr(place.TextStart, text_end - place.TextStart), place, line};
   }
   return scan;
 }

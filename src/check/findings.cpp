@@ -1,15 +1,14 @@
 #include "check/findings.h"
 
-#include <algorithm>
-
 #include "resume/file_names.h"
 
 namespace check {
 namespace {
 
 int Count(const Findings& findings, Severity kind) {
-  return static_cast<int>(std::count_if(findings.begin(), findings.end(),
-                                        [kind](const Finding& f) { return f.Kind == kind; }));
+  int count = 0;
+  for (const Finding& finding : findings) count += finding.Kind == kind ? finding.Count : 0;
+  return count;
 }
 
 std::string Counted(int count, std::string_view noun) {
@@ -31,16 +30,18 @@ int ExitStatus(const Findings& findings) {
   return ErrorCount(findings) > 0 ? 1 : 0;
 }
 
-std::string FormatFinding(const Finding& finding, std::string_view directory) {
-  std::string line(directory);
+std::string FormatFinding(const Finding& finding, std::string_view directory,
+                          pc::MessageCharset charset) {
+  std::string line = pc::EscapedForMessage(directory, pc::MessageCharset::kUtf8);
   if (!line.empty() && line.back() != '/') line.push_back('/');
-  line += finding.File;
+  line += pc::EscapedForMessage(finding.File, pc::MessageCharset::kUtf8);
   if (finding.Line > 0) {
     line += ":" + std::to_string(finding.Line) + ":" + std::to_string(finding.Column);
   }
   line += finding.Kind == Severity::Error ? ": error: " : ": warning: ";
   line += finding.Message;
-  return line;
+  // A message holds its file's text escaped already; outside UTF-8 every other character is too.
+  return charset == pc::MessageCharset::kUtf8 ? line : pc::EscapedForMessage(line, charset);
 }
 
 std::string Summary(const Findings& findings) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/message_text.h"
+
 namespace check {
 
 enum class Severity : uint8_t {
@@ -20,18 +22,24 @@ struct Finding {
   int Column = 0;    // characters in code page 437, from 1; 0 with Line 0
   Severity Kind = Severity::Error;
   std::string Message;
+  // How many findings the line stands for: more than one where it sums up the rest of a kind
+  // that a file holds too many of to list.
+  int Count = 1;
 };
 
 using Findings = std::vector<Finding>;
 
+// Each counted with the findings it stands for.
 int ErrorCount(const Findings& findings);
 int WarningCount(const Findings& findings);
 // 0 with no error (warnings may be there), 1 with one.
 int ExitStatus(const Findings& findings);
 
 // One line without its line end. `directory`, when not empty, is put before the file name, so
-// the place can be opened from where the check was started.
-std::string FormatFinding(const Finding& finding, std::string_view directory = {});
+// the place can be opened from where the check was started. Outside text in it is written out
+// as pc::EscapedForMessage has it, for a terminal that reads `charset`.
+std::string FormatFinding(const Finding& finding, std::string_view directory = {},
+                          pc::MessageCharset charset = pc::MessageCharset::kUtf8);
 // "2 errors, 1 warning in the resume's 10 files." and the like.
 std::string Summary(const Findings& findings);
 

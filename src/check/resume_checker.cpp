@@ -10,6 +10,7 @@
 
 #include "check/field_scan.h"
 #include "check/file_findings.h"
+#include "check/resume_facts.h"
 #include "check/section_check.h"
 #include "pc/dos_files.h"
 #include "pc/run_time_error.h"
@@ -31,23 +32,33 @@ std::string Suffix(int16_t error, const std::optional<resume::ResumePart>& part)
 // only are a warning, since only one of them is ever read.
 pc::DataFile* OpenChecked(pc::DosFiles& files, pc::FileSystem& directory, std::string_view dos_name,
                           std::optional<resume::ResumePart> part, std::string_view contents,
-                          FileFindings& out, std::vector<resume::Substitution>& substitutions) {
+                          FileFindings& out, SubstitutionTally& substitutions) {
   files.CloseAll();
   const std::string on_disk = files.FindOnDisk(dos_name);
   for (const std::string& name : directory.ListNames()) {
-    if (name != on_disk && pc::SameDosName(name, dos_name)) {
+    if (name == on_disk || !pc::SameDosName(name, dos_name)) continue;
+    out.Add(Series::CaseTwin, pc::TextPlace{0, 0}, Severity::Warning, [&] {
       std::string message = "\"" + on_disk;
       message.append("\" and \"").append(name);
       message.append("\" differ only in letter case; the viewer reads ").append(on_disk);
-      out.Whole(Severity::Warning, message + " alone");
-    }
+      return message.append(" alone");
+    });
   }
   try {
-    return &resume::OpenResumeFile(files, dos_name, &substitutions);
+    // The bytes as on disk first: the reader replaces those of a UTF-8 file.
+    ReportMixedEncoding(files.Open(dos_name), out);
+    files.CloseAll();
+    return &resume::OpenResumeFile(files, dos_name, [&](const resume::Substitution& substitution) {
+      substitutions.Add(substitution.OutputIndex, [&] { return substitution; });
+    });
   } catch (const pc::RunTimeError& error) {
     if (error.Number() == pc::kFileNotFound) {
       out.Whole(Severity::Error, "file not found" + Suffix(error.Number(), part) + "; it holds " +
                                      std::string(contents));
+    } else if (error.Number() == pc::kOutOfMemory) {
+      out.Whole(Severity::Error, "the file is too large: the viewer reads files of less than " +
+                                     std::to_string(pc::kFileLimitMiB) + " MiB" +
+                                     Suffix(error.Number(), part));
     } else {
       out.Whole(Severity::Error, "the file cannot be read" + Suffix(error.Number(), part));
     }
@@ -62,7 +73,7 @@ std::string FileNameFor(pc::DosFiles& files, std::string_view dos_name) {
 
 void CheckSettingsFile(pc::DosFiles& files, pc::FileSystem& directory, Findings& all) {
   FileFindings out(FileNameFor(files, resume::kConfigFile));
-  std::vector<resume::Substitution> substitutions;
+  SubstitutionTally substitutions;
   pc::DataFile* file = OpenChecked(files, directory, resume::kConfigFile, std::nullopt,
                                    "the console colours, one number a line: 1, 1, the "
                                    "foreground (0 to 31), the background (0 to 15), 0, 0, 0, 0",
@@ -71,7 +82,7 @@ void CheckSettingsFile(pc::DosFiles& files, pc::FileSystem& directory, Findings&
     ReportSubstitutions(*file, substitutions, out);
     const FieldScan scan = ScanFields(*file);
     const std::string suffix = ViewerEndsAtStartUp(pc::kInputPastEnd);
-    const std::string field = "field " + std::to_string(scan.Fields.size() + 1);
+    const std::string field = "field " + std::to_string(scan.Count() + 1);
     if (scan.End == ScanEnd::UnclosedQuote) {
       out.At(*file, scan.Broken.Place.Start, Severity::Error,
              "the double quote that opens " + field +
@@ -91,8 +102,8 @@ void CheckSettingsFile(pc::DosFiles& files, pc::FileSystem& directory, Findings&
     for (const Colour& colour :
          {Colour{resume::kForegroundField, pc::kHighestForeground, " (16 and above blink)"},
           Colour{resume::kBackgroundField, pc::kHighestBackground, ""}}) {
-      if (scan.Fields.size() < colour.field) continue;
-      const PlacedField& placed = scan.Fields[colour.field - 1];
+      if (scan.Count() < colour.field) continue;
+      const PlacedField placed = scan.Field(colour.field - 1);
       const std::string name = "field " + std::to_string(colour.field) + " (" +
                                std::string(resume::kConfigFieldNames[colour.field]) + ")";
       const int16_t value = resume::FieldNumber(placed.Text);
@@ -106,22 +117,49 @@ void CheckSettingsFile(pc::DosFiles& files, pc::FileSystem& directory, Findings&
                    ViewerEndsAtStartUp(pc::kIllegalFunctionCall, true));
       }
     }
-    if (scan.Fields.size() > 8) {
-      out.At(*file, scan.Fields[8].Place.Start, Severity::Warning,
+    if (scan.Count() > 8) {
+      out.At(*file, scan.Field(8).Place.Start, Severity::Warning,
              "fields after the eighth have no effect");
     }
   }
   out.MoveInto(all);
 }
 
-void CheckSectionFiles(pc::DosFiles& files, pc::FileSystem& directory, Findings& all) {
+// The fields the whole resume should repeat, of the record a window shows.
+struct FactField {
+  resume::ResumePart part;
+  size_t index;
+  bool telephone;
+};
+constexpr FactField kFactFields[] = {
+    {resume::ResumePart::Personal, 0, false},
+    {resume::ResumePart::Personal, 5, true},
+    {resume::ResumePart::Personal, 6, true},
+    {resume::ResumePart::Work, 0, false},
+};
+
+// Only a file the viewer shows without fail has a record to compare.
+void CollectFacts(const SectionSchema& section, const pc::DataFile& file, const FieldScan& scan,
+                  size_t passes, const FileFindings& out, std::vector<Fact>& facts) {
+  if (out.HasError() || passes == 0) return;
+  const size_t first = (passes - 1) * section.FieldsPerPass();
+  for (const FactField& fact : kFactFields) {
+    if (fact.part != section.Part) continue;
+    const PlacedField field = scan.Field(first + fact.index);
+    facts.push_back({section.FieldNames[fact.index], std::string(field.Text), file.Name(),
+                     file.PlaceOf(field.Place.Start), fact.telephone});
+  }
+}
+
+std::vector<Fact> CheckSectionFiles(pc::DosFiles& files, pc::FileSystem& directory, Findings& all) {
+  std::vector<Fact> facts;
   // How many records the viewer reads from each later work file: as many as resume$.wk1 holds.
   std::optional<size_t> work_passes;
   for (const SectionSchema& section : SectionSchemas()) {
     const bool later_work_file =
         section.Part == resume::ResumePart::Work && section.DosName != resume::kWorkFiles[0];
     FileFindings out(FileNameFor(files, section.DosName));
-    std::vector<resume::Substitution> substitutions;
+    SubstitutionTally substitutions;
     pc::DataFile* file =
         OpenChecked(files, directory, section.DosName, section.Part,
                     Counted(section.FieldsPerPass(), "field") + ": " + SectionContents(section),
@@ -132,16 +170,68 @@ void CheckSectionFiles(pc::DosFiles& files, pc::FileSystem& directory, Findings&
       const size_t passes =
           CheckSectionFile(section, *file, scan, later_work_file ? work_passes : std::nullopt, out);
       if (section.DosName == resume::kWorkFiles[0]) work_passes = passes;
+      CollectFacts(section, *file, scan, passes, out, facts);
     }
     out.MoveInto(all);
+  }
+  return facts;
+}
+
+// Measured as the console writes the line from the frame's text column, where a tab runs to the
+// next multiple of eight.
+void CheckWholeResumeLine(std::string_view line, pc::TextPlace place, FileFindings& out) {
+  int column = resume::kWholeResumeTextColumn;
+  bool reported_width = false;
+  for (size_t at = 0; at < line.size(); ++at) {
+    const auto byte = static_cast<uint8_t>(line[at]);
+    const pc::TextPlace here{place.Line, place.Column + static_cast<int>(at)};
+    if (byte == '\t') {
+      do ++column;
+      while (column % 8 != 1);
+    } else if (byte == 7) {
+      out.Add(Series::ByteInLine, here, Severity::Warning,
+              [] { return "byte 7 rings the bell instead of showing; delete it"; });
+    } else if (byte == 11 || byte == 12 || (byte >= 28 && byte <= 31)) {
+      out.Add(Series::ByteInLine, here, Severity::Warning,
+              [&] { return "byte " + std::to_string(byte) + " is not shown; delete it"; });
+    } else {
+      if (byte < 32 || byte == 127) {
+        out.Add(Series::ByteInLine, here, Severity::Warning, [&] {
+          return "byte " + std::to_string(byte) + " shows as " +
+                 (byte == 0 ? std::string("a blank") : GlyphOf(byte)) + "; delete it";
+        });
+      }
+      ++column;
+    }
+    const int width = column - resume::kWholeResumeTextColumn;
+    if (width > static_cast<int>(resume::kWholeResumeLineWidth) && !reported_width) {
+      reported_width = true;
+      int total = column;
+      for (size_t rest = at + 1; rest < line.size(); ++rest) {
+        if (line[rest] == '\t') {
+          do ++total;
+          while (total % 8 != 1);
+        } else {
+          ++total;
+        }
+      }
+      const int line_width = total - resume::kWholeResumeTextColumn;
+      out.Add(Series::WideLine, here, Severity::Warning, [&] {
+        return "the line is " + std::to_string(line_width) + " columns wide, " +
+               std::to_string(line_width - static_cast<int>(resume::kWholeResumeLineWidth)) +
+               " more than the " + std::to_string(resume::kWholeResumeLineWidth) +
+               " inside the browser's frame, so it runs over the border; shorten it";
+      });
+    }
   }
 }
 
 // The browser's own reader gives the lines; each is measured as the console writes it from the
 // frame's text column, where a tab runs to the next multiple of eight.
-void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findings& all) {
+void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory,
+                          const std::vector<Fact>& facts, Findings& all) {
   FileFindings out(FileNameFor(files, resume::kWholeResumeFile));
-  std::vector<resume::Substitution> substitutions;
+  SubstitutionTally substitutions;
   pc::DataFile* file = OpenChecked(
       files, directory, resume::kWholeResumeFile, resume::ResumePart::Whole,
       "the whole resume as plain text, at most 63 lines of 76 characters", out, substitutions);
@@ -152,9 +242,11 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
     int first_unshown = 0;
     int last_unshown = 0;
     pc::TextPlace unshown_place;
+    WholeResumeText text;
     for (;;) {
       const size_t start = file->Offset();
       if (!file->ReadLine(line, std::string::npos)) break;
+      text.AddLine(line);
       ++entry;
       const pc::TextPlace place = file->PlaceOf(start);
       if (static_cast<size_t>(entry) > resume::kWholeResumeShownLines) {
@@ -166,53 +258,13 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
         continue;
       }
       if (line.size() > resume::kResumeLineLength) {
-        out.At(place, Severity::Warning,
-               "the line holds " + Counted(line.size(), "character") +
-                   "; the browser keeps the first 255, so shorten it");
+        out.Add(Series::LongLine, place, Severity::Warning, [&] {
+          return "the line holds " + Counted(line.size(), "character") +
+                 "; the browser keeps the first 255, so shorten it";
+        });
         line.resize(resume::kResumeLineLength);
       }
-      int column = resume::kWholeResumeTextColumn;
-      bool reported_width = false;
-      for (size_t at = 0; at < line.size(); ++at) {
-        const auto byte = static_cast<uint8_t>(line[at]);
-        const pc::TextPlace here{place.Line, place.Column + static_cast<int>(at)};
-        if (byte == '\t') {
-          do ++column;
-          while (column % 8 != 1);
-        } else if (byte == 7) {
-          out.At(here, Severity::Warning, "byte 7 rings the bell instead of showing; delete it");
-        } else if (byte == 11 || byte == 12 || (byte >= 28 && byte <= 31)) {
-          out.At(here, Severity::Warning,
-                 "byte " + std::to_string(byte) + " is not shown; delete it");
-        } else {
-          if (byte < 32 || byte == 127) {
-            out.At(here, Severity::Warning,
-                   "byte " + std::to_string(byte) + " shows as " +
-                       (byte == 0 ? std::string("a blank") : GlyphOf(byte)) + "; delete it");
-          }
-          ++column;
-        }
-        const int width = column - resume::kWholeResumeTextColumn;
-        if (width > static_cast<int>(resume::kWholeResumeLineWidth) && !reported_width) {
-          reported_width = true;
-          int total = column;
-          for (size_t rest = at + 1; rest < line.size(); ++rest) {
-            if (line[rest] == '\t') {
-              do ++total;
-              while (total % 8 != 1);
-            } else {
-              ++total;
-            }
-          }
-          const int line_width = total - resume::kWholeResumeTextColumn;
-          out.At(here, Severity::Warning,
-                 "the line is " + std::to_string(line_width) + " columns wide, " +
-                     std::to_string(line_width - static_cast<int>(resume::kWholeResumeLineWidth)) +
-                     " more than the " + std::to_string(resume::kWholeResumeLineWidth) +
-                     " inside the browser's frame, so it runs over the border; "
-                     "shorten it");
-        }
-      }
+      CheckWholeResumeLine(line, place, out);
     }
     if (first_unshown != 0) {
       const std::string which = first_unshown == last_unshown
@@ -225,6 +277,7 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory, Findin
                  " lines, so shorten the "
                  "resume");
     }
+    ReportMissingFacts(facts, text, out);
   }
   out.MoveInto(all);
 }
@@ -247,8 +300,8 @@ Findings CheckResume(pc::FileSystem& directory) {
   Findings all;
   CheckForStoppedImport(directory, all);
   CheckSettingsFile(files, directory, all);
-  CheckSectionFiles(files, directory, all);
-  CheckWholeResumeFile(files, directory, all);
+  const std::vector<Fact> facts = CheckSectionFiles(files, directory, all);
+  CheckWholeResumeFile(files, directory, facts, all);
   files.CloseAll();
   return all;
 }

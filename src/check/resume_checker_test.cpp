@@ -39,7 +39,8 @@ std::map<std::string, std::string> CleanResume() {
       {"resume$.wk4", WorkRecord("Fourth Works")},
       {"resume$.ref", Lines({"Ref One", "1 First Street", "Anytown", "NY", "Ref Two",
                              "2 Second Street", "Othertown", "PA"})},
-      {"asc$.dat", Lines({"APPLICANT NAME", "", "OBJECTIVE"})},
+      {"asc$.dat", Lines({"APPLICANT NAME", "Home: (555) 0100   Work: 555.0199", "", "EXPERIENCE",
+                          "First Works, Second Works", "Third  works", "", "FOURTH WORKS"})},
   };
 }
 
@@ -68,6 +69,10 @@ std::vector<std::string> Diagnostics(const BrokenResume& c) {
   std::vector<std::string> lines;
   for (const Finding& finding : CheckResume(directory)) lines.push_back(FormatFinding(finding));
   return lines;
+}
+
+void PrintTo(const BrokenResume& c, std::ostream* out) {
+  *out << c.name;
 }
 
 class ResumeCheckerTest : public ::testing::TestWithParam<BrokenResume> {};
@@ -133,9 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "here, after 3 of the 10 fields of group 1, and nothing after it is read; "
                       "delete it (Error 62 when \"Education\" is chosen)"}},
         BrokenResume{"LaterWorkFileWithFewerRecords",
-                     {{"resume$.wk1", WorkRecord("First") + WorkRecord("Earlier")},
-                      {"resume$.wk2", WorkRecord("Second") + WorkRecord("Earlier")},
-                      {"resume$.wk4", WorkRecord("Fourth") + WorkRecord("Earlier")}},
+                     {{"resume$.wk1", WorkRecord("Earlier") + WorkRecord("First Works")},
+                      {"resume$.wk2", WorkRecord("Earlier") + WorkRecord("Second Works")},
+                      {"resume$.wk4", WorkRecord("Earlier") + WorkRecord("Fourth Works")}},
                      {"resume$.wk1:11:1: warning: the file holds 2 records of 10 fields; only the "
                       "last, from line 11, is shown, so keep just the one",
                       "resume$.wk2:11:1: warning: the file holds 2 records of 10 fields; only the "
@@ -216,7 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
              "shows 39 characters, 1 more than the 38 inside the window, so it covers "
              "the frame; shorten it",
              "RESUME$.OBJ:1:1: warning: field 1 (objective line 1) shows 69 characters, "
-             "1 more than the 68 inside the window, so it covers the frame; shorten it"}},
+             "1 more than the 68 inside the window, so it covers the frame; shorten it",
+             "asc$.dat: warning: the name \"A name long enough to reach past the frame\" "
+             "(resume$.per:1:1) "
+             "appears nowhere in this text, which the browser shows; make the two agree"}},
         BrokenResume{
             "FieldCutAt255Characters",
             {{"RESUME$.OBJ", Lines({"a", "b", "c", k300})}},
@@ -235,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "window shows only \", \""}},
         BrokenResume{
             "CharactersShownByANearerForm",
-            {{"resume$.per",
+            {{"asc$.dat", CleanResume()["asc$.dat"] + Lines({"\xC5\x81UCJA NOWAK"})},
+             {"resume$.per",
               Lines({"\xC5\x81ucja Nowak", "ul. Ko\xC5\x9B\x63ielna 7", "Pozna\xC5\x84", "WP",
                      "61-001", "555\xE2\x80\x93\x30\x31\x30\x30", "\xF0\x9F\x93\x9E 555-0199"},
                     "\n")}},
@@ -244,12 +253,42 @@ INSTANTIATE_TEST_SUITE_P(
              "resume$.per:3:6: warning: \"ń\" (U+0144) shows as \"n\"",
              "resume$.per:6:4: warning: \"–\" (U+2013) shows as \"-\"",
              "resume$.per:7:1: warning: \"📞\" (U+1F4DE) has no form in code page 437 "
-             "and shows as \"?\""}},
+             "and shows as \"?\"",
+             "asc$.dat:9:1: warning: \"Ł\" (U+0141) shows as \"L\""}},
+        BrokenResume{
+            "ControlCharactersOfTheFileAreWrittenOut",
+            {{"resume$.ref", Lines({"Ref\xC2\x9BOne", "1 First \xE2\x80\xAEStreet", "Anytown", "NY",
+                                    "Ref Two", "2 Second Street", "Othertown", "PA"})}},
+            {"resume$.ref:1:4: warning: \"\\u{009B}\" (U+009B) has no form in code page "
+             "437 and shows as \"?\"",
+             "resume$.ref:2:9: warning: \"\\u{202E}\" (U+202E) is not shown"}},
+        BrokenResume{"MixedEncodings",
+                     {{"resume$.per", Lines({"Applicant Name", "M\x81hlweg 1", "K\xC3\xB6ln", "NY",
+                                             "10001", "555-0100", "555-0199"})}},
+                     {"resume$.per:3:2: warning: this file mixes encodings: \"ö\" here looks "
+                      "like UTF-8, but line 2 column 2 is not UTF-8, so the file is read as code "
+                      "page 437 and this shows as \"├╢\"; save the whole file as UTF-8"}},
+        BrokenResume{"FactsTheWholeResumeLacks",
+                     {{"resume$.per", Lines({"Applicant Name", "100 Main Street", "Anytown", "NY",
+                                             "10001", "555-0123", "name@example.org"})},
+                      {"resume$.wk3", WorkRecord("Other Works")}},
+                     {"asc$.dat: warning: the home telephone \"555-0123\" (resume$.per:6:1) "
+                      "appears nowhere in this text, which the browser shows; make the two agree",
+                      "asc$.dat: warning: the work telephone \"name@example.org\" "
+                      "(resume$.per:7:1) appears nowhere in this text, which the browser shows; "
+                      "make the two agree",
+                      "asc$.dat: warning: the employer \"Other Works\" (resume$.wk3:1:1) "
+                      "appears nowhere in this text, which the browser shows; make the two "
+                      "agree"}},
         BrokenResume{"WholeResumeLines",
                      {{"asc$.dat", std::string(80, 'w') + "\r\n\tbell\x07\r\n" +
                                        [] {
                                          std::string rest;
-                                         for (int i = 3; i <= 66; ++i)
+                                         rest += "Applicant Name, 555-0100, 555-0199\r\n";
+                                         rest +=
+                                             "First Works, Second Works, Third Works, "
+                                             "Fourth Works\r\n";
+                                         for (int i = 5; i <= 66; ++i)
                                            rest += i == 65 ? "\r\n" : "line\r\n";
                                          return rest;
                                        }()}},
@@ -277,6 +316,38 @@ TEST(ResumeChecker, AnUnreadableFileIsError75) {
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(FormatFinding(findings[0]),
             "resume$.edu: error: the file cannot be read (Error 75 when \"Education\" is chosen)");
+}
+
+// A screenful of one kind, then one line for the rest, which the summary counts in full.
+TEST(ResumeChecker, ListsTwentyFindingsOfAKindAndSumsUpTheRest) {
+  BrokenResume tabs{
+      "Tabs", {{"RESUME$.OBJ", Lines({std::string(30, '\t') + "a", "b", "c", "d"})}}, {}};
+  const std::vector<std::string> lines = Diagnostics(tabs);
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(lines[19],
+            "RESUME$.OBJ:1:20: warning: a tab in field 1 (objective line 1) shows as \"○\"; use "
+            "spaces");
+  EXPECT_EQ(lines[20],
+            "RESUME$.OBJ:1:20: warning: and 10 more like this, from line 1 column 21 to line 1 "
+            "column 30");
+  testing_support::VirtualFileSystem directory;
+  for (const auto& [name, contents] : CleanResume()) directory.Create(name, contents);
+  directory.Create("RESUME$.OBJ", tabs.changes["RESUME$.OBJ"]);
+  EXPECT_EQ(Summary(CheckResume(directory)), "no errors, 30 warnings in the resume's 10 files.");
+}
+
+// Outside a UTF-8 locale every character above 127 is written out, so no byte of it can start a
+// control sequence in a terminal that reads eight-bit controls.
+TEST(Findings, OutsideUtf8EveryCharacterAbove127IsWrittenOut) {
+  const Finding finding{"asc$.dat", 9, 30, Severity::Warning, "\"“\" (U+201C) shows as '\"'"};
+  EXPECT_EQ(FormatFinding(finding, "r\xC3\xA9sum\xC3\xA9\x1B]2;x\x07", pc::MessageCharset::kAscii),
+            "r\\u{00E9}sum\\u{00E9}\\e]2;x\\x07/asc$.dat:9:30: warning: \"\\u{201C}\" (U+201C) "
+            "shows as '\"'");
+  EXPECT_EQ(FormatFinding(finding, "r\xC3\xA9sum\xC3\xA9\x1B]2;x\x07"),
+            "résumé\\e]2;x\\x07/asc$.dat:9:30: warning: \"“\" (U+201C) shows as '\"'");
+  // A file name from the directory listing is outside text too.
+  EXPECT_EQ(FormatFinding({".career-import-\x1B[2J", 0, 0, Severity::Warning, "left"}),
+            ".career-import-\\e[2J: warning: left");
 }
 
 TEST(Findings, SummaryAndStatusCountErrorsAndWarnings) {

@@ -35,6 +35,12 @@ struct SectionSchema {
 std::span<const SectionSchema> SectionSchemas();
 // What a file of the section holds, for a message: "name, street, ... and work telephone".
 std::string SectionContents(const SectionSchema& section);
+// "record", or "group" where a pass holds several records.
+std::string_view GroupNoun(const SectionSchema& section);
+// A field by its index in the file: "field 3 (city)", "field 7 (city of school 2)", "field 3
+// (city) of record 2"; and a run of them, "field 2 (...) to field 8 (...)".
+std::string FieldName(const SectionSchema& section, size_t index);
+std::string FieldRange(const SectionSchema& section, size_t first, size_t last);
 
 // Checks one opened section file. `passes_read` is how many passes the viewer reads from the
 // file: none for the files it reads to their end, resume$.wk1's count for the other work files.

@@ -112,7 +112,7 @@ std::unique_ptr<pc::ByteSource> OpenRegularFile(const std::string& name, pc::Saf
     error = pc::kPathFileAccessError;
     return nullptr;
   }
-  if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > kLargestFileBytes) {
+  if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > pc::kLargestFileBytes) {
     close(fd);
     error = pc::kOutOfMemory;
     return nullptr;

@@ -15,9 +15,6 @@
 
 namespace host {
 
-// No file the program reads is anywhere near this; a larger one is error 7, as is one that
-// turns out longer than its size said (as files under /proc do).
-inline constexpr size_t kLargestFileBytes = 16 * 1024 * 1024 - 1;
 inline constexpr size_t kBytesBetweenSafePoints = 64 * 1024;
 
 class CurrentDirectory final : public pc::FileSystem {

@@ -14,6 +14,7 @@
 #include "import/replacement.h"
 #include "import/resume_files.h"
 #include "pc/dos_files.h"
+#include "pc/file_system.h"
 
 namespace import_resume {
 namespace {
@@ -65,7 +66,7 @@ std::string ReadInput(const fs::path& input) {
   struct stat info {};
   if (fstat(fd, &info) == 0) {
     if (S_ISDIR(info.st_mode)) throw InputError("cannot read it: " + SystemError(EISDIR));
-    if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > host::kLargestFileBytes)
+    if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > pc::kLargestFileBytes)
       TooLarge();
   }
   std::string bytes;
@@ -79,7 +80,7 @@ std::string ReadInput(const fs::path& input) {
     }
     if (got < 0) throw InputError("cannot read it: " + SystemError(errno));
     bytes.resize(size + static_cast<size_t>(got));
-    if (bytes.size() > host::kLargestFileBytes) TooLarge();
+    if (bytes.size() > pc::kLargestFileBytes) TooLarge();
     if (got == 0) break;
   }
   bytes.shrink_to_fit();

@@ -99,8 +99,9 @@ TextPlace DataFile::PlaceOf(size_t offset) const {
     int previous = kEndOfData;
     for (size_t at = 0; at < data_.size(); ++at) {
       const auto byte = static_cast<uint8_t>(data_[at]);
-      if (byte == '\r' || (byte == '\n' && previous != '\r')) line_starts_.push_back(at + 1);
-      if (byte == '\n' && previous == '\r') line_starts_.back() = at + 1;
+      if (byte == '\r' || (byte == '\n' && previous != '\r'))
+        line_starts_.push_back(static_cast<uint32_t>(at + 1));
+      if (byte == '\n' && previous == '\r') line_starts_.back() = static_cast<uint32_t>(at + 1);
       previous = byte;
     }
   }

@@ -69,7 +69,7 @@ class DataFile {
   bool open_ = false;
   std::string data_;  // up to the end-of-file mark
   std::vector<size_t> text_offsets_;
-  mutable std::vector<size_t> line_starts_;  // built on the first PlaceOf
+  mutable std::vector<uint32_t> line_starts_;  // built on the first PlaceOf; files are < 4 GiB
   size_t end_ = 0;  // of the data proper: blank lines at the end of a Unix file lie beyond
   bool unix_line_ends_ = false;
   bool ended_by_mark_ = false;

@@ -12,6 +12,12 @@
 
 namespace pc {
 
+// No file the program reads is anywhere near this; a larger one is error 7, as is one that
+// turns out longer than its size said (as files under /proc do).
+inline constexpr size_t kLargestFileBytes = 16 * 1024 * 1024 - 1;
+// "16 MiB", the limit as messages give it: files are less than this.
+inline constexpr size_t kFileLimitMiB = (kLargestFileBytes + 1) / (1024 * 1024);
+
 class ByteSource {
  public:
   virtual ~ByteSource() = default;

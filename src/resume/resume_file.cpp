@@ -7,19 +7,26 @@ namespace resume {
 // character shown by a nearer form is text whatever that form is: a curly quote made straight
 // neither opens nor closes a quoted field.
 pc::DataFile& OpenResumeFile(pc::DosFiles& files, std::string_view dos_name,
-                             std::vector<Substitution>* substitutions) {
+                             const SubstitutionSink& each) {
   pc::DataFile& file = files.Open(dos_name);
-  if (substitutions != nullptr) substitutions->clear();
   if (!IsUtf8WithHighBytes(file.Data())) return file;
-  Transcoded text = TranscodeUtf8ToCp437(file.Data());
   std::vector<size_t> text_offsets;
-  for (const Substitution& substitution : text.Substitutions) {
+  std::string text = TranscodeUtf8ToCp437(file.Data(), [&](const Substitution& substitution) {
     for (size_t i = 0; i < substitution.Replacement.size(); ++i)
       text_offsets.push_back(substitution.OutputIndex + i);
-  }
-  file.ReplaceData(std::move(text.Text), std::move(text_offsets));
-  if (substitutions != nullptr) *substitutions = std::move(text.Substitutions);
+    if (each) each(substitution);
+  });
+  file.ReplaceData(std::move(text), std::move(text_offsets));
   return file;
+}
+
+pc::DataFile& OpenResumeFile(pc::DosFiles& files, std::string_view dos_name,
+                             std::vector<Substitution>* substitutions) {
+  if (substitutions == nullptr) return OpenResumeFile(files, dos_name, SubstitutionSink());
+  substitutions->clear();
+  return OpenResumeFile(files, dos_name, [&](const Substitution& substitution) {
+    substitutions->push_back(substitution);
+  });
 }
 
 }  // namespace resume

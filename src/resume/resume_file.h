@@ -16,5 +16,8 @@ namespace resume {
 // character shown by a nearer form or "?", at its place in the file's data as read.
 pc::DataFile& OpenResumeFile(pc::DosFiles& files, std::string_view dos_name,
                              std::vector<Substitution>* substitutions = nullptr);
+// The same, each substitution handed to `each` as it is made.
+pc::DataFile& OpenResumeFile(pc::DosFiles& files, std::string_view dos_name,
+                             const SubstitutionSink& each);
 
 }  // namespace resume

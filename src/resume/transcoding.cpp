@@ -19,10 +19,11 @@ constexpr char kCp437Bullet = static_cast<char>(0xF9);
 constexpr char kCp437SharpS = static_cast<char>(0xE1);
 constexpr uint8_t kFirstPrintableByte = 0x20;
 
+// Kept for every character of a file at once, so kept small.
 struct CodePoint {
   char32_t value;  // kReplacementCharacter for a byte that is not valid UTF-8
-  size_t offset;
-  size_t length;
+  uint32_t offset;
+  uint8_t length;
   bool valid;
 };
 
@@ -34,10 +35,11 @@ std::vector<CodePoint> Decode(std::string_view utf8, size_t start) {
     const utf8proc_ssize_t length =
         utf8proc_iterate(bytes + at, static_cast<utf8proc_ssize_t>(utf8.size() - at), &value);
     if (length <= 0) {
-      points.push_back({kReplacementCharacter, at, 1, false});
+      points.push_back({kReplacementCharacter, static_cast<uint32_t>(at), 1, false});
       ++at;
     } else {
-      points.push_back({static_cast<char32_t>(value), at, static_cast<size_t>(length), true});
+      points.push_back({static_cast<char32_t>(value), static_cast<uint32_t>(at),
+                        static_cast<uint8_t>(length), true});
       at += static_cast<size_t>(length);
     }
   }
@@ -181,11 +183,11 @@ std::optional<std::string> NearerForm(char32_t code_point) {
 
 class Writer {
  public:
-  explicit Writer(Transcoded& out) : out_(out) {}
+  Writer(std::string& text, const SubstitutionSink& each) : text_(text), each_(each) {}
 
   void Put(char32_t code_point, size_t input_offset) {
     if (const std::optional<char> byte = OwnByte(code_point)) {
-      out_.Text.push_back(*byte);
+      text_.push_back(*byte);
       return;
     }
     if (const std::optional<std::string> form = NearerForm(code_point)) {
@@ -202,11 +204,12 @@ class Writer {
  private:
   void Substitute(char32_t code_point, size_t input_offset, SubstitutionKind kind,
                   const std::string& replacement) {
-    out_.Substitutions.push_back({out_.Text.size(), input_offset, code_point, kind, replacement});
-    out_.Text += replacement;
+    each_({text_.size(), input_offset, code_point, kind, replacement});
+    text_ += replacement;
   }
 
-  Transcoded& out_;
+  std::string& text_;
+  const SubstitutionSink& each_;
 };
 
 // Composes one starter and the marks that follow it. Composition never joins two starters into
@@ -256,8 +259,15 @@ bool IsUtf8WithHighBytes(std::string_view bytes) {
 
 Transcoded TranscodeUtf8ToCp437(std::string_view utf8) {
   Transcoded out;
-  out.Text.reserve(utf8.size());
-  Writer writer(out);
+  out.Text = TranscodeUtf8ToCp437(
+      utf8, [&](const Substitution& substitution) { out.Substitutions.push_back(substitution); });
+  return out;
+}
+
+std::string TranscodeUtf8ToCp437(std::string_view utf8, const SubstitutionSink& each) {
+  std::string text;
+  text.reserve(utf8.size());
+  Writer writer(text, each);
   const size_t start = utf8.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   const std::vector<CodePoint> points = Decode(utf8, start);
   std::vector<utf8proc_int32_t> composed(8);
@@ -271,7 +281,7 @@ Transcoded TranscodeUtf8ToCp437(std::string_view utf8) {
     size_t end = first + 1;
     while (end < points.size() && !IsStarter(points[end])) ++end;
     if (end == first + 1 && point.value < 0x80) {
-      out.Text.push_back(static_cast<char>(point.value));
+      text.push_back(static_cast<char>(point.value));
     } else {
       composed.resize(std::max<size_t>(composed.capacity(), 8));
       ComposeSegment(utf8, point, points[end - 1], composed);
@@ -280,7 +290,7 @@ Transcoded TranscodeUtf8ToCp437(std::string_view utf8) {
     }
     first = end;
   }
-  return out;
+  return text;
 }
 
 }  // namespace resume

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +45,9 @@ bool IsUtf8WithHighBytes(std::string_view bytes);
 // break the line, end the data or beep; it takes a nearer form like any missing character.
 // Bytes that are not valid UTF-8 become "?", each reported at its offset.
 Transcoded TranscodeUtf8ToCp437(std::string_view utf8);
+// The same, each substitution handed to `each` as it is made instead of kept: a file may hold
+// millions.
+using SubstitutionSink = std::function<void(const Substitution&)>;
+std::string TranscodeUtf8ToCp437(std::string_view utf8, const SubstitutionSink& each);
 
 }  // namespace resume

@@ -72,7 +72,8 @@ Run RunFor(resume::ResumePart part) {
 
 }  // namespace
 
-std::string ShowScreens(pc::FileSystem& directory, resume::ResumePart part) {
+std::string ShowScreens(pc::FileSystem& directory, resume::ResumePart part,
+                        pc::MessageCharset charset) {
   pc::InstantClock clock;
   pc::LastFrameDisplay display;
   pc::ScriptedKeys keys;
@@ -94,7 +95,7 @@ std::string ShowScreens(pc::FileSystem& directory, resume::ResumePart part) {
     keys.Add(kAnyKey, static_cast<int>(run.screens));
   }
   std::vector<std::string> screens;
-  keys.OnEachWait([&] { screens.push_back(pc::ScreenText(display.Cells())); });
+  keys.OnEachWait([&] { screens.push_back(pc::ScreenText(display.Cells(), charset)); });
 
   std::string failure;
   try {
@@ -102,7 +103,7 @@ std::string ShowScreens(pc::FileSystem& directory, resume::ResumePart part) {
     console::PaintBackground(console);
     run.show(section_screens, browser);
   } catch (const pc::RunTimeError& error) {
-    failure = error.what();
+    failure = pc::EscapedForMessage(error.what(), charset);
   }
   std::string text;
   for (size_t i = 0; i < screens.size(); ++i) {

@@ -6,12 +6,15 @@
 #include <string>
 
 #include "pc/file_system.h"
+#include "pc/message_text.h"
 #include "resume/resume_parts.h"
 
 namespace show {
 
-// Each screen as 25 lines of 80 characters of UTF-8 text, under a heading line naming it. A
-// run-time error the screen would end with stands in place of the screens still to come.
-std::string ShowScreens(pc::FileSystem& directory, resume::ResumePart part);
+// Each screen as 25 lines of 80 characters, under a heading line naming it: UTF-8 text, or the
+// viewer's ASCII look-alikes for a terminal that reads nothing else. A run-time error the screen
+// would end with stands in place of the screens still to come.
+std::string ShowScreens(pc::FileSystem& directory, resume::ResumePart part,
+                        pc::MessageCharset charset = pc::MessageCharset::kUtf8);
 
 }  // namespace show

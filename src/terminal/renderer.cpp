@@ -4,9 +4,9 @@
 #include <charconv>
 #include <limits>
 
+#include "pc/ascii_glyphs.h"
 #include "pc/code_page_437.h"
 #include "pc/video_adapter.h"
-#include "terminal/ascii_glyphs.h"
 
 namespace terminal {
 namespace {
@@ -92,7 +92,7 @@ void Renderer::PrepareGlyphs(bool (*one_column)(char32_t)) {
   std::array<char, 128> line_drawing{};
   if (!caps_.smacs.empty()) PrepareLineDrawing(line_drawing);
   for (int byte = 0; byte < 256; ++byte) {
-    const AsciiGlyph fallback = AsciiFallback(static_cast<uint8_t>(byte));
+    const pc::AsciiGlyph fallback = pc::AsciiFallback(static_cast<uint8_t>(byte));
     Glyph& glyph = glyphs_[byte];
     std::string bytes;
     if (options_.unicode) {

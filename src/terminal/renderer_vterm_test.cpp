@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/ascii_glyphs.h"
 #include "pc/code_page_437.h"
 #include "support/renderer_pages.h"
-#include "terminal/ascii_glyphs.h"
 #include "terminal/colour_map.h"
 #include "terminal/renderer.h"
 #include "terminal/terminal_capabilities.h"
@@ -100,7 +100,7 @@ class RenderedPictureTest : public ::testing::TestWithParam<TerminalSetup> {
     } else if (setup.unicode) {
       expected.code_point = pc::Cp437ToUnicode(character);
     } else {
-      const AsciiGlyph fallback = AsciiFallback(character);
+      const pc::AsciiGlyph fallback = pc::AsciiFallback(character);
       const uint32_t drawn = fallback.line_drawing != 0 && !caps_.smacs.empty()
                                  ? line_drawing_[static_cast<unsigned char>(fallback.line_drawing)]
                                  : 0;

@@ -24,9 +24,10 @@ struct Completed {
   int status = -1;
 };
 
-// Runs the program to its end in `directory` with stdin from /dev/null.
+// Runs the program to its end in `directory` with stdin from /dev/null, in `locale`.
 Completed RunProgram(const std::vector<std::string>& arguments,
-                     const std::filesystem::path& directory) {
+                     const std::filesystem::path& directory,
+                     const std::string& locale = "C.UTF-8") {
   int out_pipe[2];
   int err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
@@ -39,6 +40,7 @@ Completed RunProgram(const std::vector<std::string>& arguments,
     close(out_pipe[0]);
     close(err_pipe[0]);
     if (chdir(directory.c_str()) != 0) _exit(126);
+    setenv("LC_ALL", locale.c_str(), 1);
     std::vector<char*> argv;
     std::string program = CAREER_BINARY;
     argv.push_back(program.data());
@@ -187,6 +189,36 @@ TEST(CheckEndToEnd, TheUtf8SampleHasNoErrorsAndNamesOnlyItsCurlyQuotes) {
                                "/asc$.dat:9:37: warning: \"”\" (U+201D) shows as '\"'\n"
                                "no errors, 6 warnings in the resume's 10 files.\n");
   EXPECT_EQ(completed.status, 0);
+}
+
+// Outside a UTF-8 locale nothing above 127 is written: the characters of the messages are
+// written out, and the screens drawn in the viewer's ASCII look-alikes.
+TEST(CheckEndToEnd, OutsideAUtf8LocaleWritesAsciiAlone) {
+  const Completed check = RunProgram({"--check", CAREER_UTF8_SAMPLE_DIR}, "/", "C");
+  EXPECT_NE(check.out.find("/resume$.per:2:12: warning: \"\\u{2019}\" (U+2019) shows as \"'\"\n"),
+            std::string::npos)
+      << check.out;
+  EXPECT_TRUE(check.out.ends_with("no errors, 6 warnings in the resume's 10 files.\n"))
+      << check.out;
+  const Completed show = RunProgram({"--show=personal", CAREER_UTF8_SAMPLE_DIR}, "/", "C");
+  EXPECT_NE(show.out.find("|               Zoe Nunez              |"), std::string::npos)
+      << show.out;
+  for (const std::string* out : {&check.out, &show.out}) {
+    EXPECT_TRUE(std::all_of(out->begin(), out->end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+  }
+}
+
+TEST(CheckEndToEnd, AFileTooLargeToReadIsNamedAsSuch) {
+  TemporaryDirectory directory;
+  CopySampleResume(directory.Path());
+  std::filesystem::resize_file(directory.Path() / "resume$.wk2", std::uintmax_t{16} << 20);
+  const Completed completed = RunProgram({"--check"}, directory.Path());
+  EXPECT_EQ(completed.out,
+            "resume$.wk2: error: the file is too large: the viewer reads files of less than 16 "
+            "MiB (Error 7 when \"Work Experience\" is chosen)\n"
+            "1 error, no warnings in the resume's 10 files.\n");
+  EXPECT_EQ(completed.status, 1);
 }
 
 TEST(ShowEndToEnd, TheUtf8SamplesPersonalWindowShowsItsAccentedName) {

@@ -16,6 +16,11 @@
 namespace e2e {
 namespace {
 
+// What follows the report on a file that is too large.
+std::string TooLarge(const std::string& file) {
+  return "career-reader: " + file + " is too large: the program reads files of less than 16 MiB\n";
+}
+
 // The line after a report on a resume file that points to the checker.
 const std::string kCheckSuggestion =
     "career-reader: to see every problem in the resume's files, with its line and what to do, "
@@ -75,8 +80,8 @@ TEST_P(HugeSettingsFile, IsError7NamingItAtOnce) {
   PtySession session(CareerReaderIn(resume.Path()));
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_TRUE(session.Exit()->exited && session.Exit()->code == 7) << session.Exit()->Describe();
-  EXPECT_EQ(session.Stderr(),
-            "Error 7: out of memory in " + std::string(huge.file) + "\n" + kCheckSuggestion);
+  EXPECT_EQ(session.Stderr(), "Error 7: out of memory in " + std::string(huge.file) + "\n" +
+                                  TooLarge(huge.file) + kCheckSuggestion);
   EXPECT_EQ(session.RawOutput(), "");
   EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
 }
@@ -101,7 +106,8 @@ TEST(Limits, AHugeSectionFileIsReportedOnTheScreenAsError7) {
   session.SendKeys(std::string(kEnterKey));
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_TRUE(session.Exit()->exited && session.Exit()->code == 7) << session.Exit()->Describe();
-  EXPECT_EQ(session.Stderr(), "Error 7: out of memory in resume$.per\n" + kCheckSuggestion);
+  EXPECT_EQ(session.Stderr(),
+            "Error 7: out of memory in resume$.per\n" + TooLarge("resume$.per") + kCheckSuggestion);
   EXPECT_TRUE(ScreenShows(session.CurrentScreen(), "Error 7: out of memory in resume$.per"));
   EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
 }

@@ -13,4 +13,8 @@ Transcoded TranscodeUtf8ToCp437(std::string_view utf8) {
   return Transcoded{std::string(utf8), {}};
 }
 
+std::string TranscodeUtf8ToCp437(std::string_view utf8, const SubstitutionSink&) {
+  return std::string(utf8);
+}
+
 }  // namespace resume

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace terminal {
+namespace pc {
 
 struct AsciiGlyph {
   char ascii = ' ';
@@ -16,4 +16,4 @@ struct AsciiGlyph {
 
 AsciiGlyph AsciiFallback(uint8_t byte);
 
-}  // namespace terminal
+}  // namespace pc

@@ -1,8 +1,8 @@
-#include "terminal/ascii_glyphs.h"
+#include "pc/ascii_glyphs.h"
 
 #include <gtest/gtest.h>
 
-namespace terminal {
+namespace pc {
 namespace {
 
 TEST(AsciiGlyphsTest, FramesUseTheLineDrawingSetAndTextStaysReadable) {
@@ -25,4 +25,4 @@ TEST(AsciiGlyphsTest, FramesUseTheLineDrawingSetAndTextStaysReadable) {
 }
 
 }  // namespace
-}  // namespace terminal
+}  // namespace pc

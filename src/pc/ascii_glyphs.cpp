@@ -1,9 +1,9 @@
-#include "terminal/ascii_glyphs.h"
+#include "pc/ascii_glyphs.h"
 
 #include <array>
 #include <string_view>
 
-namespace terminal {
+namespace pc {
 namespace {
 
 struct Override {
@@ -63,4 +63,4 @@ AsciiGlyph AsciiFallback(uint8_t byte) {
   return kTable[byte];
 }
 
-}  // namespace terminal
+}  // namespace pc
