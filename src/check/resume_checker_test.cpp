@@ -52,10 +52,6 @@ struct BrokenResume {
   std::vector<std::string> diagnostics;
 };
 
-void PrintTo(const BrokenResume& test_case, std::ostream* out) {
-  *out << test_case.name;
-}
-
 std::vector<std::string> Diagnostics(const BrokenResume& c) {
   testing_support::VirtualFileSystem directory;
   std::map<std::string, std::string> files = CleanResume();
