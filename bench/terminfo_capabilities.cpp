@@ -40,8 +40,8 @@ std::function<int64_t(int)> Table(const std::string& format, bool glyph_first) {
 SequenceLengths SequenceLengths::FromTerminfo(std::string_view terminal_type) {
   const std::string type(terminal_type);
   terminal::TerminalCapabilities entry;
-  std::string problem;
-  if (!terminal::LoadCapabilities(type.c_str(), entry, problem)) throw std::runtime_error(problem);
+  if (!terminal::LoadCapabilities(type.c_str(), entry))
+    throw std::runtime_error("unknown terminal type " + type);
   return Of(entry);
 }
 

@@ -10,6 +10,9 @@ install(TARGETS career-reader RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET career-import)
   install(TARGETS career-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+if(TARGET career-publish)
+  install(TARGETS career-publish RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # gzip -9n: no name or time stamp in the header, so the same page always gives the same bytes.
 find_program(GZIP_PROGRAM gzip REQUIRED)
@@ -33,9 +36,9 @@ list(APPEND CAREER_COMPRESSED_DOCS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/man)
 add_custom_target(career_compressed_docs ALL DEPENDS ${CAREER_COMPRESSED_DOCS})
 
-# serving.md beside them: the man page points readers of a served resume to it.
+# serving.md and publishing.md beside them: the man pages point to them.
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright
-  ${CMAKE_CURRENT_SOURCE_DIR}/docs/serving.md
+  ${CMAKE_CURRENT_SOURCE_DIR}/docs/serving.md ${CMAKE_CURRENT_SOURCE_DIR}/docs/publishing.md
   ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CAREER_DOC_DIR})
 install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/examples/ DESTINATION ${CAREER_DOC_DIR}/examples)
 # The browser program and its page, where career-publish finds them once installed.
@@ -56,7 +59,7 @@ set(CPACK_PACKAGE_DESCRIPTION "Career Reader shows a job seeker's resume, held i
 text files, on a full 80 x 25 PC text screen in any terminal: each section in
 its own framed window, a page browser for the whole resume, printing and a
 temporary shell. A secure mode serves the resume over SSH without letting
-readers reach the host.")
+readers reach the host; career-publish writes it as a static web site.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

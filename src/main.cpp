@@ -20,6 +20,7 @@
 #include "host/refusing_command_runner.h"
 #include "pc/emulated_pc.h"
 #include "pc/file_system.h"
+#include "pc/message_text.h"
 #include "pc/run_time_error.h"
 #include "pc/video_adapter.h"
 #include "program/career_reader.h"
@@ -27,6 +28,7 @@
 #include "program/program_options.h"
 #include "resume/file_names.h"
 #include "show/section_show.h"
+#include "terminal/locale_choice.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_clock.h"
 #include "terminal/terminal_keys.h"
@@ -49,17 +51,23 @@ int RunCheck(const program::CommandLineOptions& options) {
   return check::ExitStatus(findings);
 }
 
+// One line of the program's own on stderr; what it repeats is escaped already.
+void Say(std::string_view line) {
+  std::fprintf(stderr, "career-reader: %.*s\n", static_cast<int>(line.size()), line.data());
+}
+
 // What keeps the program from starting: a DIR it cannot enter, or a terminal that cannot be used
 // (found at the start or at the first draw). Both end it with status 1.
 int CannotStart(std::string_view problem) {
-  std::fprintf(stderr, "career-reader: %.*s\n", static_cast<int>(problem.size()), problem.data());
+  Say(problem);
   return 1;
 }
 
 // Runs the program to its end: "Exit Program", or a run-time error reported on the screen and
-// on stderr, with a pointer to --check where a resume file was at fault.
+// on stderr, with a pointer to --check where a resume file was at fault. The report names a file
+// or an interpreter as found (SHELL, COMSPEC), so on stderr it is escaped as outside text.
 int RunToTheEnd(pc::EmulatedPc& pc, program::CareerReader& reader, terminal::Terminal& terminal,
-                const program::CommandLineOptions& command_line) {
+                const program::CommandLineOptions& command_line, pc::MessageCharset charset) {
   try {
     const int status = reader.Run();
     pc.video.PresentNow();
@@ -71,15 +79,16 @@ int RunToTheEnd(pc::EmulatedPc& pc, program::CareerReader& reader, terminal::Ter
     pc.files.CloseAll();
     pc.video.PresentNow();
     terminal.Restore();
-    std::fprintf(stderr, "%s\n", error.what());
+    std::fprintf(stderr, "%s\n", pc::EscapedForMessage(error.what(), charset).c_str());
     if (resume::IsResumeFile(error.File())) {
       // The PC's own words for it say nothing of the cause.
       if (error.Number() == pc::kOutOfMemory)
         std::fprintf(
             stderr,
             "career-reader: %s is too large: the program reads files of less than %zu MiB\n",
-            error.File().c_str(), pc::kFileLimitMiB);
-      std::fprintf(stderr, "%s\n", program::CheckSuggestion(command_line.directory).c_str());
+            pc::EscapedForMessage(error.File(), charset).c_str(), pc::kFileLimitMiB);
+      std::fprintf(stderr, "%s\n",
+                   program::CheckSuggestion(command_line.directory, charset).c_str());
     }
     return error.Number();
   }
@@ -88,7 +97,7 @@ int RunToTheEnd(pc::EmulatedPc& pc, program::CareerReader& reader, terminal::Ter
 // The emulated PC and the program live on the heap, so the program runs on a small stack
 // (ulimit -s 64).
 int RunProgram(terminal::Terminal& terminal, host::RealClock& host_clock,
-               const program::CommandLineOptions& command_line) {
+               const program::CommandLineOptions& command_line, pc::MessageCharset charset) {
   const program::ProgramOptions& options = command_line.program;
   host::CurrentDirectory directory(terminal);
   terminal::TerminalKeys keys(terminal, host_clock);
@@ -111,22 +120,28 @@ int RunProgram(terminal::Terminal& terminal, host::RealClock& host_clock,
   pc->video.SetVideoMode(pc::kColourTextMode);
   const auto reader = std::make_unique<program::CareerReader>(*pc, options);
   try {
-    return RunToTheEnd(*pc, *reader, terminal, command_line);
+    return RunToTheEnd(*pc, *reader, terminal, command_line, charset);
   } catch (const terminal::SetUpFailure& failure) {
     terminal.Restore();
     return CannotStart(failure.what());
   }
 }
 
-int RunCareerReader(const program::CommandLineOptions& options) {
+int RunCareerReader(const program::CommandLineOptions& options, bool unicode) {
   if (options.action == program::Action::Check) return RunCheck(options);
-  const bool unicode = terminal::ChooseUtf8Locale();
   host::RealClock clock;
+  terminal::TerminalOptions terminal_options;
+  terminal_options.unicode = unicode;
+  // Served over SSH through a login shell, Ctrl+\ would end the shell and the session before
+  // the reader's terminal is restored; a secure session has no use for it.
+  if (options.program.secure) terminal_options.quit = terminal::QuitCharacter::kOrdinaryKey;
   std::string problem;
+  std::string notice;
   const std::unique_ptr<terminal::Terminal> terminal =
-      terminal::Terminal::Open(unicode, clock, problem);
+      terminal::Terminal::Open(terminal_options, clock, problem, notice);
   if (!terminal) return CannotStart(problem);
-  return RunProgram(*terminal, clock, options);
+  if (!notice.empty()) Say(notice);
+  return RunProgram(*terminal, clock, options, terminal::MessageCharsetFor(unicode));
 }
 
 // The terminal library alone needs over 100 KiB of stack to read a terminal's description, more
@@ -137,6 +152,7 @@ constexpr size_t kProgramStackBytes = 8 * 1024 * 1024;
 
 struct ProgramThread {
   const program::CommandLineOptions* options = nullptr;
+  bool unicode = false;
   sigset_t signals_of_main{};
   int status = 0;
 };
@@ -144,13 +160,14 @@ struct ProgramThread {
 void* RunProgramThread(void* argument) {
   auto& thread = *static_cast<ProgramThread*>(argument);
   pthread_sigmask(SIG_SETMASK, &thread.signals_of_main, nullptr);
-  thread.status = RunCareerReader(*thread.options);
+  thread.status = RunCareerReader(*thread.options, thread.unicode);
   return nullptr;
 }
 
-int RunOnProgramThread(const program::CommandLineOptions& options) {
+int RunOnProgramThread(const program::CommandLineOptions& options, bool unicode) {
   ProgramThread thread;
   thread.options = &options;
+  thread.unicode = unicode;
   sigset_t all;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &thread.signals_of_main);
@@ -162,7 +179,7 @@ int RunOnProgramThread(const program::CommandLineOptions& options) {
   pthread_attr_destroy(&attributes);
   if (!started) {
     pthread_sigmask(SIG_SETMASK, &thread.signals_of_main, nullptr);
-    return RunCareerReader(options);
+    return RunCareerReader(options, unicode);
   }
   pthread_join(program, nullptr);
   return thread.status;
@@ -171,8 +188,12 @@ int RunOnProgramThread(const program::CommandLineOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The locale first: the messages repeat what the user gave in the characters the user's
+  // terminal shows.
+  const bool unicode = terminal::ChooseUtf8Locale();
+  const pc::MessageCharset charset = terminal::MessageCharsetFor(unicode);
   program::CommandLineOptions options =
-      program::ParseCommandLine(std::span<char*>(argv, static_cast<size_t>(argc)));
+      program::ParseCommandLine(std::span<char*>(argv, static_cast<size_t>(argc)), charset);
   switch (options.action) {
     case program::Action::Help:
       std::fputs(std::string(program::HelpText()).c_str(), stdout);
@@ -191,7 +212,7 @@ int main(int argc, char** argv) {
     options.program.secure = true;
   // Into DIR before anything else, so an interpreter the program starts begins there too.
   std::string problem;
-  if (!options.directory.empty() && !host::EnterDirectory(options.directory, problem))
+  if (!options.directory.empty() && !host::EnterDirectory(options.directory, charset, problem))
     return CannotStart(problem);
-  return RunOnProgramThread(options);
+  return RunOnProgramThread(options, unicode);
 }

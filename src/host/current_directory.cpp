@@ -142,9 +142,10 @@ std::unique_ptr<pc::ByteSource> NamedDirectory::Open(std::string_view exact_name
   return OpenRegularFile(path_ + "/" + std::string(exact_name), no_safe_points, error);
 }
 
-bool EnterDirectory(const std::string& path, std::string& problem) {
+bool EnterDirectory(const std::string& path, pc::MessageCharset charset, std::string& problem) {
   if (chdir(path.c_str()) == 0) return true;
-  problem = "cannot open the resume directory '" + path + "': " + std::strerror(errno);
+  problem = "cannot open the resume directory " + pc::QuotedForMessage(path, charset) + ": " +
+            std::strerror(errno);
   return false;
 }
 

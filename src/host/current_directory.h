@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pc/file_system.h"
+#include "pc/message_text.h"
 #include "pc/safe_points.h"
 
 namespace host {
@@ -42,6 +43,6 @@ class NamedDirectory final : public pc::FileSystem {
 };
 
 // Makes `path` the current directory. On failure `problem` says why, naming the path.
-bool EnterDirectory(const std::string& path, std::string& problem);
+bool EnterDirectory(const std::string& path, pc::MessageCharset charset, std::string& problem);
 
 }  // namespace host

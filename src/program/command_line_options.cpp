@@ -62,7 +62,10 @@ bool IsKnownOption(int value) {
 
 // getopt_long keeps its place in globals; optind 0 starts every parse afresh, and opterr 0
 // leaves the one-line report to us.
-CommandLineOptions ParseCommandLine(std::span<char*> arguments) {
+CommandLineOptions ParseCommandLine(std::span<char*> arguments, pc::MessageCharset charset) {
+  const auto quoted = [charset](std::string_view written) {
+    return pc::QuotedForMessage(written, charset);
+  };
   CommandLineOptions options;
   const int count = static_cast<int>(arguments.size());
   optind = 0;
@@ -86,25 +89,24 @@ CommandLineOptions ParseCommandLine(std::span<char*> arguments) {
       case kShow: {
         const std::optional<resume::ResumePart> part = resume::ResumePartNamed(optarg);
         if (!part) {
-          return UsageError("--show takes " + SectionWords() + ", not '" + std::string(optarg) +
-                            "'");
+          return UsageError("--show takes " + SectionWords() + ", not " + quoted(optarg));
         }
         options.action = Action::Check;
         options.show = part;
         break;
       }
       case ':':
-        return UsageError("option '" + Offending(arguments, true) +
-                          "' needs a section: " + SectionWords());
+        return UsageError("option " + quoted(Offending(arguments, true)) +
+                          " needs a section: " + SectionWords());
       default:
         if (IsKnownOption(optopt))
-          return UsageError("option '" + Offending(arguments, true) + "' takes no argument");
-        return UsageError("unknown option '" + Offending(arguments, optopt == 0) + "'");
+          return UsageError("option " + quoted(Offending(arguments, true)) + " takes no argument");
+        return UsageError("unknown option " + quoted(Offending(arguments, optopt == 0)));
     }
   }
   if (count - optind > 1) {
-    return UsageError("one resume directory only, not '" + std::string(arguments[optind]) +
-                      "' and '" + std::string(arguments[optind + 1]) + "'");
+    return UsageError("one resume directory only, not " + quoted(arguments[optind]) + " and " +
+                      quoted(arguments[optind + 1]));
   }
   if (optind < count) options.directory = arguments[optind];
   return options;
@@ -155,9 +157,10 @@ std::string ShellWord(std::string_view word) {
   return quoted + "'";
 }
 
-std::string CheckSuggestion(std::string_view directory) {
+// A directory name is outside text: quoted for the shell, then escaped like any other.
+std::string CheckSuggestion(std::string_view directory, pc::MessageCharset charset) {
   std::string command = "career-reader --check";
-  if (!directory.empty()) command += " " + ShellWord(directory);
+  if (!directory.empty()) command += " " + pc::EscapedForMessage(ShellWord(directory), charset);
   return std::string(kProgram) + ": to see every problem in the resume's files, with its line " +
          "and what to do, run: " + command;
 }

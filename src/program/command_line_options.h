@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "pc/message_text.h"
 #include "program/program_options.h"
 #include "resume/resume_parts.h"
 
@@ -33,12 +34,13 @@ struct CommandLineOptions {
 
 // Parses with getopt_long (GNU argument order: options and DIR in any order, "--" ends the
 // options). `arguments` is argv without its terminating null, which getopt_long may reorder.
-CommandLineOptions ParseCommandLine(std::span<char*> arguments);
+// Usage errors repeat what the user wrote escaped for `charset`.
+CommandLineOptions ParseCommandLine(std::span<char*> arguments, pc::MessageCharset charset);
 
 std::string_view HelpText();
 std::string VersionText();
 // The line that follows a run-time error in one of the resume's files: how to see every problem
 // at once. `directory` is DIR as given, quoted for the shell where it needs to be.
-std::string CheckSuggestion(std::string_view directory);
+std::string CheckSuggestion(std::string_view directory, pc::MessageCharset charset);
 
 }  // namespace program

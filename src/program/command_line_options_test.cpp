@@ -13,7 +13,7 @@ CommandLineOptions Parse(std::vector<std::string> words) {
   words.insert(words.begin(), "career-reader");
   std::vector<char*> arguments;
   for (std::string& word : words) arguments.push_back(word.data());
-  return ParseCommandLine(arguments);
+  return ParseCommandLine(arguments, pc::MessageCharset::kUtf8);
 }
 
 struct CommandLineCase {
@@ -78,25 +78,25 @@ INSTANTIATE_TEST_SUITE_P(
                         Action::UsageError,
                         "",
                         std::nullopt,
-                        Problem("unknown option '--colour'")},
+                        Problem("unknown option \"--colour\"")},
         CommandLineCase{"UnknownShortOption",
                         {"-x"},
                         Action::UsageError,
                         "",
                         std::nullopt,
-                        Problem("unknown option '-x'")},
+                        Problem("unknown option \"-x\"")},
         CommandLineCase{"ArgumentToAnOptionWithout",
                         {"--check=yes"},
                         Action::UsageError,
                         "",
                         std::nullopt,
-                        Problem("option '--check' takes no argument")},
+                        Problem("option \"--check\" takes no argument")},
         CommandLineCase{"ShowWithoutASection",
                         {"--show"},
                         Action::UsageError,
                         "",
                         std::nullopt,
-                        Problem("option '--show' needs a section: personal, objective, "
+                        Problem("option \"--show\" needs a section: personal, objective, "
                                 "education, work, references or browse")},
         CommandLineCase{"ShowOfAnUnknownSection",
                         {"--show", "hobbies"},
@@ -104,13 +104,35 @@ INSTANTIATE_TEST_SUITE_P(
                         "",
                         std::nullopt,
                         Problem("--show takes personal, objective, education, work, references "
-                                "or browse, not 'hobbies'")},
+                                "or browse, not \"hobbies\"")},
         CommandLineCase{"TwoDirectories",
                         {"one", "two"},
                         Action::UsageError,
                         "",
                         std::nullopt,
-                        Problem("one resume directory only, not 'one' and 'two'")}),
+                        Problem("one resume directory only, not \"one\" and \"two\"")},
+        // What the user typed is outside text: nothing of it reaches the terminal raw.
+        CommandLineCase{"ControlCharactersInAnOption",
+                        {"--\x1b]2;x\a"},
+                        Action::UsageError,
+                        "",
+                        std::nullopt,
+                        Problem("unknown option \"--\\e]2;x\\x07\"")},
+        CommandLineCase{"ControlCharactersInASection",
+                        {"--show",
+                         "w\x9b"
+                         "1m"},
+                        Action::UsageError,
+                        "",
+                        std::nullopt,
+                        Problem("--show takes personal, objective, education, work, references "
+                                "or browse, not \"w\\x9b1m\"")},
+        CommandLineCase{"ControlCharactersInADirectory",
+                        {"a\rb", "\u202e"},
+                        Action::UsageError,
+                        "",
+                        std::nullopt,
+                        Problem("one resume directory only, not \"a\\x0db\" and \"\\u{202E}\"")}),
     [](const ::testing::TestParamInfo<CommandLineCase>& param) { return param.param.name; });
 
 TEST(ReaderCommandLine, EveryParseStartsAfresh) {
@@ -123,9 +145,15 @@ TEST(ReaderCommandLine, TheCheckSuggestionQuotesTheDirectoryForTheShell) {
   constexpr std::string_view kStart =
       "career-reader: to see every problem in the resume's files, with its line and what to do, "
       "run: career-reader --check";
-  EXPECT_EQ(CheckSuggestion(""), kStart);
-  EXPECT_EQ(CheckSuggestion("site/cv"), std::string(kStart) + " site/cv");
-  EXPECT_EQ(CheckSuggestion("My CV's"), std::string(kStart) + " 'My CV'\\''s'");
+  constexpr pc::MessageCharset kUtf8 = pc::MessageCharset::kUtf8;
+  EXPECT_EQ(CheckSuggestion("", kUtf8), kStart);
+  EXPECT_EQ(CheckSuggestion("site/cv", kUtf8), std::string(kStart) + " site/cv");
+  EXPECT_EQ(CheckSuggestion("My CV's", kUtf8), std::string(kStart) + " 'My CV'\\''s'");
+  EXPECT_EQ(CheckSuggestion("cv\x1b]2;x\a", kUtf8), std::string(kStart) + " 'cv\\e]2;x\\x07'");
+  EXPECT_EQ(CheckSuggestion("Lebenslauf-J\u00fcrgen", kUtf8),
+            std::string(kStart) + " 'Lebenslauf-J\u00fcrgen'");
+  EXPECT_EQ(CheckSuggestion("Lebenslauf-J\u00fcrgen", pc::MessageCharset::kAscii),
+            std::string(kStart) + " 'Lebenslauf-J\\u{00FC}rgen'");
 }
 
 }  // namespace

@@ -9,26 +9,34 @@ bool NeedsQuotes(std::string_view field) {
   return field.find_first_of(",\r\n") != std::string_view::npos || field.starts_with(' ');
 }
 
+bool KeepsItsQuotes(std::string_view field) {
+  return !NeedsQuotes(field) && !field.starts_with('"');
+}
+
 }  // namespace
 
-std::string HoldableField(std::string_view field, FieldChanges& changes) {
+std::string HoldableField(std::string_view field, FieldChanges& changes, DoubleQuotes quotes) {
   std::string held(field.substr(0, kMaxWrittenFieldLength));
   changes.Cut = field.size() > kMaxWrittenFieldLength;
+  for (char& c : held) {
+    if (c == kEndOfFileMark) {
+      c = '?';
+      changes.EndMarksReplaced = true;
+    }
+  }
+  if (quotes == DoubleQuotes::KeptWhereTheyRead && KeepsItsQuotes(held)) return held;
   for (char& c : held) {
     if (c == '"') {
       c = '\'';
       changes.QuotesReplaced = true;
-    } else if (c == kEndOfFileMark) {
-      c = '?';
-      changes.EndMarksReplaced = true;
     }
   }
   return held;
 }
 
-FieldChanges AppendField(std::string& file, std::string_view field) {
+FieldChanges AppendField(std::string& file, std::string_view field, DoubleQuotes quotes) {
   FieldChanges changes;
-  const std::string held = HoldableField(field, changes);
+  const std::string held = HoldableField(field, changes, quotes);
   if (NeedsQuotes(held)) {
     file.push_back('"');
     file += held;
@@ -40,9 +48,9 @@ FieldChanges AppendField(std::string& file, std::string_view field) {
   return changes;
 }
 
-std::string FieldFile(std::span<const std::string> fields) {
+std::string FieldFile(std::span<const std::string> fields, DoubleQuotes quotes) {
   std::string file;
-  for (const std::string& field : fields) AppendField(file, field);
+  for (const std::string& field : fields) AppendField(file, field, quotes);
   return file;
 }
 

@@ -52,6 +52,17 @@ TEST(FieldWriterTest, EveryFieldReadsBackAsWrittenWhereTheFormatCanHoldIt) {
   EXPECT_EQ(ReadBack(file), expected);
 }
 
+TEST(FieldWriterTest, DoubleQuotesStayWhereverTheyReadBackAsText) {
+  const std::vector<std::string> fields = {"a \"quoted\" word", "\"begins\" so", "with, \"comma\"",
+                                           " \"spaced\"", "end\""};
+  const std::string file = FieldFile(fields, DoubleQuotes::KeptWhereTheyRead);
+  EXPECT_EQ(ReadBack(file), (std::vector<std::string>{"a \"quoted\" word", "'begins' so",
+                                                      "with, 'comma'", " 'spaced'", "end\""}));
+  std::string one;
+  EXPECT_FALSE(AppendField(one, "a \"b\"", DoubleQuotes::KeptWhereTheyRead).Any());
+  EXPECT_TRUE(AppendField(one, "\"b\"", DoubleQuotes::KeptWhereTheyRead).QuotesReplaced);
+}
+
 TEST(FieldWriterTest, QuotesOnlyWhatNeedsQuotesAndEndsEveryFieldWithCarriageReturnLineFeed) {
   const std::vector<std::string> fields = {"a", "b, c", "", " d"};
   EXPECT_EQ(FieldFile(fields), "a\r\n\"b, c\"\r\n\r\n\" d\"\r\n");

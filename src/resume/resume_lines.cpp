@@ -6,10 +6,10 @@ void ReserveResumeLines(ResumeLines& lines) {
   for (std::string& line : lines) line.reserve(kResumeLineLength);
 }
 
-void ReadResumeLines(pc::DataFile& file, ResumeLines& lines) {
-  for (int line = 1; line <= kResumeLineCount && file.ReadLine(lines[line], kResumeLineLength);
-       ++line) {
-  }
+int ReadResumeLines(pc::DataFile& file, ResumeLines& lines) {
+  int read = 0;
+  while (read < kResumeLineCount && file.ReadLine(lines[read + 1], kResumeLineLength)) ++read;
+  return read;
 }
 
 }  // namespace resume

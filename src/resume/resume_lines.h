@@ -20,6 +20,7 @@ using ResumeLines = std::array<std::string, kResumeLineCount + 1>;
 void ReserveResumeLines(ResumeLines& lines);
 // Reads lines from the start of the file into entries 1 upwards. Lines after the 64th would
 // have no entry to go to, so reading ends there; a longer line keeps its first 255 characters.
-void ReadResumeLines(pc::DataFile& file, ResumeLines& lines);
+// Gives the number of lines read; the entries after them keep what they held.
+int ReadResumeLines(pc::DataFile& file, ResumeLines& lines);
 
 }  // namespace resume

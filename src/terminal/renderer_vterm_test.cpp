@@ -73,8 +73,7 @@ struct Expected {
 class RenderedPictureTest : public ::testing::TestWithParam<TerminalSetup> {
  protected:
   void SetUp() override {
-    std::string problem;
-    ASSERT_TRUE(LoadCapabilities(GetParam().term, caps_, problem)) << problem;
+    ASSERT_TRUE(LoadCapabilities(GetParam().term, caps_)) << GetParam().term;
     PrepareLineDrawing();
   }
 

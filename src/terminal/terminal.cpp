@@ -1,14 +1,11 @@
 #include "terminal/terminal.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +15,9 @@
 
 #include "pc/video_adapter.h"
 #include "terminal/colour_map.h"
+#include "terminal/locale_choice.h"
 #include "terminal/terminal_clock.h"
+#include "terminal/terminal_type.h"
 
 namespace terminal {
 namespace {
@@ -40,22 +39,8 @@ void WriteAll(std::string_view bytes) {
   }
 }
 
-bool CodesetIsUtf8() {
-  const std::string_view codeset = nl_langinfo(CODESET);
-  return codeset == "UTF-8" || codeset == "utf-8" || codeset == "UTF8" || codeset == "utf8";
-}
-
 bool ShownInOneColumn(char32_t glyph) {
   return wcwidth(static_cast<wchar_t>(glyph)) == 1;
-}
-
-// The locale that setlocale(LC_ALL, "") takes the character type from.
-std::string_view EnvironmentCtypeName() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return {};
 }
 
 RendererOptions OptionsFor(bool unicode, const TerminalCapabilities& capabilities) {
@@ -75,45 +60,28 @@ TerminalSize ReportedSize() {
 
 }  // namespace
 
-bool WantsUtf8(bool locale_found, bool codeset_is_utf8, std::string_view environment_name) {
-  if (locale_found) return codeset_is_utf8;
-  std::string name(environment_name);
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
-}
-
-bool ChooseUtf8Locale() {
-  const bool found = std::setlocale(LC_ALL, "") != nullptr;
-  const bool utf8 = WantsUtf8(found, found && CodesetIsUtf8(), EnvironmentCtypeName());
-  // So that glyph widths can still be asked where the named locale is missing.
-  if (utf8 && !CodesetIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
-  return utf8;
-}
-
-std::unique_ptr<Terminal> Terminal::Open(bool unicode, const pc::Clock& clock,
-                                         std::string& problem) {
+std::unique_ptr<Terminal> Terminal::Open(const TerminalOptions& options, const pc::Clock& clock,
+                                         std::string& problem, std::string& notice) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     problem = "standard input and output must be a terminal";
     return nullptr;
   }
+  const pc::MessageCharset charset = MessageCharsetFor(options.unicode);
   const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') {
-    problem = "TERM is not set, so the terminal type is unknown";
-    return nullptr;
-  }
   TerminalCapabilities capabilities;
-  if (!LoadCapabilities(type, capabilities, problem)) return nullptr;
-  if (capabilities.cup.empty()) {
-    problem = "the terminal type \"" + std::string(type) + "\" cannot place the cursor";
+  const TerminalTypeChoice choice =
+      LoadTerminalType(type == nullptr ? "" : type, charset, capabilities);
+  if (!choice.usable) {
+    problem = choice.problem;
     return nullptr;
   }
+  notice = choice.notice;
   termios original{};
   if (tcgetattr(STDIN_FILENO, &original) != 0) {
     problem = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
     return nullptr;
   }
-  std::unique_ptr<Terminal> terminal(new Terminal(unicode, clock, capabilities, original));
+  std::unique_ptr<Terminal> terminal(new Terminal(options, clock, capabilities, original));
   if (!terminal->signals_.Install(original, STDIN_FILENO)) {
     problem = std::string("cannot prepare for signals: ") + std::strerror(errno);
     return nullptr;
@@ -122,11 +90,12 @@ std::unique_ptr<Terminal> Terminal::Open(bool unicode, const pc::Clock& clock,
   return terminal;
 }
 
-Terminal::Terminal(bool unicode, const pc::Clock& clock, const TerminalCapabilities& capabilities,
-                   const termios& original)
+Terminal::Terminal(const TerminalOptions& options, const pc::Clock& clock,
+                   const TerminalCapabilities& capabilities, const termios& original)
     : capabilities_(capabilities),
+      quit_(options.quit),
       original_(original),
-      renderer_(capabilities, OptionsFor(unicode, capabilities)),
+      renderer_(capabilities, OptionsFor(options.unicode, capabilities)),
       clock_(clock),
       acknowledgement_(clock, *this) {}
 
@@ -142,7 +111,7 @@ int Terminal::InputFd() const {
 // keys arrive one by one as typed, so type-ahead during the start-up pause is kept as it was
 // typed (Enter as 13). Signals stay on; output processing is untouched.
 void Terminal::ApplyEarlyMode() {
-  termios early = original_;
+  termios early = OwnModes();
   early.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
   early.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
   early.c_cc[VMIN] = 1;
@@ -150,10 +119,20 @@ void Terminal::ApplyEarlyMode() {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &early);
 }
 
-// The early mode, and output that reaches the terminal exactly as the renderer wrote it (a line
-// feed stays a line feed). Ctrl+C, Ctrl+Z and Ctrl+\ stay signals; Ctrl+S cannot freeze output.
-void Terminal::ApplyProgramMode() {
+// The user's own modes, but in a secure session without the QUIT character. Every way the
+// terminal is given back (a stop, the interpreter's turn, the end) sets the user's own again, the
+// QUIT character with them.
+termios Terminal::OwnModes() const {
   termios modes = original_;
+  if (quit_ == QuitCharacter::kOrdinaryKey) modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+  return modes;
+}
+
+// The early mode, and output that reaches the terminal exactly as the renderer wrote it (a line
+// feed stays a line feed). Ctrl+C, Ctrl+Z and (but in a secure session) Ctrl+\ stay signals; Ctrl+S
+// cannot freeze output.
+void Terminal::ApplyProgramMode() {
+  termios modes = OwnModes();
   modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
   modes.c_lflag |= ISIG;
   modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | BRKINT | PARMRK);
@@ -187,7 +166,11 @@ void Terminal::Present(const pc::ScreenFrame& frame) {
 
 void Terminal::ServiceSignals() {
   HandleNoted(signals_.Take());
-  if (needs_repaint_ && running_ && !lent_ && have_frame_) Show();
+  if (OwesPicture()) Show();
+}
+
+bool Terminal::OwesPicture() const {
+  return needs_repaint_ && running_ && !lent_ && have_frame_;
 }
 
 void Terminal::HandleNoted(NotedSignals noted) {
@@ -274,7 +257,7 @@ pc::CommandInterruption Terminal::ReachSafePointDuringCommand() {
   noted.leave = 0;
   HandleNoted(noted);
   // Too small a terminal shows its request once the command has ended, not while it runs.
-  if (needs_repaint_ && running_ && !lent_ && have_frame_ && layout_.fits) Show();
+  if (OwesPicture() && layout_.fits) Show();
   if (leave == 0) return pc::CommandInterruption::kNone;
   if (leave == SIGINT || leave == SIGQUIT) return pc::CommandInterruption::kEndCommand;
   signals_.KeepForLater(leave);

@@ -24,13 +24,19 @@
 
 namespace terminal {
 
-// setlocale(LC_ALL, ""). True where its codeset is UTF-8, or where the environment names a
-// locale this machine lacks whose name says UTF-8 (as often over SSH: the terminal at the other
-// end takes UTF-8 all the same). False: ASCII and line drawing, never a byte above 127.
-bool ChooseUtf8Locale();
-// The rule above on its parts: whether setlocale found the locale, whether its codeset is UTF-8,
-// and the name the environment gives for the character type (LC_ALL, LC_CTYPE or LANG).
-bool WantsUtf8(bool locale_found, bool codeset_is_utf8, std::string_view environment_name);
+// What the terminal's QUIT character (Ctrl+\) does while the program has the terminal.
+enum class QuitCharacter {
+  kSignal,  // SIGQUIT, as in any program: the terminal restored, then the program ends
+  // An ordinary key. For a secure session served over SSH through a login shell, whose shell
+  // SIGQUIT would end at once, and sshd with it, before the program had restored the reader's
+  // terminal. Put back whenever the terminal is given back.
+  kOrdinaryKey,
+};
+
+struct TerminalOptions {
+  bool unicode = false;  // glyphs and messages in UTF-8 (the locale's choice)
+  QuitCharacter quit = QuitCharacter::kSignal;
+};
 
 // The terminal could not be taken over at the first draw: reported as a terminal that cannot be
 // opened, the terminal restored first.
@@ -45,9 +51,11 @@ class Terminal final : public pc::Display,
                        private FrameWriter {
  public:
   // Checks that standard input and output are a terminal of a known type, installs the signal
-  // handlers and turns echo off, drawing nothing. Null with `problem` set when it cannot.
-  // `clock` times the terminal's answers.
-  static std::unique_ptr<Terminal> Open(bool unicode, const pc::Clock& clock, std::string& problem);
+  // handlers and turns echo off, drawing nothing. Null with `problem` set when it cannot;
+  // `notice` says which description stands in for a type this machine lacks. `clock` times the
+  // terminal's answers.
+  static std::unique_ptr<Terminal> Open(const TerminalOptions& options, const pc::Clock& clock,
+                                        std::string& problem, std::string& notice);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -85,9 +93,15 @@ class Terminal final : public pc::Display,
   void CheckAcknowledgement() { acknowledgement_.Check(); }
 
  private:
-  Terminal(bool unicode, const pc::Clock& clock, const TerminalCapabilities& capabilities,
-           const termios& original);
+  Terminal(const TerminalOptions& options, const pc::Clock& clock,
+           const TerminalCapabilities& capabilities, const termios& original);
   void ApplyEarlyMode();
+  // What the program's modes start from: the user's own, without the QUIT character in a
+  // secure session.
+  termios OwnModes() const;
+  // A picture is owed: one was asked for (a resize, a continue), there is one, and the program
+  // has the terminal (neither stopped nor lent to the interpreter).
+  bool OwesPicture() const;
   void ApplyProgramMode();
   void Activate();
   void HandleNoted(NotedSignals noted);
@@ -103,6 +117,7 @@ class Terminal final : public pc::Display,
   void AwaitAnswers();
 
   TerminalCapabilities capabilities_;
+  QuitCharacter quit_;
   termios original_;
   SignalRelay signals_;
   Renderer renderer_;

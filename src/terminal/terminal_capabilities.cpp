@@ -65,16 +65,13 @@ std::string WithoutPadding(std::string_view capability) {
   return plain;
 }
 
-bool LoadCapabilities(const char* type, TerminalCapabilities& capabilities, std::string& problem) {
+bool LoadCapabilities(const char* type, TerminalCapabilities& capabilities) {
   // The entry's own size is wanted, not one the environment or the terminal would put into
   // it: the terminal's size is asked for separately, and LINES and COLUMNS only count where
   // the terminal cannot tell.
   use_env(FALSE);
   int status = 0;
-  if (setupterm(type, -1, &status) != OK) {
-    problem = "unknown terminal type \"" + std::string(type) + "\" (TERM)";
-    return false;
-  }
+  if (setupterm(type, -1, &status) != OK) return false;
   ReadStrings(capabilities);
   capabilities.colours = NumberCapability("colors");
   capabilities.entry_rows = NumberCapability("lines");

@@ -34,8 +34,8 @@ struct TerminalCapabilities {
 };
 
 // Reads the entry of `type` (the TERM value). setupterm with a status to fill in writes
-// nothing to the terminal. False with `problem` set when the type is unknown.
-bool LoadCapabilities(const char* type, TerminalCapabilities& capabilities, std::string& problem);
+// nothing to the terminal. False when this machine has no entry of that name.
+bool LoadCapabilities(const char* type, TerminalCapabilities& capabilities);
 
 // The capability with its parameters filled in (tiparm); empty when `format` is empty or
 // cannot be expanded. Points into a buffer that the next expansion reuses.

@@ -11,29 +11,6 @@
 namespace terminal {
 namespace {
 
-TEST(TerminalTest, Utf8WhereTheLocaleIsOrWhereAMissingLocaleSaysSo) {
-  struct Case {
-    std::string_view name;
-    bool found;
-    bool codeset_utf8;
-    std::string_view environment;
-    bool utf8;
-  };
-  const std::vector<Case> cases = {
-      {"a UTF-8 locale", true, true, "C.UTF-8", true},
-      {"the C locale", true, false, "C", false},
-      {"POSIX", true, false, "POSIX", false},
-      {"a Latin-1 locale", true, false, "de_DE.ISO-8859-1", false},
-      {"a missing UTF-8 locale, as over SSH", false, false, "en_GB.UTF-8", true},
-      {"spelt utf8", false, false, "de_DE.utf8", true},
-      {"a missing Latin-1 locale", false, false, "fr_FR.ISO-8859-1", false},
-      {"a missing locale with no codeset", false, false, "sv_SE", false},
-      {"nothing named", false, false, "", false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(WantsUtf8(c.found, c.codeset_utf8, c.environment), c.utf8) << c.name;
-}
-
 TEST(TerminalTest, ColourDepthFromTheEntryNoColorAndColorterm) {
   TerminalCapabilities eight;
   eight.colours = 8;
@@ -75,8 +52,7 @@ TEST(TerminalTest, ColourDepthFromTheEntryNoColorAndColorterm) {
 
 TEST(TerminalTest, CapabilitiesComeFromTheTerminfoEntry) {
   TerminalCapabilities xterm;
-  std::string problem;
-  ASSERT_TRUE(LoadCapabilities("xterm-256color", xterm, problem)) << problem;
+  ASSERT_TRUE(LoadCapabilities("xterm-256color", xterm));
   EXPECT_EQ(xterm.cup, "\033[%i%p1%d;%p2%dH");
   EXPECT_EQ(ExpandCapability(xterm.cup, 4, 9), "\033[5;10H");
   EXPECT_EQ(xterm.colours, 256);
@@ -87,14 +63,13 @@ TEST(TerminalTest, CapabilitiesComeFromTheTerminfoEntry) {
   EXPECT_EQ(xterm.entry_columns, 80);
 
   TerminalCapabilities vt100;
-  ASSERT_TRUE(LoadCapabilities("vt100", vt100, problem)) << problem;
+  ASSERT_TRUE(LoadCapabilities("vt100", vt100));
   EXPECT_EQ(vt100.cup, "\033[%i%p1%d;%p2%dH") << "padding removed";
   EXPECT_EQ(vt100.colours, 0);
   EXPECT_FALSE(vt100.erases_in_background);
 
   TerminalCapabilities unknown;
-  EXPECT_FALSE(LoadCapabilities("no-such-terminal", unknown, problem));
-  EXPECT_EQ(problem, "unknown terminal type \"no-such-terminal\" (TERM)");
+  EXPECT_FALSE(LoadCapabilities("no-such-terminal", unknown));
   EXPECT_EQ(WithoutPadding("\033[K$<3>x$<2*/>"), "\033[Kx");
 }
 

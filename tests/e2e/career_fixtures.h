@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "e2e/pty_session.h"
 
@@ -27,6 +28,19 @@ inline constexpr std::string_view kPgUpKey = "\x1b[5~";
 inline constexpr std::string_view kPgDnKey = "\x1b[6~";
 inline constexpr std::string_view kF10Key = "\x1b[21~";
 inline constexpr std::string_view kEnterKey = "\r";
+
+// A program run without a terminal, as a shell runs it, with its output and error read apart.
+struct Completed {
+  std::string out;
+  std::string err;
+  int status = -1;  // the exit status, -1 when it did not exit
+};
+
+// Runs `program` with `arguments` to its end in `directory`, with stdin from /dev/null and
+// LC_ALL set to `locale`.
+Completed RunToCompletion(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& directory,
+                          const std::string& locale = "C.UTF-8");
 
 // Whether the screen's text holds `text` anywhere.
 bool ScreenShows(const Screen& screen, std::string_view text);

@@ -1,11 +1,7 @@
 // The built program's command line run as a shell runs it, with standard output and standard
 // error read apart and no terminal: every option's output and exit status, --check on broken
 // and sample resumes, and --show printing the screens.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,62 +14,11 @@
 namespace e2e {
 namespace {
 
-struct Completed {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
 // Runs the program to its end in `directory` with stdin from /dev/null, in `locale`.
 Completed RunProgram(const std::vector<std::string>& arguments,
                      const std::filesystem::path& directory,
                      const std::string& locale = "C.UTF-8") {
-  int out_pipe[2];
-  int err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    const int null = open("/dev/null", O_RDONLY);
-    dup2(null, 0);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    setenv("LC_ALL", locale.c_str(), 1);
-    std::vector<char*> argv;
-    std::string program = CAREER_BINARY;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = arguments;
-    for (std::string& argument : copies) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  Completed completed;
-  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  std::string* into[2] = {&completed.out, &completed.err};
-  for (int open_pipes = 2; open_pipes > 0;) {
-    if (poll(fds, 2, 10'000) <= 0) break;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-      if (got > 0) {
-        into[i]->append(buffer, static_cast<size_t>(got));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_pipes;
-      }
-    }
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  completed.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return completed;
+  return RunToCompletion(CAREER_BINARY, arguments, directory, locale);
 }
 
 constexpr std::string_view kUsageTail =
@@ -122,31 +67,38 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"UnknownOption",
                     {"--colour"},
                     "",
-                    "career-reader: unknown option '--colour'" + std::string(kUsageTail),
+                    "career-reader: unknown option \"--colour\"" + std::string(kUsageTail),
                     2},
         CommandCase{"TwoDirectories",
                     {"one", "two"},
                     "",
-                    "career-reader: one resume directory only, not 'one' and 'two'" +
+                    "career-reader: one resume directory only, not \"one\" and \"two\"" +
                         std::string(kUsageTail),
                     2},
         CommandCase{"UnknownSection",
                     {"--show", "hobbies"},
                     "",
                     "career-reader: --show takes personal, objective, education, work, "
-                    "references or browse, not 'hobbies'" +
+                    "references or browse, not \"hobbies\"" +
                         std::string(kUsageTail),
                     2},
         CommandCase{"MissingDirectory",
                     {"no-such-dir"},
                     "",
-                    "career-reader: cannot open the resume directory 'no-such-dir': No such file "
+                    "career-reader: cannot open the resume directory \"no-such-dir\": No such file "
                     "or directory\n",
                     1},
         CommandCase{"DirectoryThatIsAFile",
                     {"--check", "a-file"},
                     "",
-                    "career-reader: cannot open the resume directory 'a-file': Not a directory\n",
+                    "career-reader: cannot open the resume directory \"a-file\": Not a directory\n",
+                    1},
+        // A name is outside text: one that would retitle the terminal is written out instead.
+        CommandCase{"DirectoryNamedWithControlCharacters",
+                    {"\x1b]2;PWNED\a"},
+                    "",
+                    "career-reader: cannot open the resume directory \"\\e]2;PWNED\\x07\": No "
+                    "such file or directory\n",
                     1},
         CommandCase{
             "ShowStartsWithTheCheck", {"--show", "references"}, std::string(kClean), "", 0, true}),

@@ -118,5 +118,35 @@ TEST(ResumeDirectory, AnErrorInAResumeFilePointsToTheCheckOfThatDirectory) {
                 resume.string() + "'\n");
 }
 
+// A directory's name and an interpreter's are outside text: on stderr, whatever they hold
+// reaches the user's terminal written out, never as the commands it would be.
+TEST(ResumeDirectory, NamesInTheReportsOnStderrAreEscaped) {
+  TemporaryDirectory parent;
+  const std::filesystem::path resume = parent.Path() / "cv\x1b]2;PWNED\a";
+  std::filesystem::create_directory(resume);
+  CopySampleResume(resume);
+  std::filesystem::remove(resume / "resume$.cfg");
+  PtySession session(ReaderOf(resume, parent.Path()));
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.Stderr(),
+            "Error 53: file not found in resume$.cfg\n"
+            "career-reader: to see every problem in the resume's files, with its line and what "
+            "to do, run: career-reader --check '" +
+                parent.Path().string() + "/cv\\e]2;PWNED\\x07'\n");
+}
+
+TEST(ResumeDirectory, AnInterpreterThatCannotStartIsNamedEscapedOnStderr) {
+  TemporaryDirectory resume;
+  CopySampleResume(resume.Path());
+  SessionOptions options = ReaderOf(resume.Path(), resume.Path());
+  options.comspec = "/no-such\x1b]2;PWNED\a";
+  PtySession session(options);
+  PassTheNotice(session);
+  session.SendKeys(Times(kUpKey, 2) + "\r");  // Exit to DOS Shell
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.Exit()->code, 53) << session.Exit()->Describe();
+  EXPECT_EQ(session.Stderr(), "Error 53: file not found in /no-such\\e]2;PWNED\\x07 (COMSPEC)\n");
+}
+
 }  // namespace
 }  // namespace e2e

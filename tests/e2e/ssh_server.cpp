@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -81,14 +83,46 @@ void RunQuietly(const std::vector<std::string>& command) {
     throw std::runtime_error("failed: " + command.front());
 }
 
-std::string UserName() {
-  const passwd* entry = getpwuid(geteuid());
-  return entry != nullptr ? entry->pw_name : "root";
+// A mount namespace of our own where `passwd` stands for /etc/passwd; errno when there is none.
+int PasswordFileInNamespace(const char* passwd) {
+  if (unshare(CLONE_NEWNS) != 0) return errno;
+  if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return errno;
+  if (passwd != nullptr && mount(passwd, "/etc/passwd", nullptr, MS_BIND, nullptr) != 0)
+    return errno;
+  return 0;
+}
+
+// Whether this process may make a mount namespace (root, with CAP_SYS_ADMIN, as the tests run);
+// tried in a child so that this process keeps its own.
+std::optional<std::string> WhyNoMountNamespace() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(PasswordFileInNamespace(nullptr));
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+    return "the namespace test did not run";
+  if (WEXITSTATUS(status) == 0) return std::nullopt;
+  return std::string("no mount namespace for sshd's own /etc/passwd: ") +
+         std::strerror(WEXITSTATUS(status));
+}
+
+std::string LoginShellOf(const std::string& account) {
+  const passwd* entry = getpwnam(account.c_str());
+  return entry != nullptr && entry->pw_shell != nullptr ? entry->pw_shell : "";
+}
+
+// Quoted for sshd_config, whose words may be in double quotes.
+std::string ConfigurationWord(const std::string& word) {
+  return "\"" + word + "\"";
 }
 
 }  // namespace
 
-std::optional<std::string> SshServer::WhyItCannotRun() {
+std::string SshServer::Account() {
+  const passwd* entry = getpwuid(geteuid());
+  return entry != nullptr ? entry->pw_name : "root";
+}
+
+std::optional<std::string> SshServer::WhyItCannotRun(const std::string& login_shell) {
   if (access(std::string(kSshd).c_str(), X_OK) != 0 ||
       access(std::string(kSshClient).c_str(), X_OK) != 0)
     return "OpenSSH's sshd and ssh are not installed (scripts/install-dependencies.sh --tests)";
@@ -97,11 +131,13 @@ std::optional<std::string> SshServer::WhyItCannotRun() {
       mkdir(kPrivilegeSeparationDirectory, 0755) != 0 && errno != EEXIST)
     return std::string("sshd needs ") + kPrivilegeSeparationDirectory +
            " and it cannot be made: " + std::strerror(errno);
+  if (!login_shell.empty() && login_shell != LoginShellOf(Account())) return WhyNoMountNamespace();
   return std::nullopt;
 }
 
-SshServer::SshServer(std::string_view force_command,
-                     const std::vector<std::string>& extra_configuration) {
+SshServer::SshServer(SshServerOptions options) : options_(std::move(options)) {
+  if (options_.login_shell == LoginShellOf(Account())) options_.login_shell.clear();
+  if (!options_.login_shell.empty()) WritePasswordFile();
   const std::filesystem::path& dir = directory_.Path();
   const std::string keygen = "/usr/bin/ssh-keygen";
   RunQuietly({keygen, "-q", "-t", "ed25519", "-N", "", "-f", (dir / "host_key").string()});
@@ -111,13 +147,23 @@ SshServer::SshServer(std::string_view force_command,
   // ends at once and a new port is tried.
   for (int attempt = 1;; ++attempt) {
     port_ = FreeLoopbackPort();
-    if (Start(force_command, extra_configuration)) return;
+    if (Start()) return;
     if (attempt == 3) throw std::runtime_error("sshd found its port taken three times: " + Log());
   }
 }
 
-bool SshServer::Start(std::string_view force_command,
-                      const std::vector<std::string>& extra_configuration) {
+void SshServer::WritePasswordFile() {
+  std::ifstream system_file("/etc/passwd");
+  std::ofstream own(directory_.Path() / "passwd");
+  const std::string account = Account();
+  for (std::string line; std::getline(system_file, line);) {
+    if (line.starts_with(account + ":"))
+      line = line.substr(0, line.rfind(':') + 1) + options_.login_shell;
+    own << line << "\n";
+  }
+}
+
+bool SshServer::Start() {
   const std::filesystem::path& dir = directory_.Path();
   {
     std::ifstream host_key(dir / "host_key.pub");
@@ -140,20 +186,20 @@ bool SshServer::Start(std::string_view force_command,
            << "PasswordAuthentication no\n"
            << "KbdInteractiveAuthentication no\n"
            << "PermitRootLogin prohibit-password\n"
-           << "PermitTTY yes\n"
-           << "DisableForwarding yes\n"
-           << "PermitUserEnvironment no\n"
-           // The reader's locale, as Debian's own configuration takes it: it tells the program
-           // whether the reader's terminal shows UTF-8.
-           << "AcceptEnv LANG LC_*\n"
-           << "ClientAliveInterval 15\n"
-           << "ClientAliveCountMax 2\n"
            << "LogLevel ERROR\n";
-    for (const std::string& line : extra_configuration) config << line << "\n";
-    config << "ForceCommand " << force_command << "\n";
+    if (!options_.session_environment.empty()) {
+      config << "SetEnv";
+      for (const std::string& entry : options_.session_environment)
+        config << " " << ConfigurationWord(entry);
+      config << "\n";
+    }
+    for (const std::string& line : options_.configuration) config << line << "\n";
   }
   const std::string log = (dir / "sshd.log").string();
   const std::string config = (dir / "sshd_config").string();
+  const std::string sshd(kSshd);
+  const std::string passwd = (dir / "passwd").string();
+  const bool own_passwd = !options_.login_shell.empty();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   if (pid_ == 0) {
@@ -163,7 +209,11 @@ bool SshServer::Start(std::string_view force_command,
     dup2(null_fd, STDIN_FILENO);
     dup2(log_fd, STDOUT_FILENO);
     dup2(log_fd, STDERR_FILENO);
-    const std::string sshd(kSshd);
+    if (own_passwd && PasswordFileInNamespace(passwd.c_str()) != 0) {
+      static constexpr char kNoNamespace[] = "cannot give the account its login shell\n";
+      (void)!write(STDERR_FILENO, kNoNamespace, sizeof kNoNamespace - 1);
+      _exit(126);
+    }
     execl(sshd.c_str(), sshd.c_str(), "-D", "-e", "-f", config.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
@@ -197,7 +247,10 @@ SshServer::~SshServer() {
 }
 
 std::vector<std::string> SshServer::ClientCommand(
-    const std::vector<std::string>& client_options) const {
+    const std::vector<std::string>& client_options,
+    const std::vector<std::string>& environment) const {
+  std::string sent = "SetEnv=LANG=C.UTF-8";
+  for (const std::string& entry : environment) sent += " " + entry;
   const std::filesystem::path& dir = directory_.Path();
   std::vector<std::string> command = {std::string(kSshClient),
                                       "-F",
@@ -211,13 +264,13 @@ std::vector<std::string> SshServer::ClientCommand(
                                       "-o",
                                       "LogLevel=ERROR",
                                       "-o",
-                                      "SetEnv=LANG=C.UTF-8",
+                                      sent,
                                       "-i",
                                       (dir / "client_key").string(),
                                       "-p",
                                       std::to_string(port_)};
   command.insert(command.end(), client_options.begin(), client_options.end());
-  command.push_back(UserName() + "@127.0.0.1");
+  command.push_back(Account() + "@127.0.0.1");
   return command;
 }
 

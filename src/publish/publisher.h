@@ -1,0 +1,30 @@
+// One publication: a resume directory in, a site out. The resume is checked as --check checks
+// it and refused with any error; its files are read as the viewer reads them, and the site
+// (the page, the browser program, the font, the manifest and the resume's files) is written
+// whole or not at all.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+#include "pc/message_text.h"
+
+namespace publish {
+
+struct PublishRequest {
+  std::filesystem::path Resume;
+  std::filesystem::path Site;
+  std::filesystem::path WebDirectory;  // the browser program's files
+  bool Force = false;                  // replace a site written before
+  // What the terminal reading the messages takes: the paths and file names they repeat are
+  // written out where a terminal would act on them.
+  pc::MessageCharset Charset = pc::MessageCharset::kUtf8;
+};
+
+enum class PublishStatus { Written = 0, NothingWritten = 1 };
+
+// Warnings and errors go to `messages` (standard error): the checker's findings as --check
+// prints them, the publisher's own as "career-publish: error: ..." lines.
+PublishStatus RunPublish(const PublishRequest& request, std::ostream& messages);
+
+}  // namespace publish

@@ -1,0 +1,370 @@
+// career-publish from its command line to the site on disk: a table of resume directories and
+// sites with what each run leaves behind, the site's resume files read back as the viewer reads
+// the originals, and the command line itself.
+#include "publish/publisher.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/current_directory.h"
+#include "pc/dos_files.h"
+#include "publish/command_line.h"
+#include "resume/field_reader.h"
+#include "resume/file_names.h"
+#include "resume/resume_file.h"
+#include "resume/resume_lines.h"
+#include "support/fake_web_directory.h"
+
+namespace publish {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "career-publish-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~ScratchDirectory() { fs::remove_all(path_); }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every entry under a directory with its bytes; a directory shows as "<dir>", a link as its
+// target.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    const std::string name = fs::relative(it->path(), root).string();
+    if (it->is_symlink()) {
+      tree[name] = "-> " + fs::read_symlink(it->path()).string();
+      it.disable_recursion_pending();
+    } else {
+      tree[name] = it->is_directory() ? "<dir>" : ReadFile(it->path());
+    }
+  }
+  return tree;
+}
+
+std::vector<std::string> Names(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The scratch area of one case: a resume, the browser program's files, and where the site goes.
+struct Scene {
+  fs::path Root;
+  fs::path Resume;
+  fs::path Web;
+  fs::path Site;
+};
+
+void CopySample(const fs::path& from, const fs::path& to) {
+  fs::create_directory(to);
+  for (const fs::directory_entry& entry : fs::directory_iterator(from))
+    fs::copy_file(entry.path(), to / entry.path().filename());
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome Publish(const Scene& scene, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "career-publish");
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunCareerPublish(arguments, {scene.Web}, out, err);
+  return {status, out.str(), err.str()};
+}
+
+Outcome PublishScene(const Scene& scene, bool force = false) {
+  std::vector<std::string> arguments = {scene.Resume.string(), "-o", scene.Site.string()};
+  if (force) arguments.emplace_back("--force");
+  return Publish(scene, arguments);
+}
+
+// A site written before, with a file of its own the new one does not have.
+void MakeEarlierSite(const Scene& scene) {
+  fs::create_directory(scene.Site);
+  WriteFile(scene.Site / "index.html", "<title>old</title>");
+  WriteFile(scene.Site / "resume.json", "{\"files\":[]}");
+  WriteFile(scene.Site / "career-reader.00000000.js", "old program");
+}
+
+enum class SiteAfter { New, Absent, AsBefore };
+
+struct PublishCase {
+  std::string_view Name;
+  std::function<void(Scene&)> Prepare;
+  bool Force = false;
+  int Status = 0;
+  SiteAfter Site = SiteAfter::New;
+  std::string_view Says;  // in standard error
+};
+
+void PrintTo(const PublishCase& c, std::ostream* out) {
+  *out << c.Name;
+}
+
+class PublishTableTest : public ::testing::TestWithParam<PublishCase> {};
+
+TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
+  const PublishCase& c = GetParam();
+  ScratchDirectory scratch;
+  Scene scene{scratch.Path(), scratch.Path() / "cv", scratch.Path() / "web",
+              scratch.Path() / "site"};
+  CopySample(CAREER_SAMPLE_DIR, scene.Resume);
+  testing_support::MakeFakeWebDirectory(scene.Web);
+  if (c.Prepare) c.Prepare(scene);
+  const std::map<std::string, std::string> before = Tree(scene.Root);
+
+  const Outcome outcome = PublishScene(scene, c.Force);
+  EXPECT_EQ(outcome.status, c.Status) << outcome.err;
+  EXPECT_NE(outcome.err.find(c.Says), std::string::npos) << outcome.err;
+  EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+  EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos) << "a raw escape reached the terminal";
+
+  std::map<std::string, std::string> after = Tree(scene.Root);
+  switch (c.Site) {
+    case SiteAfter::AsBefore:
+    case SiteAfter::Absent:
+      // Nothing written anywhere: no site, no temporary directory left beside it.
+      EXPECT_EQ(after, before);
+      if (c.Site == SiteAfter::Absent) {
+        EXPECT_FALSE(fs::exists(scene.Site));
+      }
+      break;
+    case SiteAfter::New: {
+      // The program under the first 32 bits of the SHA-256 of its bytes, as sha256sum gives them.
+      const std::string script = "career-reader.86391444.js";
+      const std::string program = "career-reader.ae1bab91.wasm";
+      EXPECT_EQ(
+          Names(scene.Site),
+          (std::vector<std::string>{"RESUME$.OBJ", "asc$.dat", script, program, "career-reader.css",
+                                    "font-LICENSE.txt", "index.html", "resume$.cfg", "resume$.edu",
+                                    "resume$.per", "resume$.ref", "resume$.wk1", "resume$.wk2",
+                                    "resume$.wk3", "resume$.wk4", "resume.json", "vga-9x16.png"}));
+      // Beside the site only what was there before.
+      EXPECT_EQ(Names(scene.Root), (std::vector<std::string>{"cv", "site", "web"}));
+      EXPECT_EQ(ReadFile(scene.Site / program), "the bytes of career-reader.wasm\n");
+      const std::string page = ReadFile(scene.Site / "index.html");
+      EXPECT_NE(page.find("<title>Applicant Name</title>"), std::string::npos) << page;
+      EXPECT_NE(page.find("src=\"" + script + "\" data-wasm=\"" + program + "\""),
+                std::string::npos)
+          << page;
+      EXPECT_EQ(page.find("{{"), std::string::npos) << page;
+      const nlohmann::json manifest = nlohmann::json::parse(ReadFile(scene.Site / "resume.json"));
+      std::vector<std::string> listed(resume::kResumeFiles.begin(), resume::kResumeFiles.end());
+      EXPECT_EQ(manifest, nlohmann::json({{"files", listed}}));
+      // Readable by a web server running as another user.
+      EXPECT_EQ(fs::status(scene.Site).permissions() & fs::perms::others_read,
+                fs::perms::others_read);
+      break;
+    }
+  }
+}
+
+void Remove(const fs::path& path) {
+  fs::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PublishTableTest,
+    ::testing::Values(
+        PublishCase{"CleanResumeGivesAWholeSite", nullptr, false, 0, SiteAfter::New, ""},
+        PublishCase{"ResumeWithErrorsIsRefusedWithTheCheckersFindings",
+                    [](Scene& s) {
+                      Remove(s.Resume / "resume$.wk3");
+                      WriteFile(s.Resume / "resume$.cfg", "1\n1\n14\n1\n0\n0\n0\n0");
+                    },
+                    false, 1, SiteAfter::Absent, "resume$.wk3: error: file not found"},
+        PublishCase{"ExistingSiteIsLeftAsItIsWithoutForce", MakeEarlierSite, false, 1,
+                    SiteAfter::AsBefore, "site exists; give --force to replace it"},
+        PublishCase{"ExistingSiteIsReplacedWholeWithForce", MakeEarlierSite, true, 0,
+                    SiteAfter::New, ""},
+        PublishCase{"EmptyDirectoryIsReplacedWithForce",
+                    [](Scene& s) { fs::create_directory(s.Site); }, true, 0, SiteAfter::New, ""},
+        PublishCase{"ForceLeavesADirectoryThatHoldsNoSite",
+                    [](Scene& s) {
+                      fs::create_directory(s.Site);
+                      WriteFile(s.Site / "notes.txt", "mine");
+                    },
+                    true, 1, SiteAfter::AsBefore, "holds something other than a published resume"},
+        PublishCase{"PathsAreWrittenOutWhereATerminalWouldActOnThem",
+                    [](Scene& s) {
+                      s.Site = s.Root / "si\x1b[2Jte";
+                      MakeEarlierSite(s);
+                    },
+                    false, 1, SiteAfter::AsBefore, "/si\\e[2Jte exists; give --force"},
+        PublishCase{"ForceLeavesAFile", [](Scene& s) { WriteFile(s.Site, "mine"); }, true, 1,
+                    SiteAfter::AsBefore, "site is not a directory"},
+        PublishCase{"ForceLeavesASymbolicLink",
+                    [](Scene& s) {
+                      MakeEarlierSite(Scene{s.Root, s.Resume, s.Web, s.Root / "real"});
+                      fs::create_directory_symlink("real", s.Site);
+                    },
+                    true, 1, SiteAfter::AsBefore, "is a symbolic link"},
+        PublishCase{"ForceNeverReplacesTheResumeItself", [](Scene& s) { s.Site = s.Resume; }, true,
+                    1, SiteAfter::AsBefore, "holds the resume"},
+        PublishCase{"ForceNeverReplacesADirectoryHoldingTheResume",
+                    [](Scene& s) {
+                      MakeEarlierSite(s);
+                      CopySample(CAREER_SAMPLE_DIR, s.Site / "cv");
+                      s.Resume = s.Site / "cv";
+                    },
+                    true, 1, SiteAfter::AsBefore, "holds the resume"},
+        PublishCase{"SiteInADirectoryThatIsNotThere",
+                    [](Scene& s) { s.Site = s.Root / "no" / "site"; }, false, 1,
+                    SiteAfter::AsBefore, "No such file or directory"},
+        PublishCase{"BrowserProgramNotBuiltWritesNothing",
+                    [](Scene& s) { Remove(s.Web / "career-reader.wasm"); }, false, 1,
+                    SiteAfter::Absent, "(no career-reader.wasm): build it with em++"},
+        PublishCase{"TemplateWithAPlaceholderNobodyFillsWritesNothing",
+                    [](Scene& s) { WriteFile(s.Web / "index.html", "<p>{{SOMETHING}}</p>"); },
+                    false, 1, SiteAfter::Absent, "placeholder {{SOMETHING}}"}),
+    [](const ::testing::TestParamInfo<PublishCase>& param) {
+      return std::string(param.param.Name);
+    });
+
+// What the viewer reads from every file of a resume directory: fields, or the whole resume's
+// lines.
+std::map<std::string, std::vector<std::string>> AsTheViewerReads(const fs::path& directory) {
+  host::NamedDirectory on_disk(directory.string());
+  pc::DosFiles files(on_disk);
+  std::map<std::string, std::vector<std::string>> read;
+  for (const std::string_view name : resume::kResumeFiles) {
+    files.CloseAll();
+    pc::DataFile& file = resume::OpenResumeFile(files, name);
+    std::vector<std::string>& out = read[std::string(name)];
+    if (name == resume::kWholeResumeFile) {
+      resume::ResumeLines lines;
+      const int count = resume::ReadResumeLines(file, lines);
+      out.assign(lines.begin() + 1, lines.begin() + 1 + count);
+      continue;
+    }
+    std::string field;
+    while (!resume::EndOfData(file)) {
+      resume::ReadField(file, field);
+      out.push_back(field);
+    }
+  }
+  return read;
+}
+
+class PublishedSampleTest : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(PublishedSampleTest, EveryFileOfTheSiteReadsAsTheViewerReadsTheOriginal) {
+  ScratchDirectory scratch;
+  const Scene scene{scratch.Path(), fs::path(CAREER_SAMPLE_DIR).parent_path() / GetParam(),
+                    scratch.Path() / "web", scratch.Path() / "site"};
+  testing_support::MakeFakeWebDirectory(scene.Web);
+  const Outcome outcome = PublishScene(scene);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(AsTheViewerReads(scene.Site), AsTheViewerReads(scene.Resume));
+  // The checker's warnings are passed on, with the directory before each file.
+  if (GetParam() == "utf8") {
+    EXPECT_NE(outcome.err.find(scene.Resume.string() + "/RESUME$.OBJ:4:8: warning: "),
+              std::string::npos)
+        << outcome.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, PublishedSampleTest, ::testing::Values("sample", "utf8"),
+                         [](const ::testing::TestParamInfo<std::string_view>& param) {
+                           return std::string(param.param);
+                         });
+
+TEST(PublishedPage, NameLineAndWholeResumeAreEscapedTextInThePage) {
+  ScratchDirectory scratch;
+  Scene scene{scratch.Path(), scratch.Path() / "cv", scratch.Path() / "web",
+              scratch.Path() / "site"};
+  CopySample(CAREER_SAMPLE_DIR, scene.Resume);
+  testing_support::MakeFakeWebDirectory(scene.Web);
+  WriteFile(scene.Resume / "resume$.per", "A <b>&amp;</b>\nS\nC\nST\nP\nH\nW\n");
+  WriteFile(scene.Resume / "asc$.dat", "<script>alert(1)</script>\r\nQ&A \x82t\x82 {{TITLE}}\r\n");
+  ASSERT_EQ(PublishScene(scene).status, 0);
+  const std::string page = ReadFile(scene.Site / "index.html");
+  EXPECT_NE(page.find("<title>A &lt;b&gt;&amp;amp;&lt;/b&gt;</title>"), std::string::npos);
+  // A placeholder in the resume's own text is text: values are never filled in again.
+  const std::string text =
+      "&lt;script&gt;alert(1)&lt;/script&gt;\nQ&amp;A \xC3\xA9t\xC3\xA9 {{TITLE}}\n";
+  EXPECT_NE(page.find("<noscript><pre>" + text + "</pre></noscript>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<div class=\"visually-hidden\"><pre>" + text + "</pre></div>"),
+            std::string::npos);
+}
+
+TEST(PublishCommandLine, UsageErrorsHelpAndVersion) {
+  const Scene scene{};
+  struct Case {
+    std::vector<std::string> Arguments;
+    int Status;
+    std::string_view Says;
+  };
+  const std::vector<Case> cases = {
+      {{"cv"}, 2, "career-publish: no site directory given (-o SITE)\nUsage: "},
+      {{"-o", "site"}, 2, "no resume directory given"},
+      {{"cv", "more", "-o", "site"}, 2, "more than one resume directory given"},
+      {{"cv", "-o"}, 2, "option '-o' needs an argument"},
+      {{"cv", "-o", ""}, 2, "-o needs a directory name"},
+      {{"cv", "-o", "site", "--frce"}, 2, "unknown option '--frce'"},
+      {{"cv", "-x"}, 2, "unknown option '-x'"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Publish(scene, c.Arguments);
+    EXPECT_EQ(outcome.status, c.Status) << c.Arguments.front();
+    EXPECT_NE(outcome.err.find(c.Says), std::string::npos) << outcome.err;
+    EXPECT_TRUE(outcome.out.empty());
+  }
+  const Outcome help = Publish(scene, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with(std::string(kUsage) + "\n"));
+  const Outcome version = Publish(scene, {"-V"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "career-publish " CAREER_VERSION "\n");
+}
+
+TEST(PublishCommandLine, OptionsMayFollowTheDirectoryAndWebDirOverridesTheDefault) {
+  const Command command = ParseCommandLine(
+      {"career-publish", "cv", "--web-dir=/w", "--force", "--output", "site"}, {"/default"});
+  ASSERT_EQ(command.Action, CommandAction::Publish) << command.Problem;
+  EXPECT_EQ(command.Request.Resume, "cv");
+  EXPECT_EQ(command.Request.Site, "site");
+  EXPECT_EQ(command.Request.WebDirectory, "/w");
+  EXPECT_TRUE(command.Request.Force);
+  EXPECT_EQ(
+      ParseCommandLine({"career-publish", "cv", "-o", "s"}, {"/default"}).Request.WebDirectory,
+      "/default");
+}
+
+}  // namespace
+}  // namespace publish

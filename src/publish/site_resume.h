@@ -1,0 +1,31 @@
+// The resume as a site holds it. Each of the ten files is read with the viewer's own readers
+// (UTF-8 turned into code page 437, either line end) and written back in code page 437 with DOS
+// line ends, field by field through the resume's field writer and the whole resume line by
+// line, so the browser program reads from them exactly what the viewer reads from the
+// originals and needs no Unicode tables of its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "check/findings.h"
+#include "pc/file_system.h"
+
+namespace publish {
+
+struct SiteFile {
+  std::string Name;  // the program's own name for it (resume/file_names.h)
+  std::string Contents;
+};
+
+struct SiteResume {
+  std::vector<SiteFile> Files;  // the ten files, in the order a reader meets them
+  std::string Title;            // the personal window's name line, in UTF-8; "Resume" if blank
+  std::string Text;             // the whole resume as the browser reads it, in UTF-8, a line each
+  check::Findings Changes;      // fields the site's files cannot hold as the viewer reads them
+};
+
+// Reads a checked resume; a reader's run-time error (a file gone since the check) passes through.
+SiteResume ReadSiteResume(pc::FileSystem& directory);
+
+}  // namespace publish

@@ -1,0 +1,186 @@
+// The site's resume files read back as the viewer reads the originals: a table of files in
+// UTF-8 and code page 437, with quotes, commas and line ends where the field syntax meets the
+// characters that transcoding straightens, each compared field by field (line by line for the
+// whole resume) through the program's own readers.
+#include "publish/site_resume.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "pc/dos_files.h"
+#include "resume/field_reader.h"
+#include "resume/file_names.h"
+#include "resume/resume_file.h"
+#include "resume/resume_lines.h"
+#include "resume/transcoding.h"
+#include "support/virtual_file_system.h"
+
+namespace publish {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The bundled sample, so every case is a whole resume with one file of its own.
+void CreateSample(testing_support::VirtualFileSystem& directory) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(CAREER_SAMPLE_DIR)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    directory.Create(entry.path().filename().string(),
+                     std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+}
+
+// What the viewer reads from a file: its fields, or for the whole resume its lines.
+std::vector<std::string> AsTheViewerReads(pc::FileSystem& directory, std::string_view name) {
+  pc::DosFiles files(directory);
+  pc::DataFile& file = resume::OpenResumeFile(files, name);
+  std::vector<std::string> read;
+  if (name == resume::kWholeResumeFile) {
+    resume::ResumeLines lines;
+    const int count = resume::ReadResumeLines(file, lines);
+    read.assign(lines.begin() + 1, lines.begin() + 1 + count);
+    return read;
+  }
+  std::string field;
+  while (!resume::EndOfData(file)) {
+    resume::ReadField(file, field);
+    read.push_back(field);
+  }
+  return read;
+}
+
+const SiteFile& FileNamed(const SiteResume& site, std::string_view name) {
+  for (const SiteFile& file : site.Files) {
+    if (file.Name == name) return file;
+  }
+  throw std::runtime_error("no site file " + std::string(name));
+}
+
+struct SiteCase {
+  std::string_view Name;  // of the test
+  std::string_view File;
+  std::string Contents;
+};
+
+void PrintTo(const SiteCase& c, std::ostream* out) {
+  *out << c.Name;
+}
+
+class SiteResumeTest : public ::testing::TestWithParam<SiteCase> {};
+
+TEST_P(SiteResumeTest, SiteFileReadsBackAsTheViewerReadsTheOriginal) {
+  const SiteCase& c = GetParam();
+  testing_support::VirtualFileSystem original;
+  CreateSample(original);
+  original.Create(c.File, c.Contents);
+
+  const SiteResume site = ReadSiteResume(original);
+  ASSERT_EQ(site.Files.size(), resume::kResumeFileCount);
+  const SiteFile& written = FileNamed(site, c.File);
+  testing_support::VirtualFileSystem published;
+  published.Create(written.Name, written.Contents);
+
+  EXPECT_EQ(AsTheViewerReads(published, c.File), AsTheViewerReads(original, c.File));
+  EXPECT_TRUE(site.Changes.empty()) << site.Changes.front().Message;
+  // Code page 437 with DOS line ends (a line end inside a quoted field stays as the field holds
+  // it): nothing the browser program would need to transcode.
+  EXPECT_FALSE(resume::IsUtf8WithHighBytes(written.Contents));
+  EXPECT_TRUE(written.Contents.ends_with("\r\n"));
+}
+
+// Curly quotes (U+201C, U+201D), a full-width comma (U+FF0C) and an e with acute in UTF-8.
+constexpr std::string_view kOpen = "\xE2\x80\x9C";
+constexpr std::string_view kClose = "\xE2\x80\x9D";
+constexpr std::string_view kWideComma = "\xEF\xBC\x8C";
+constexpr std::string_view kE = "\xC3\xA9";
+
+std::string Utf8(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) text += part;
+  return text;
+}
+
+std::string NumberedLines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+std::vector<SiteCase> SiteCases() {
+  return {
+      {"CurlyQuotesInsideAnUnquotedField", "RESUME$.OBJ",
+       Utf8({"I keep ", kOpen, "boring", kClose, " technology boring.\n", "Montr", kE, "al\n", "\n",
+             "Line four\n"})},
+      {"QuotedFieldsWithCommasAndLineEndsInUtf8", "resume$.per",
+       Utf8({"Zo", kE, " N", "\n", "\"Flat 3, 12 Rue de l'", kE, "glise\"\n", "\"Montr", kE,
+             "al,\nQC\"\n", "QC\n", "\"  H2X 1Y4\"\n", "514\n", "\"a, b\"\n"})},
+      {"FullWidthCommaIsTextNotASeparator", "resume$.ref",
+       Utf8({"Ann", kWideComma, " Lee\n", "1 Way\n", "Town\n", "ST\n", "B\n", "2 Way\n", "City\n",
+             "S", kE, "\n"})},
+      {"TextAfterAClosingQuoteBeginsTheNextField", "resume$.edu",
+       Utf8({"\"School\"Town, ST, \"Degree\" , 19", kE, "0\n", "Two,Town,ST,Diploma,\"\"\n"})},
+      {"UnixBlankLinesAreEmptyFieldsAndTrailingOnesNone", "resume$.wk1",
+       Utf8({"Bor", kE, "al\n", "2019\n", "\n", "Montr", kE, "al\n", "QC\n", "Lead\n", "\n",
+             "one\n", "two\n", "three\n", "\n", "\n"})},
+      {"OverlongUtf8FieldIsCutAsTheViewerCutsIt", "resume$.wk2",
+       Utf8({"\"", std::string(300, 'x'), kE, "\"\n", "a\n", "b\n", "c\n", "d\n", "e\n", "f\n",
+             "g\n", "h\n", "i\n"})},
+      {"CodePage437WithDosLineEndsAndTabs", "resume$.wk3",
+       "Caf\x82\r\n1990\r\n1991\r\n\tTown\r\nST\r\n\"Cook, chef\"\r\nsaid \"yes\"\r\n\r\n\r\n"
+       "last\r\n\x1a junk after the mark"},
+      {"SettingsOnOneLine", "resume$.cfg", "7,1,14,1,0,0,0,0,9\n"},
+      {"WholeResumeInUtf8WithQuotesCommasAndLongLines", "asc$.dat",
+       Utf8({kOpen, "Zo", kE, "\", N", "\n", "\n", "  a, \"b\", c", kClose, "\n",
+             std::string(300, 'y'), "\n"})},
+      {"WholeResumeOfMoreLinesThanTheBrowserHolds", "asc$.dat", NumberedLines(70)},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SiteResumeTest, ::testing::ValuesIn(SiteCases()),
+                         [](const ::testing::TestParamInfo<SiteCase>& param) {
+                           return std::string(param.param.Name);
+                         });
+
+TEST(SiteResume, AFieldThatCannotKeepItsQuotesIsNamedAndShowsSingleQuotes) {
+  testing_support::VirtualFileSystem original;
+  CreateSample(original);
+  original.Create("RESUME$.OBJ",
+                  Utf8({"ok ", kOpen, "fine", kClose, "\n", kOpen, "Starts", kClose, " so\n",
+                        "\"quoted, ", kOpen, "so", kClose, "\"\n", "four\n"}));
+  const SiteResume site = ReadSiteResume(original);
+  testing_support::VirtualFileSystem published;
+  published.Create("RESUME$.OBJ", FileNamed(site, "RESUME$.OBJ").Contents);
+  EXPECT_EQ(AsTheViewerReads(published, "RESUME$.OBJ"),
+            (std::vector<std::string>{"ok \"fine\"", "'Starts' so", "quoted, 'so'", "four"}));
+  ASSERT_EQ(site.Changes.size(), 2U);
+  EXPECT_EQ(site.Changes[0].File, "RESUME$.OBJ");
+  EXPECT_EQ(site.Changes[0].Line, 2);
+  EXPECT_EQ(site.Changes[0].Column, 1);
+  EXPECT_EQ(site.Changes[1].Line, 3);
+  EXPECT_EQ(site.Changes[0].Kind, check::Severity::Warning);
+}
+
+TEST(SiteResume, TitleIsTheShownNameLineAndTextTheWholeResumeInUnicode) {
+  testing_support::VirtualFileSystem original;
+  CreateSample(original);
+  // Two passes of personal data: the viewer shows the second.
+  original.Create("resume$.per",
+                  Utf8({"First\nA\nB\nC\nD\nE\nF\n", "Zo", kE, " <N>\nA\nB\nC\nD\nE\nF\n"}));
+  original.Remove("asc$.dat");
+  original.Create("ASC$.DAT", "Caf\x82 \x01\r\n\r\nend\r\n");
+  const SiteResume site = ReadSiteResume(original);
+  EXPECT_EQ(site.Title, Utf8({"Zo", kE, " <N>"}));
+  EXPECT_EQ(site.Text, "Caf\xC3\xA9 \xE2\x98\xBA\n\nend\n");  // byte 1 as the PC's smiling face
+
+  original.Create("resume$.per", "  Spaced Name  \nA\nB\nC\nD\nE\nF\n");
+  EXPECT_EQ(ReadSiteResume(original).Title, "Spaced Name");
+  original.Create("resume$.per", "   \nA\nB\nC\nD\nE\nF\n");
+  EXPECT_EQ(ReadSiteResume(original).Title, "Resume");
+}
+
+}  // namespace
+}  // namespace publish

@@ -1,0 +1,48 @@
+// A whole site written as one step. Every file goes into a fresh directory inside a private
+// temporary directory beside the site; only when all are written and checked does that
+// directory take the site's place, by one rename (or one swap with the old site), so a server
+// never serves half of a site, and a failure leaves what was there as it was.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace publish {
+
+struct SiteEntry {
+  std::string Name;
+  std::string Contents;
+};
+
+// Why nothing was written; each line becomes one error line.
+class WriteFailure : public std::runtime_error {
+ public:
+  explicit WriteFailure(const std::string& line) : WriteFailure(std::vector<std::string>{line}) {}
+  explicit WriteFailure(std::vector<std::string> lines)
+      : std::runtime_error(lines.front()), lines_(std::move(lines)) {}
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+enum class ExistingSite { Refuse, Replace };
+
+// What is wrong with the written site, checked before it is put in place; empty when nothing is.
+using SiteCheck = std::function<std::vector<std::string>(const std::filesystem::path& staged)>;
+
+// Refuses, before writing anything, a site path that names no new directory ("." or "/"), a
+// parent that is no directory, an existing entry without ExistingSite::Replace, and, even with
+// it, an entry that is a symbolic link or anything but an empty directory or a site written
+// before (its index.html beside its manifest), so a mistyped path never loses other files.
+void CheckSitePlace(const std::filesystem::path& site, ExistingSite existing);
+
+// CheckSitePlace, then the files written, checked and put in place.
+void WriteSite(const std::filesystem::path& site, std::span<const SiteEntry> files,
+               ExistingSite existing, const SiteCheck& check);
+
+}  // namespace publish

@@ -1,0 +1,44 @@
+#include "publish/web_files.h"
+
+#include <nettle/sha2.h>
+
+#include <array>
+#include <cstdint>
+#include <system_error>
+
+namespace publish {
+
+namespace fs = std::filesystem;
+
+std::string HashedName(std::string_view name, std::string_view contents) {
+  constexpr size_t kHashBytes = 4;
+  sha256_ctx context{};
+  sha256_init(&context);
+  sha256_update(&context, contents.size(), reinterpret_cast<const uint8_t*>(contents.data()));
+  std::array<uint8_t, SHA256_DIGEST_SIZE> digest{};
+  sha256_digest(&context, digest.size(), digest.data());
+  constexpr std::string_view kHex = "0123456789abcdef";
+  std::string hash;
+  for (size_t i = 0; i < kHashBytes; ++i) {
+    hash.push_back(kHex[digest[i] >> 4]);
+    hash.push_back(kHex[digest[i] & 0xF]);
+  }
+  const size_t dot = name.rfind('.');
+  const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
+  const std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot);
+  return std::string(stem) + "." + hash + std::string(extension);
+}
+
+fs::path DefaultWebDirectory() {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const fs::path folder = program.parent_path();
+    if (fs::exists(folder / "CMakeCache.txt", error)) return folder / "web";
+    fs::path installed = (folder / CAREER_WEB_DIR_FROM_BIN).lexically_normal();
+    if (fs::is_directory(installed, error)) return installed;
+  }
+  return CAREER_INSTALLED_WEB_DIR;
+}
+
+}  // namespace publish

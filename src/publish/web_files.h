@@ -1,0 +1,41 @@
+// The browser program's files that every site carries, as its build leaves them in one
+// directory: the page template, the program, its style sheet and the screen font with its
+// licence. The program's files go out under names that carry a hash of their bytes, so a
+// browser that keeps them for good never runs a stale program beside a new page.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace publish {
+
+inline constexpr std::string_view kPageTemplate = "index.html";
+// The list of the resume's files the page loads, beside index.html.
+inline constexpr std::string_view kManifest = "resume.json";
+
+struct WebFile {
+  std::string_view Name;         // in the browser program's directory
+  std::string_view Placeholder;  // the template names it by this; empty when it does not
+  bool Hashed = false;           // its name in the site carries a hash of its bytes
+};
+
+inline constexpr std::array<WebFile, 5> kWebFiles{{
+    {"career-reader.js", "SCRIPT", true},
+    {"career-reader.wasm", "WASM", true},
+    {"career-reader.css", "", false},
+    {"vga-9x16.png", "", false},
+    {"font-LICENSE.txt", "", false},
+}};
+
+// "career-reader.js" as "career-reader.3f2a9c1e.js": the first 32 bits of the bytes' SHA-256
+// before the extension.
+std::string HashedName(std::string_view name, std::string_view contents);
+
+// Where the browser program's files are: beside the program in its build tree, else under the
+// data directory of the prefix it is installed in (found from the program's own place, so an
+// unpacked package works where it is unpacked), else where the build's install rules put them.
+std::filesystem::path DefaultWebDirectory();
+
+}  // namespace publish
