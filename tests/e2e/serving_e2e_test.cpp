@@ -465,8 +465,8 @@ TEST(SecureModeEndToEnd, CtrlBackslashIsNoSignalKeyAndTheQuitCharacterIsPutBack)
     session.SendKeys(kCtrlBackslash);
     if (secure) {
       session.SendKeys(kDownKey);
-      ASSERT_TRUE(session.WaitForScreen(
-          "the highlight on item 2", [](const Screen& s) { return MainMenuItem(s) == 2; }));
+      ASSERT_TRUE(session.WaitForScreen("the highlight on item 2",
+                                        [](const Screen& s) { return MainMenuItem(s) == 2; }));
       session.SendKeys(kCtrlC);
     }
     ASSERT_TRUE(session.WaitForExit());
