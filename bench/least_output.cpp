@@ -248,6 +248,7 @@ class RowSearch {
       for (const Way& way : std::vector<Way>(ways_[column])) Extend(column, way);
     }
     for (const Way& way : ways_[columns_ + 1]) OfferEnd(best_, {{{row_, columns_}, true}, way});
+    if (!best_) throw std::logic_error("no way to the end of row " + std::to_string(row_));
     return *best_;
   }
 

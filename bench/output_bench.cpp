@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -152,9 +153,7 @@ std::string Today() {
   return text;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "report") return Report(argc, argv);
   if (argc > 1 && std::string(argv[1]) == "show") return Show(argc, argv);
   if (argc > 1 && (std::string(argv[1]) == "job" || std::string(argv[1]) == "relay"))
@@ -338,4 +337,18 @@ int main(int argc, char** argv) {
     }
   }
   return results["failures"].empty() ? 0 : 3;
+}
+
+}  // namespace
+
+// Whatever a run throws is reported as it stands, never as an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "career_output_bench: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "career_output_bench: an unknown exception\n");
+  }
+  return 1;
 }

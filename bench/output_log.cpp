@@ -6,7 +6,7 @@
 namespace bench {
 
 void OutputLog::Add(LogEntry entry) {
-  std::lock_guard lock(mutex_);
+  const std::lock_guard lock(mutex_);
   entries_.push_back(std::move(entry));
   changed_.notify_all();
 }
@@ -44,12 +44,12 @@ void OutputLog::AddSignal() {
 }
 
 size_t OutputLog::Size() const {
-  std::lock_guard lock(mutex_);
+  const std::lock_guard lock(mutex_);
   return entries_.size();
 }
 
 std::vector<LogEntry> OutputLog::Slice(size_t from, size_t to) const {
-  std::lock_guard lock(mutex_);
+  const std::lock_guard lock(mutex_);
   to = std::min(to, entries_.size());
   from = std::min(from, to);
   return {entries_.begin() + static_cast<std::ptrdiff_t>(from),
@@ -57,7 +57,7 @@ std::vector<LogEntry> OutputLog::Slice(size_t from, size_t to) const {
 }
 
 int64_t OutputLog::OutputBytesSince(size_t from) const {
-  std::lock_guard lock(mutex_);
+  const std::lock_guard lock(mutex_);
   int64_t bytes = 0;
   for (size_t i = from; i < entries_.size(); ++i) {
     if (entries_[i].kind == LogEntry::Kind::kOutput)
@@ -74,7 +74,7 @@ std::optional<Clock::time_point> OutputLog::LastOutputAfterLocked(size_t from) c
 }
 
 std::optional<Clock::time_point> OutputLog::LastOutputTime() const {
-  std::lock_guard lock(mutex_);
+  const std::lock_guard lock(mutex_);
   return LastOutputAfterLocked(0);
 }
 

@@ -65,7 +65,8 @@ std::optional<ProcessCounters> ReadCounters(pid_t pid) {
   counters.write_calls = *writes;
   counters.written_bytes = *written;
   for (const std::string& task : TaskIds(pid)) {
-    const std::string folder = base + "/task/" + task;
+    std::string folder = base + "/task/";
+    folder += task;
     std::ifstream schedstat(folder + "/schedstat");
     int64_t on_cpu_ns = 0;
     if (schedstat >> on_cpu_ns) counters.cpu_ns += on_cpu_ns;

@@ -279,9 +279,10 @@ void DetailTable(std::ostringstream& out, const json& run, const std::string& ti
   out << "\n| other | program | median | spread | samples |\n|---|---|---|---|---|\n";
   for (const std::string& program : kPrograms) {
     const std::vector<double> latency = Numbers(Find(&run, {"latency_ms", program}));
-    if (const std::optional<Stats> stats = StatsOf(latency)) {
-      out << "| latency, ms (p99 " << Fixed(*Percentile(latency, 99), 2) << ") | " << program
-          << " | " << Fixed(stats->median, 3) << " | " << Fixed(stats->low, 3) << "–"
+    const std::optional<double> p99 = Percentile(latency, 99);
+    if (const std::optional<Stats> stats = StatsOf(latency); stats && p99) {
+      out << "| latency, ms (p99 " << Fixed(*p99, 2) << ") | " << program << " | "
+          << Fixed(stats->median, 3) << " | " << Fixed(stats->low, 3) << "–"
           << Fixed(stats->high, 3) << " | " << stats->count << " |\n";
     }
     for (const auto& [field, what, decimals] :

@@ -250,7 +250,7 @@ void RepaintAfterResize(ProgramSession& session, json& measure) {
 
 void RepaintAfterContinue(ProgramSession& session, json& measure) {
   const std::optional<pid_t> pid = session.ProgramPid();
-  Require(pid.has_value(), "the program's process");
+  if (!pid) throw Failure("the program's process");
   session.SignalGroup(SIGTSTP);
   bool stopped = false;
   for (int wait = 0; wait < 100 && !stopped; ++wait) {
@@ -370,14 +370,15 @@ void MeasureIdle(const std::vector<Subject>& subjects, const BenchOptions& optio
   std::this_thread::sleep_for(std::chrono::seconds(options.idle_seconds));
   const double seconds = Seconds(Clock::now() - start);
   for (size_t i = 0; i < sessions.size(); ++i) {
+    const std::optional<ProcessCounters>& was = before[i];
     const std::optional<ProcessCounters> after = sessions[i]->Counters();
-    if (!before[i] || !after) continue;
+    if (!was || !after) continue;
     results["idle"][sessions[i]->TheSubject().id] = {
         {"seconds", seconds},
-        {"cpu_ms", static_cast<double>(after->cpu_ns - before[i]->cpu_ns) / 1e6},
-        {"voluntary_switches", after->voluntary_switches - before[i]->voluntary_switches},
-        {"involuntary_switches", after->involuntary_switches - before[i]->involuntary_switches},
-        {"write_calls", after->write_calls - before[i]->write_calls},
+        {"cpu_ms", static_cast<double>(after->cpu_ns - was->cpu_ns) / 1e6},
+        {"voluntary_switches", after->voluntary_switches - was->voluntary_switches},
+        {"involuntary_switches", after->involuntary_switches - was->involuntary_switches},
+        {"write_calls", after->write_calls - was->write_calls},
         {"bytes", sessions[i]->Log().OutputBytesSince(marks[i])}};
   }
 }
@@ -506,8 +507,9 @@ void MeasureMemory(const std::vector<Subject>& subjects, const BenchOptions& opt
       std::vector<std::pair<pid_t, int64_t>> started;
       for (auto& session : sessions) {
         const std::optional<pid_t> pid = session->ProgramPid();
-        const std::optional<int64_t> since = pid ? ReadStartTime(*pid) : std::nullopt;
-        if (since) started.emplace_back(*pid, *since);
+        if (!pid) continue;
+        if (const std::optional<int64_t> since = ReadStartTime(*pid))
+          started.emplace_back(*pid, *since);
       }
       sessions.clear();
       std::this_thread::sleep_for(500ms);

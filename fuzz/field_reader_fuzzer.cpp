@@ -81,7 +81,7 @@ void ReadSection(pc::DosFiles& files, uint8_t which) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t which = data[0] % 7;
-  std::string_view contents(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string_view contents(reinterpret_cast<const char*>(data) + 1, size - 1);
   testing_support::VirtualFileSystem directory;
   for (const std::string_view name :
        {resume::kConfigFile, resume::kPersonalFile, resume::kReferencesFile, resume::kEducationFile,

@@ -21,5 +21,6 @@ lintian --fail-on error "$package"
 unpacked="$(mktemp -d)"
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$package" "$unpacked"
-CAREER_PACKAGE_ROOT="$unpacked" "$build/career_package_tests"
+CAREER_PACKAGE_ROOT="$unpacked" ctest --test-dir "$build" -L package --output-on-failure \
+  --no-tests=error
 echo "package: $(basename "$package") built, lintian clean of errors, unpacked program ran"

@@ -56,8 +56,9 @@ void Say(std::string_view line) {
   std::fprintf(stderr, "career-reader: %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-// A terminal that cannot be used, found at the start or at the first draw.
-int TerminalProblem(std::string_view problem) {
+// What keeps the program from starting: a DIR it cannot enter, or a terminal that cannot be used
+// (found at the start or at the first draw). Both end it with status 1.
+int CannotStart(std::string_view problem) {
   Say(problem);
   return 1;
 }
@@ -122,7 +123,7 @@ int RunProgram(terminal::Terminal& terminal, host::RealClock& host_clock,
     return RunToTheEnd(*pc, *reader, terminal, command_line, charset);
   } catch (const terminal::SetUpFailure& failure) {
     terminal.Restore();
-    return TerminalProblem(failure.what());
+    return CannotStart(failure.what());
   }
 }
 
@@ -138,7 +139,7 @@ int RunCareerReader(const program::CommandLineOptions& options, bool unicode) {
   std::string notice;
   const std::unique_ptr<terminal::Terminal> terminal =
       terminal::Terminal::Open(terminal_options, clock, problem, notice);
-  if (!terminal) return TerminalProblem(problem);
+  if (!terminal) return CannotStart(problem);
   if (!notice.empty()) Say(notice);
   return RunProgram(*terminal, clock, options, pc::CharsetFor(unicode));
 }
@@ -212,6 +213,6 @@ int main(int argc, char** argv) {
   // Into DIR before anything else, so an interpreter the program starts begins there too.
   std::string problem;
   if (!options.directory.empty() && !host::EnterDirectory(options.directory, charset, problem))
-    return TerminalProblem(problem);
+    return CannotStart(problem);
   return RunOnProgramThread(options, unicode);
 }

@@ -56,15 +56,14 @@ struct Pipe {
   FileDescriptor write_end;
 };
 
-// Both ends close on exec, so the child keeps only what it deliberately duplicates. There is
-// one thread, so no other fork can slip in before the flags are set.
+// Both ends close on exec, so the child keeps only what it deliberately duplicates. They are made
+// with the flag already set, so no fork on another thread can catch them without it.
 void OpenPipe(Pipe& pipe, std::string_view interpreter) {
   std::array<int, 2> fds{};
-  if (::pipe(fds.data()) != 0) throw RunTimeError(StartFailureError(errno), interpreter);
+  if (::pipe2(fds.data(), O_CLOEXEC) != 0)
+    throw RunTimeError(StartFailureError(errno), interpreter);
   pipe.read_end.Reset(fds[0]);
   pipe.write_end.Reset(fds[1]);
-  ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-  ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
 }
 
 // From here until exec only async-signal-safe calls are made.

@@ -45,8 +45,6 @@ class PosixCommandRunner final : public pc::CommandRunner {
   // the adapter is created after the runner, so it is attached once it exists.
   void FollowCursorOf(const pc::VideoAdapter& video) { video_ = &video; }
 
-  const std::string& Interpreter() const { return interpreter_; }
-
   // Returns once the interpreter has ended and what it wrote has been read, even while a child
   // it left behind still holds its output; Ctrl-C or Ctrl-\ meanwhile ends it, as does any
   // signal that ends the program, which the program then acts on at its next safe point.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,6 +155,10 @@ struct InputCase {
   std::vector<std::string> messages;  // lines of standard error, "INPUT" standing for the file
   std::map<std::string, std::map<size_t, std::string>> fields;  // file, field index, UTF-8 text
 };
+
+void PrintTo(const InputCase& test_case, std::ostream* out) {
+  *out << test_case.name;
+}
 
 class InputTableTest : public ::testing::TestWithParam<InputCase> {};
 
@@ -641,6 +646,10 @@ struct CommandCase {
   int status;
   std::string err;
 };
+
+void PrintTo(const CommandCase& test_case, std::ostream* out) {
+  *out << test_case.name;
+}
 
 class CommandLineTest : public ::testing::TestWithParam<CommandCase> {};
 

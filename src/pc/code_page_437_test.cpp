@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-namespace terminal {
+namespace pc {
 namespace {
 
 // Every byte of the reference list must show as the code point listed for it.
@@ -42,4 +42,4 @@ TEST(CodePage437Test, EveryGlyphLeadsBackToItsByte) {
 }
 
 }  // namespace
-}  // namespace terminal
+}  // namespace pc

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct CommandLineCase {
   std::optional<resume::ResumePart> show;
   std::string problem;
 };
+
+void PrintTo(const CommandLineCase& test_case, std::ostream* out) {
+  *out << test_case.name;
+}
 
 class ReaderCommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "support/menu_test_machine.h"
@@ -52,6 +53,10 @@ struct KeyCase {
   int16_t from;
   int16_t chosen;  // after the key and then Enter
 };
+
+void PrintTo(const KeyCase& test_case, std::ostream* out) {
+  *out << test_case.name;
+}
 
 class MenuKeyTable : public MenuSelectorTest, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,6 +171,10 @@ struct SectionItem {
   int item;
   const char* file;
 };
+
+void PrintTo(const SectionItem& section, std::ostream* out) {
+  *out << "item " << section.item << " reading " << section.file;
+}
 
 class SectionDispatch : public SectionMenuTest,
                         public ::testing::WithParamInterface<SectionItem> {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ struct FieldCase {
   std::vector<std::string> fields;
   int error = 0;
 };
+
+void PrintTo(const FieldCase& test_case, std::ostream* out) {
+  *out << test_case.name;
+}
 
 class FieldReaderTest : public ::testing::TestWithParam<FieldCase> {};
 

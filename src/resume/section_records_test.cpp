@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,10 @@ struct FailureCase {
   int number;
   std::string file;
 };
+
+void PrintTo(const FailureCase& test_case, std::ostream* out) {
+  *out << test_case.name;
+}
 
 void Personal(pc::DosFiles& files, SectionRecords& r) {
   ReadPersonal(files, r.Personal);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct WrapCase {
   size_t width;
   std::vector<std::string> lines;
 };
+
+void PrintTo(const WrapCase& test_case, std::ostream* out) {
+  *out << test_case.name;
+}
 
 class WrapWordsTest : public ::testing::TestWithParam<WrapCase> {};
 

@@ -133,37 +133,32 @@ std::optional<std::string> CompatibilityForm(char32_t code_point) {
 
 // The letters that carry their mark in the letter itself, so that no decomposition finds their
 // base.
+struct UndecomposableForm {
+  char32_t small_letter;
+  std::string_view form;
+};
+constexpr std::array<UndecomposableForm, 6> kUndecomposableForms{{
+    {0x0142, "l"},  // l with stroke
+    {0x00F8, "o"},  // o with stroke
+    {0x0111, "d"},  // d with stroke
+    {0x0127, "h"},  // h with stroke
+    {0x0131, "i"},  // dotless i
+    {0x0153, "oe"},
+}};
+constexpr char32_t kSmallSharpS = 0x00DF;
+
 std::optional<std::string> UndecomposableLetter(char32_t code_point) {
   const auto lower =
       static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(code_point)));
-  std::string form;
-  switch (lower) {
-    case 0x0142:
-      form = "l";
-      break;  // l with stroke
-    case 0x00F8:
-      form = "o";
-      break;  // o with stroke
-    case 0x0111:
-      form = "d";
-      break;  // d with stroke
-    case 0x0127:
-      form = "h";
-      break;  // h with stroke
-    case 0x0131:
-      form = "i";
-      break;  // dotless i
-    case 0x0153:
-      form = "oe";
-      break;
-    case 0x00DF:
-      return std::string(1, kCp437SharpS);  // the capital sharp s too
-    default:
-      return std::nullopt;
+  if (lower == kSmallSharpS) return std::string(1, kCp437SharpS);  // the capital sharp s too
+  const auto* letter = std::find_if(
+      kUndecomposableForms.begin(), kUndecomposableForms.end(),
+      [lower](const UndecomposableForm& known) { return known.small_letter == lower; });
+  if (letter == kUndecomposableForms.end()) return std::nullopt;
+  std::string form(letter->form);
+  if (lower != code_point) {
+    for (char& c : form) c = static_cast<char>(c - 'a' + 'A');
   }
-  if (lower != code_point)
-    std::transform(form.begin(), form.end(), form.begin(),
-                   [](char c) { return static_cast<char>(c - 'a' + 'A'); });
   return form;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct PredicateCase {
   std::string bytes;
   bool utf8_with_high_bytes;
 };
+
+void PrintTo(const PredicateCase& test_case, std::ostream* out) {
+  *out << test_case.name;
+}
 
 class Utf8PredicateTest : public ::testing::TestWithParam<PredicateCase> {};
 
@@ -83,6 +88,10 @@ struct FormCase {
   std::string cp437;
   SubstitutionKind kind;
 };
+
+void PrintTo(const FormCase& test_case, std::ostream* out) {
+  *out << test_case.name;
+}
 
 class NearerFormTest : public ::testing::TestWithParam<FormCase> {};
 

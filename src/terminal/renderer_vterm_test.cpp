@@ -5,6 +5,7 @@
 #include <vterm.h>
 
 #include <memory>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -56,6 +57,10 @@ std::string Name(const TerminalSetup& setup) {
   for (char& c : name)
     if (c == '-') c = '_';
   return name + (setup.unicode ? "_Utf8_" : "_Ascii_") + kDepths[static_cast<int>(setup.depth)];
+}
+
+void PrintTo(const TerminalSetup& setup, std::ostream* out) {
+  *out << Name(setup);
 }
 
 // What a cell must look like: its code point and the style a person would see.

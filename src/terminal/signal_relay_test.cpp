@@ -60,7 +60,7 @@ TEST(SignalRelay, CrashHandlersRunOnASignalStackOfTheirOwn) {
   stack_t stack{};
   ASSERT_EQ(sigaltstack(nullptr, &stack), 0);
   EXPECT_EQ(stack.ss_flags & SS_DISABLE, 0);
-  EXPECT_GE(stack.ss_size, size_t{MINSIGSTKSZ});
+  EXPECT_GE(stack.ss_size, static_cast<size_t>(MINSIGSTKSZ));
   for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
     EXPECT_NE(ActionOf(signal_number).sa_flags & SA_ONSTACK, 0) << signal_number;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct CommandCase {
   int status;
   bool out_is_start = false;
 };
+
+void PrintTo(const CommandCase& test_case, std::ostream* out) {
+  *out << test_case.name;
+}
 
 class CommandLineEndToEnd : public ::testing::TestWithParam<CommandCase> {};
 

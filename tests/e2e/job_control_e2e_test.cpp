@@ -3,7 +3,6 @@
 // it found it; continued, the screen is back exactly as it was and the next key works. A print
 // running meanwhile goes on while the program is stopped.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -130,19 +129,13 @@ TEST_F(StoppedAndContinued, InTheBrowser) {
 
 TEST_F(StoppedAndContinued, DuringAPrintThatGoesOnMeanwhile) {
   const std::filesystem::path stub = stubs_.Path() / "interpreter";
-  std::ofstream(stub) << "#!/bin/sh\n"
-                         "echo $$ > \"$0.pid\"\n"
-                         "echo printing\n"
-                         "while [ ! -e \"$0.go\" ]; do sleep 0.02; done\n"
-                         "echo printed\n";
-  ::chmod(stub.c_str(), 0755);
-  SessionOptions options = CareerReaderIn(resume_.Path());
-  options.comspec = stub.string();
-  PtySession session(UnderJobControl(options));
+  PtySession session(
+      UnderJobControl(CareerReaderWithStandIn(resume_.Path(), stubs_.Path(),
+                                              "echo printing\n"
+                                              "while [ ! -e \"$0.go\" ]; do sleep 0.02; done\n"
+                                              "echo printed\n")));
   ASSERT_TRUE(ReachMainMenu(session));
-  session.SendKeys(std::string(kDownKey) + std::string(kDownKey) + std::string(kEnterKey));
-  ASSERT_TRUE(session.WaitForScreen("the print's output",
-                                    [](const Screen& s) { return ScreenShows(s, "printing"); }));
+  ASSERT_TRUE(StartPrint(session, "printing"));
   StopAndContinue(session, [&] {
     // The print command runs on while the program is stopped, and can end meanwhile.
     std::ofstream(stub.string() + ".go");

@@ -3,11 +3,9 @@
 // Each can be left with Ctrl-C or Ctrl-\ (or ends by itself), the program then back in the menu
 // as after a failed print, with its next key working; nothing of the command is left running.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -51,17 +49,10 @@ TEST_P(MisbehavingPrintCommand, CanBeLeftAndTheMenuComesBack) {
   TemporaryDirectory resume;
   TemporaryDirectory stubs;
   CopySampleResume(resume.Path());
-  const std::filesystem::path stub = stubs.Path() / "interpreter";
-  std::ofstream(stub) << "#!/bin/sh\necho $$ > \"$0.pid\"\n" << stand_in.script;
-  ::chmod(stub.c_str(), 0755);
-  SessionOptions options = CareerReaderIn(resume.Path());
-  options.comspec = stub.string();
-  PtySession session(options);
+  PtySession session(CareerReaderWithStandIn(resume.Path(), stubs.Path(), stand_in.script));
   ASSERT_TRUE(ReachMainMenu(session));
 
-  session.SendKeys(std::string(kDownKey) + std::string(kDownKey) + std::string(kEnterKey));
-  ASSERT_TRUE(session.WaitForScreen(
-      "the print's output", [&](const Screen& s) { return ScreenShows(s, stand_in.shows); }));
+  ASSERT_TRUE(StartPrint(session, stand_in.shows));
   session.SendKeys(stand_in.keys);
   ASSERT_TRUE(WaitForMainMenuOn(session, 3));
   const Screen back = session.CurrentScreen();
@@ -85,17 +76,11 @@ TEST(PrintCommand, SigtermEndsEvenOneThatIgnoresSignalsThenTheProgram) {
   TemporaryDirectory resume;
   TemporaryDirectory stubs;
   CopySampleResume(resume.Path());
-  const std::filesystem::path stub = stubs.Path() / "interpreter";
-  std::ofstream(stub) << "#!/bin/sh\necho $$ > \"$0.pid\"\ntrap '' INT QUIT TERM HUP\n"
-                         "echo printing\nwhile :; do sleep 1; done\n";
-  ::chmod(stub.c_str(), 0755);
-  SessionOptions options = CareerReaderIn(resume.Path());
-  options.comspec = stub.string();
-  PtySession session(options);
+  PtySession session(CareerReaderWithStandIn(
+      resume.Path(), stubs.Path(),
+      "trap '' INT QUIT TERM HUP\necho printing\nwhile :; do sleep 1; done\n"));
   ASSERT_TRUE(ReachMainMenu(session));
-  session.SendKeys(std::string(kDownKey) + std::string(kDownKey) + std::string(kEnterKey));
-  ASSERT_TRUE(session.WaitForScreen("the print's output",
-                                    [](const Screen& s) { return ScreenShows(s, "printing"); }));
+  ASSERT_TRUE(StartPrint(session, "printing"));
   session.SendSignal(SIGTERM);
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_TRUE(!session.Exit()->exited && session.Exit()->signal == SIGTERM)

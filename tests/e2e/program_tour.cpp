@@ -77,21 +77,28 @@ void PrintTo(Place place, std::ostream* out) {
   *out << PlaceName(place);
 }
 
-SessionOptions CareerReaderWithStandInInterpreter(const std::filesystem::path& resume,
-                                                  const std::filesystem::path& stubs) {
+SessionOptions CareerReaderWithStandIn(const std::filesystem::path& resume,
+                                       const std::filesystem::path& stubs,
+                                       std::string_view script) {
   const std::filesystem::path stub = stubs / "interpreter";
   std::ofstream(stub) << "#!/bin/sh\n"
                          "echo $$ > \"$0.pid\"\n"
-                         "if [ \"$1\" = -c ]; then\n"
-                         "  echo printing\n"
-                         "  exec sleep 60\n"
-                         "fi\n"
-                         "printf 'stub$ '\n"
-                         "read line\n";
+                      << script;
   ::chmod(stub.c_str(), 0755);
   SessionOptions options = CareerReaderIn(resume);
   options.comspec = stub.string();
   return options;
+}
+
+SessionOptions CareerReaderWithStandInInterpreter(const std::filesystem::path& resume,
+                                                  const std::filesystem::path& stubs) {
+  return CareerReaderWithStandIn(resume, stubs,
+                                 "if [ \"$1\" = -c ]; then\n"
+                                 "  echo printing\n"
+                                 "  exec sleep 60\n"
+                                 "fi\n"
+                                 "printf 'stub$ '\n"
+                                 "read line\n");
 }
 
 namespace {
@@ -113,6 +120,11 @@ namespace {
 }
 
 }  // namespace
+
+::testing::AssertionResult StartPrint(PtySession& session, std::string_view shows) {
+  return PressAndWaitFor(
+      session, std::string(kDownKey) + std::string(kDownKey) + std::string(kEnterKey), shows);
+}
 
 ::testing::AssertionResult Reach(PtySession& session, Place place) {
   switch (place) {
@@ -146,9 +158,7 @@ namespace {
     case Place::kBrowser:
       return ReachBrowser(session);
     case Place::kPrint:
-      return PressAndWaitFor(session,
-                             std::string(kDownKey) + std::string(kDownKey) + std::string(kEnterKey),
-                             "printing");
+      return StartPrint(session, "printing");
     case Place::kShell:
       return PressAndWaitFor(
           session, std::string(kUpKey) + std::string(kUpKey) + std::string(kEnterKey), "stub$ ");

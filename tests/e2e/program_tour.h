@@ -36,10 +36,16 @@ std::string PlaceName(Place place);
 void PrintTo(Place place, std::ostream* out);
 
 // The program in `resume`, its interpreter a stand-in written into `stubs` as "interpreter" that
-// writes its process id to "interpreter.pid"; given a command line it says "printing" and
-// sleeps for a minute, and when interactive it prompts "stub$ " and reads a line.
+// writes its process id to "interpreter.pid" and then runs `script` (a shell script; "$0" is the
+// stand-in's own path).
+SessionOptions CareerReaderWithStandIn(const std::filesystem::path& resume,
+                                       const std::filesystem::path& stubs, std::string_view script);
+// The same with a stand-in that, given a command line, says "printing" and sleeps for a minute,
+// and when interactive prompts "stub$ " and reads a line.
 SessionOptions CareerReaderWithStandInInterpreter(const std::filesystem::path& resume,
                                                   const std::filesystem::path& stubs);
+// From the main menu on its first item: "Print Resume" chosen, until `shows` is on the screen.
+::testing::AssertionResult StartPrint(PtySession& session, std::string_view shows);
 // From the start to `place`; waits for it to show.
 ::testing::AssertionResult Reach(PtySession& session, Place place);
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "e2e/career_fixtures.h"
+#include "e2e/program_tour.h"
 #include "e2e/pty_session.h"
 #include "e2e/serving_recipe.h"
 #include "e2e/ssh_server.h"
@@ -26,18 +27,6 @@
 
 namespace e2e {
 namespace {
-
-int HighlightedMainItem(const Screen& screen) {
-  for (int item = 1; item <= 7; ++item) {
-    const int row = 8 + item;
-    if (screen.At(row, 10).PcAttribute() != kWindowAttribute) continue;
-    bool lit = true;
-    for (int column = 11; column <= 43; ++column)
-      lit = lit && screen.At(row, column).PcAttribute() == kHighlightAttribute;
-    if (lit) return item;
-  }
-  return 0;
-}
 
 void WriteScript(const std::filesystem::path& path, std::string_view body) {
   std::ofstream(path) << "#!/bin/sh\n" << body;
@@ -155,10 +144,7 @@ class ServingEndToEnd : public ::testing::Test {
   }
 
   ::testing::AssertionResult WaitForMainMenuOn(int item) {
-    return client_->WaitForScreen(
-        "the main menu on item " + std::to_string(item), [item](const Screen& s) {
-          return ScreenShows(s, "[ Main Menu ]") && HighlightedMainItem(s) == item;
-        });
+    return e2e::WaitForMainMenuOn(*client_, item);
   }
   ::testing::AssertionResult WaitForStartupNotice() {
     ::testing::AssertionResult shown = client_->WaitForScreen(
@@ -427,7 +413,7 @@ TEST(SecureModeEndToEnd, EnvironmentVariableAloneRefusesPrintingAndRunsNothing) 
     ASSERT_TRUE(session.WaitForText(11, 21, "Printing is not available in this session."));
     session.SendKeys(" ");
     ASSERT_TRUE(session.WaitForScreen("the main menu on Print Resume",
-                                      [](const Screen& s) { return HighlightedMainItem(s) == 3; }));
+                                      [](const Screen& s) { return MainMenuItem(s) == 3; }));
     session.SendKeys(std::string(kDownKey) + std::string(kDownKey) + std::string(kDownKey) +
                      std::string(kEnterKey));  // Exit to DOS Shell
     ASSERT_TRUE(session.WaitForScreen("the shell refused", [](const Screen& s) {
@@ -435,7 +421,7 @@ TEST(SecureModeEndToEnd, EnvironmentVariableAloneRefusesPrintingAndRunsNothing) 
     }));
     session.SendKeys(" ");
     ASSERT_TRUE(session.WaitForScreen("the main menu on Exit to DOS Shell",
-                                      [](const Screen& s) { return HighlightedMainItem(s) == 6; }));
+                                      [](const Screen& s) { return MainMenuItem(s) == 6; }));
     session.SendKeys(std::string(kDownKey) + std::string(kEnterKey));  // Exit Program
     ASSERT_TRUE(session.WaitForExit());
     EXPECT_EQ(session.Exit()->code, 0) << session.Exit()->Describe();
@@ -474,13 +460,13 @@ TEST(SecureModeEndToEnd, CtrlBackslashIsNoSignalKeyAndTheQuitCharacterIsPutBack)
     ASSERT_NE(session.ModesBefore().tty.c_cc[VQUIT], _POSIX_VDISABLE);
     session.SendKeys(" ");
     ASSERT_TRUE(session.WaitForScreen("the main menu",
-                                      [](const Screen& s) { return HighlightedMainItem(s) == 1; }));
+                                      [](const Screen& s) { return MainMenuItem(s) == 1; }));
     EXPECT_EQ(session.ModesNow().tty.c_cc[VQUIT] == _POSIX_VDISABLE, secure);
     session.SendKeys(kCtrlBackslash);
     if (secure) {
       session.SendKeys(kDownKey);
-      ASSERT_TRUE(session.WaitForScreen(
-          "the highlight on item 2", [](const Screen& s) { return HighlightedMainItem(s) == 2; }));
+      ASSERT_TRUE(session.WaitForScreen("the highlight on item 2",
+                                        [](const Screen& s) { return MainMenuItem(s) == 2; }));
       session.SendKeys(kCtrlC);
     }
     ASSERT_TRUE(session.WaitForExit());

@@ -1,5 +1,6 @@
 #include "support/screen_picture.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -69,6 +70,7 @@ std::string Picture(std::initializer_list<std::string_view> rows) {
 
 std::string PictureOfRows(const std::vector<std::string>& rows) {
   std::vector<std::string> lines;
+  lines.reserve(std::max(rows.size(), static_cast<size_t>(pc::kScreenRows)));
   for (const std::string& row : rows) lines.push_back(PaddedRow(row));
   while (lines.size() < pc::kScreenRows) lines.push_back(PaddedRow(""));
   return Joined(lines);

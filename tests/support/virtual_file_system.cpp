@@ -8,6 +8,7 @@ namespace testing_support {
 
 std::vector<std::string> VirtualFileSystem::ListNames() const {
   std::vector<std::string> names;
+  names.reserve(files_.size());
   for (const auto& [name, contents] : files_) names.push_back(name);
   return names;
 }
