@@ -17,8 +17,8 @@ namespace {
 
 // The lengths of the strings the renderer's own tests take for a common ANSI terminal.
 const SequenceLengths& AnsiLengths() {
-  static const SequenceLengths lengths = SequenceLengths::Of(terminal::AnsiCapabilities());
-  return lengths;
+  static const SequenceLengths kLengths = SequenceLengths::Of(terminal::AnsiCapabilities());
+  return kLengths;
 }
 
 Colour Indexed(uint8_t index) {

@@ -62,7 +62,7 @@ void ReadEveryWay(std::string_view contents) {
   }
   bool checker_finds = false;
   for (const check::Finding& finding : check::CheckResume(directory)) {
-    checker_finds |= finding.File == "resume$.per" && finding.Kind == check::Severity::Error;
+    checker_finds |= finding.file == "resume$.per" && finding.kind == check::Severity::kError;
   }
   if (viewer_fails != checker_finds) std::abort();
 }

@@ -47,30 +47,30 @@ void ReadSection(pc::DosFiles& files, uint8_t which) {
   resume::SectionRecords records;
   switch (which) {
     case 2:
-      resume::ReadPersonal(files, records.Personal);
-      CheckField(records.Personal.NameLine);
-      CheckField(records.Personal.CityLine, kJoinedLineLength);
-      CheckField(records.Personal.WorkTelephoneLine, kJoinedLineLength);
+      resume::ReadPersonal(files, records.personal);
+      CheckField(records.personal.NameLine);
+      CheckField(records.personal.CityLine, kJoinedLineLength);
+      CheckField(records.personal.WorkTelephoneLine, kJoinedLineLength);
       break;
     case 3:
-      resume::ReadReferences(files, records.References);
-      for (const auto& reference : records.References)
+      resume::ReadReferences(files, records.references);
+      for (const auto& reference : records.references)
         CheckField(reference.CityLine, kJoinedLineLength);
       break;
     case 4:
-      resume::ReadEducation(files, records.Schools);
-      for (const auto& school : records.Schools) CheckField(school.SecondDetailLine);
+      resume::ReadEducation(files, records.schools);
+      for (const auto& school : records.schools) CheckField(school.SecondDetailLine);
       break;
     case 5:
-      resume::ReadWork(files, records.Work);
-      for (const auto& work : records.Work) {
+      resume::ReadWork(files, records.work);
+      for (const auto& work : records.work) {
         CheckField(work.PeriodLine, kJoinedLineLength);
         for (const std::string& line : work.DescriptionLines) CheckField(line);
       }
       break;
     default:
-      resume::ReadObjective(files, records.Objective);
-      for (const std::string& line : records.Objective.Lines) CheckField(line);
+      resume::ReadObjective(files, records.objective);
+      for (const std::string& line : records.objective.Lines) CheckField(line);
       break;
   }
   Check(files.OpenCount() <= static_cast<int>(resume::kWorkFiles.size()));

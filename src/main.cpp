@@ -128,7 +128,7 @@ int RunProgram(terminal::Terminal& terminal, host::RealClock& host_clock,
 }
 
 int RunCareerReader(const program::CommandLineOptions& options, bool unicode) {
-  if (options.action == program::Action::Check) return RunCheck(options);
+  if (options.action == program::Action::kCheck) return RunCheck(options);
   host::RealClock clock;
   terminal::TerminalOptions terminal_options;
   terminal_options.unicode = unicode;
@@ -195,17 +195,17 @@ int main(int argc, char** argv) {
   program::CommandLineOptions options =
       program::ParseCommandLine(std::span<char*>(argv, static_cast<size_t>(argc)), charset);
   switch (options.action) {
-    case program::Action::Help:
+    case program::Action::kHelp:
       std::fputs(std::string(program::HelpText()).c_str(), stdout);
       return 0;
-    case program::Action::Version:
+    case program::Action::kVersion:
       std::fputs(program::VersionText().c_str(), stdout);
       return 0;
-    case program::Action::UsageError:
+    case program::Action::kUsageError:
       std::fprintf(stderr, "%s\n", options.problem.c_str());
       return program::kUsageErrorStatus;
-    case program::Action::View:
-    case program::Action::Check:
+    case program::Action::kView:
+    case program::Action::kCheck:
       break;
   }
   if (program::SecureByEnvironment(std::getenv("CAREER_READER_SECURE")))

@@ -16,9 +16,9 @@ size_t EndOfDataOffset(const pc::DataFile& file) {
 // in file order, so a line's fields stand together.
 template <typename Visit>
 void ForEachLine(const CountedFields& fields, Visit&& visit) {
-  for (size_t first = 0; first < fields.size();) {
+  for (size_t first = 0; first < fields.Size();) {
     size_t end = first + 1;
-    while (end < fields.size() && fields.LineOf(end) == fields.LineOf(first)) ++end;
+    while (end < fields.Size() && fields.LineOf(end) == fields.LineOf(first)) ++end;
     visit(first, end - first);
     first = end;
   }
@@ -42,26 +42,26 @@ std::optional<Diagnosis> SplitFields(const CountProblem& p) {
       if (causes.Count() == 0) first_new_field = index;
       const std::string also = causes.Count() == 0 ? "" : "also ";
       const PlacedField before = p.fields[index - 1];
-      if (before.Place.Ending == FieldEnd::Comma) {
-        causes.Add(before.Place.End, [&] {
-          return "the comma after " + Quoted(before.Text) + " " + also +
+      if (before.place.ending == FieldEnd::kComma) {
+        causes.Add(before.place.end, [&] {
+          return "the comma after " + Quoted(before.text) + " " + also +
                  "starts a new field; put the field in double quotes";
         });
       } else {
-        causes.Add(p.fields[index].Place.Start, [&] {
-          return "the text after the closing quote of " + Quoted(before.Text) + " " + also +
+        causes.Add(p.fields[index].place.start, [&] {
+          return "the text after the closing quote of " + Quoted(before.text) + " " + also +
                  "starts a new field; put the whole field in double quotes";
         });
       }
     }
   });
-  const size_t count = p.fields.size();
+  const size_t count = p.fields.Size();
   const size_t per_pass = p.section.FieldsPerPass();
   if (causes.Count() >= count || (count - causes.Count()) % per_pass != 0) return std::nullopt;
   // Where the group the first slip lies in now ends, one field early.
   const size_t group_end = (first_new_field / per_pass + 1) * per_pass - 1;
   if (group_end < count) {
-    causes.front().message += "; " + std::string(GroupNoun(p.section)) + " " +
+    causes.Front().message += "; " + std::string(GroupNoun(p.section)) + " " +
                               std::to_string(first_new_field / per_pass + 1) +
                               " now ends on line " + std::to_string(p.fields.LineOf(group_end));
   }
@@ -72,16 +72,16 @@ std::optional<Diagnosis> SplitFields(const CountProblem& p) {
 // A blank line starts a field where a line end is the first byte of it; the data's first byte
 // starts a line too.
 bool IsBlankLine(const pc::DataFile& file, const PlacedField& field) {
-  if (field.Place.Quoted || !field.Text.empty() || field.Place.Ending != FieldEnd::LineEnd)
+  if (field.place.quoted || !field.text.empty() || field.place.ending != FieldEnd::kLineEnd)
     return false;
-  const size_t start = field.Place.Start;
+  const size_t start = field.place.start;
   return start == 0 || file.Data()[start - 1] == '\r' || file.Data()[start - 1] == '\n';
 }
 
 // Blank lines, each an empty field: after the last record one starts another record, inside
 // one it moves every later field on.
 std::optional<Diagnosis> BlankLines(const CountProblem& p) {
-  const size_t count = p.fields.size();
+  const size_t count = p.fields.Size();
   size_t blank = 0;
   size_t last_text = count;
   for (size_t i = 0; i < count; ++i) {
@@ -95,7 +95,7 @@ std::optional<Diagnosis> BlankLines(const CountProblem& p) {
   CauseList causes;
   if (blank == count) {
     // Nothing to move: the record itself is missing.
-    causes.Add(p.fields[0].Place.Start, [&] {
+    causes.Add(p.fields[0].place.start, [&] {
       return "the file holds nothing but blank lines where " + std::to_string(per_pass) +
              " fields are expected: " + SectionContents(p.section) +
              "; write each on a line of its own";
@@ -106,7 +106,7 @@ std::optional<Diagnosis> BlankLines(const CountProblem& p) {
   for (size_t i = 0; i < count; ++i) {
     const PlacedField field = p.fields[i];
     if (!IsBlankLine(p.file, field)) continue;
-    causes.Add(field.Place.Start, [&] {
+    causes.Add(field.place.start, [&] {
       return i > last_text ? "a blank line after the last " + std::string(GroupNoun(p.section)) +
                                  " starts another one; delete it"
                            : std::string(
@@ -122,20 +122,20 @@ std::optional<Diagnosis> BlankLines(const CountProblem& p) {
 std::optional<Diagnosis> RunOnQuotes(const CountProblem& p) {
   size_t swallowed = 0;
   CauseList causes;
-  for (size_t i = 0; i < p.fields.size(); ++i) {
+  for (size_t i = 0; i < p.fields.Size(); ++i) {
     const PlacedField field = p.fields[i];
-    if (!field.Place.Quoted) continue;
-    const int first = field.Line;
-    const int last = p.file.PlaceOf(field.Place.End).Line;
+    if (!field.place.quoted) continue;
+    const int first = field.line;
+    const int last = p.file.PlaceOf(field.place.end).line;
     if (last == first) continue;
     swallowed += static_cast<size_t>(last - first);
-    causes.Add(field.Place.Start, [&] {
+    causes.Add(field.place.start, [&] {
       return "the double quotes of " + FieldName(p.section, i) + " run from line " +
              std::to_string(first) + " to line " + std::to_string(last) +
              ", so those lines are one field; close the quote on line " + std::to_string(first);
     });
   }
-  const size_t count = p.fields.size();
+  const size_t count = p.fields.Size();
   if (causes.Count() == 0 || (count + swallowed) % p.section.FieldsPerPass() != 0)
     return std::nullopt;
   return Found(std::move(causes), count + swallowed);
@@ -144,7 +144,7 @@ std::optional<Diagnosis> RunOnQuotes(const CountProblem& p) {
 // Blank lines at the end of a Unix file end its data: an empty last field written as a blank
 // line is lost.
 std::optional<Diagnosis> LostBlankLines(const CountProblem& p) {
-  const size_t count = p.fields.size();
+  const size_t count = p.fields.Size();
   const size_t per_pass = p.section.FieldsPerPass();
   const size_t missing = per_pass - count % per_pass;
   const int ignored = p.file.IgnoredBlankLines();
@@ -172,7 +172,7 @@ std::optional<Diagnosis> UnevenLines(const CountProblem& p) {
     if (on_line == usual) return;
     surplus += static_cast<long>(on_line) - static_cast<long>(usual);
     const bool more = on_line > usual;
-    causes.Add(p.fields[first].Place.Start, [&] {
+    causes.Add(p.fields[first].place.start, [&] {
       return "this line holds " + Counted(on_line, "field") + " where the others hold " +
              std::to_string(usual) +
              (more ? ": a comma inside a field starts a new field, so put every field that "
@@ -180,7 +180,7 @@ std::optional<Diagnosis> UnevenLines(const CountProblem& p) {
                    : ": a field is missing; write an empty one as \"\"");
     });
   });
-  const long count = static_cast<long>(p.fields.size());
+  const long count = static_cast<long>(p.fields.Size());
   const long expected = count - surplus;
   const auto per_pass = static_cast<long>(p.section.FieldsPerPass());
   if (surplus == 0 || expected <= 0 || expected % per_pass != 0) return std::nullopt;
@@ -190,7 +190,7 @@ std::optional<Diagnosis> UnevenLines(const CountProblem& p) {
 // An end-of-file mark with more after it, where the data ends inside a group: it cut the file.
 std::optional<Diagnosis> MarkInsideGroup(const CountProblem& p) {
   if (!p.file.EndedByMark() || p.file.BytesAfterMark() == 0) return std::nullopt;
-  const size_t count = p.fields.size();
+  const size_t count = p.fields.Size();
   const size_t per_pass = p.section.FieldsPerPass();
   CauseList causes;
   causes.Add(EndOfDataOffset(p.file), [&] {
@@ -204,7 +204,7 @@ std::optional<Diagnosis> MarkInsideGroup(const CountProblem& p) {
 
 // No cause found: say where the count goes wrong and what is missing.
 std::optional<Diagnosis> CountOff(const CountProblem& p) {
-  const size_t count = p.fields.size();
+  const size_t count = p.fields.Size();
   const size_t per_pass = p.section.FieldsPerPass();
   const size_t groups = count / per_pass;
   const size_t missing_first = count;
@@ -254,15 +254,15 @@ void ReportFieldCount(const SectionSchema& section, const pc::DataFile& file, co
     for (size_t i = 0; i < listed.size(); ++i) {
       std::string message;
       if (i == 0 && found->expected) {
-        message = Counted(fields.size(), "field") + " where " + std::to_string(*found->expected) +
+        message = Counted(fields.Size(), "field") + " where " + std::to_string(*found->expected) +
                   " are expected; ";
       }
       message += listed[i].message;
       if (i == 0) message += suffix;
-      out.Add(Series::CountCause, file.PlaceOf(listed[i].offset), Severity::Error,
+      out.Add(Series::kCountCause, file.PlaceOf(listed[i].offset), Severity::kError,
               [&] { return std::move(message); });
     }
-    found->causes.AddUnlistedTo(out, Series::CountCause, Severity::Error, file);
+    found->causes.AddUnlistedTo(out, Series::kCountCause, Severity::kError, file);
     return;
   }
 }

@@ -23,13 +23,13 @@ namespace check {
 class CountedFields {
  public:
   explicit CountedFields(const FieldScan& scan)
-      : scan_(scan), with_broken_(scan.End == ScanEnd::NoLineEnd) {}
-  size_t size() const { return scan_.Count() + (with_broken_ ? 1 : 0); }
+      : scan_(scan), with_broken_(scan.end == ScanEnd::kNoLineEnd) {}
+  size_t Size() const { return scan_.Count() + (with_broken_ ? 1 : 0); }
   PlacedField operator[](size_t index) const {
-    return index < scan_.Count() ? scan_.Field(index) : scan_.Broken;
+    return index < scan_.Count() ? scan_.Field(index) : scan_.broken;
   }
   int LineOf(size_t index) const {
-    return index < scan_.Count() ? scan_.LineOf(index) : scan_.Broken.Line;
+    return index < scan_.Count() ? scan_.LineOf(index) : scan_.broken.line;
   }
 
  private:
@@ -49,7 +49,7 @@ class CauseList : public Screenful<Cause> {
   void Add(size_t offset, Words&& words) {
     Screenful::Add(offset, [&] { return Cause{offset, words()}; });
   }
-  Cause& front() { return Listed().front(); }
+  Cause& Front() { return Listed().front(); }
 };
 
 struct CountProblem {

@@ -29,24 +29,24 @@ size_t MostFields(std::string_view data) {
 // A field's text is the run of the data from its first character, cut at 255: the quotes are
 // not in it, and nothing between them is changed.
 void FieldScan::Add(const PlacedField& field) {
-  const resume::FieldPlace& place = field.Place;
-  const auto flags = static_cast<uint8_t>((place.Quoted ? kQuoted : 0) | (place.Cut ? kCut : 0) |
-                                          static_cast<uint8_t>(place.Ending) << kEndingShift);
-  fields_.push_back({static_cast<uint32_t>(place.Start), static_cast<uint32_t>(place.End),
-                     static_cast<uint32_t>(field.Line), static_cast<uint8_t>(field.Text.size()),
+  const resume::FieldPlace& place = field.place;
+  const auto flags = static_cast<uint8_t>((place.quoted ? kQuoted : 0) | (place.cut ? kCut : 0) |
+                                          static_cast<uint8_t>(place.ending) << kEndingShift);
+  fields_.push_back({static_cast<uint32_t>(place.start), static_cast<uint32_t>(place.end),
+                     static_cast<uint32_t>(field.line), static_cast<uint8_t>(field.text.size()),
                      flags});
 }
 
 PlacedField FieldScan::Unpack(const Packed& packed) const {
   PlacedField field;
-  field.Place.Start = packed.start;
-  field.Place.Quoted = (packed.flags & kQuoted) != 0;
-  field.Place.Cut = (packed.flags & kCut) != 0;
-  field.Place.Ending = static_cast<resume::FieldEnd>(packed.flags >> kEndingShift);
-  field.Place.TextStart = packed.start + (field.Place.Quoted ? 1 : 0);
-  field.Place.End = packed.end;
-  field.Text = data_.substr(field.Place.TextStart, packed.length);
-  field.Line = static_cast<int>(packed.line);
+  field.place.start = packed.start;
+  field.place.quoted = (packed.flags & kQuoted) != 0;
+  field.place.cut = (packed.flags & kCut) != 0;
+  field.place.ending = static_cast<resume::FieldEnd>(packed.flags >> kEndingShift);
+  field.place.text_start = packed.start + (field.place.quoted ? 1 : 0);
+  field.place.end = packed.end;
+  field.text = data_.substr(field.place.text_start, packed.length);
+  field.line = static_cast<int>(packed.line);
   return field;
 }
 
@@ -66,9 +66,9 @@ FieldScan ScanFields(pc::DataFile& file) {
     }
   } catch (const pc::RunTimeError&) {
     // The reader fails only with error 62, and only where the data ends inside a field.
-    scan.End = place.Quoted ? ScanEnd::UnclosedQuote : ScanEnd::NoLineEnd;
-    const size_t text_end = std::min(file.Data().size(), place.TextStart + text.size());
-    scan.Broken = {file.Data().substr(place.TextStart, text_end - place.TextStart), place, line};
+    scan.end = place.quoted ? ScanEnd::kUnclosedQuote : ScanEnd::kNoLineEnd;
+    const size_t text_end = std::min(file.Data().size(), place.text_start + text.size());
+    scan.broken = {file.Data().substr(place.text_start, text_end - place.text_start), place, line};
   }
   return scan;
 }

@@ -12,15 +12,15 @@
 namespace check {
 
 struct PlacedField {
-  std::string_view Text;  // into the file's data
-  resume::FieldPlace Place;
-  int Line = 1;  // where the field starts
+  std::string_view text;  // into the file's data
+  resume::FieldPlace place;
+  int line = 1;  // where the field starts
 };
 
 enum class ScanEnd : uint8_t {
-  EndOfData,      // after a whole field, as the viewer's end-of-data test finds it
-  UnclosedQuote,  // the data ended inside a quoted field
-  NoLineEnd,      // the data ended inside an unquoted field: no comma or line end after it
+  kEndOfData,      // after a whole field, as the viewer's end-of-data test finds it
+  kUnclosedQuote,  // the data ended inside a quoted field
+  kNoLineEnd,      // the data ended inside an unquoted field: no comma or line end after it
 };
 
 // The fields of a file as read from its data, which must outlive the scan. A file of line ends
@@ -33,8 +33,8 @@ class FieldScan {
   PlacedField Field(size_t index) const { return Unpack(fields_[index]); }
   int LineOf(size_t index) const { return static_cast<int>(fields_[index].line); }
 
-  ScanEnd End = ScanEnd::EndOfData;
-  PlacedField Broken;  // with any other end: the field whose reading failed, as far as it got
+  ScanEnd end = ScanEnd::kEndOfData;
+  PlacedField broken;  // with any other end: the field whose reading failed, as far as it got
 
   void Add(const PlacedField& field);
   void Reserve(size_t count) { fields_.reserve(count); }

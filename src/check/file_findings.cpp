@@ -19,7 +19,7 @@ void FileFindings::At(const pc::DataFile& file, size_t offset, Severity kind, st
 }
 
 void FileFindings::At(pc::TextPlace place, Severity kind, std::string message) {
-  findings_.push_back({file_name_, place.Line, place.Column, kind, std::move(message)});
+  findings_.push_back({file_name_, place.line, place.column, kind, std::move(message)});
 }
 
 void FileFindings::Whole(Severity kind, std::string message) {
@@ -28,7 +28,7 @@ void FileFindings::Whole(Severity kind, std::string message) {
 
 bool FileFindings::HasError() const {
   return std::any_of(findings_.begin(), findings_.end(),
-                     [](const Finding& f) { return f.Kind == Severity::Error; });
+                     [](const Finding& f) { return f.kind == Severity::kError; });
 }
 
 bool FileFindings::Lists(Series series, pc::TextPlace place, Severity kind) {
@@ -55,7 +55,7 @@ void FileFindings::AddUnlisted(Series series, Severity kind, int count, pc::Text
 namespace {
 
 std::string PlaceWords(pc::TextPlace place) {
-  return "line " + std::to_string(place.Line) + " column " + std::to_string(place.Column);
+  return "line " + std::to_string(place.line) + " column " + std::to_string(place.column);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ void FileFindings::MoveInto(Findings& out) {
   for (const Tally& tally : tallies_) {
     if (tally.unlisted == 0) continue;
     std::string message = "and " + std::to_string(tally.unlisted) + " more like this";
-    if (tally.first_unlisted.Line == 0) {
+    if (tally.first_unlisted.line == 0) {
       // About the file as a whole: no place to give.
     } else if (tally.unlisted == 1) {
       message += ", at " + PlaceWords(tally.first_unlisted);
@@ -72,12 +72,12 @@ void FileFindings::MoveInto(Findings& out) {
       message +=
           ", from " + PlaceWords(tally.first_unlisted) + " to " + PlaceWords(tally.last_unlisted);
     }
-    findings_.push_back({file_name_, tally.last_listed.Line, tally.last_listed.Column, tally.kind,
+    findings_.push_back({file_name_, tally.last_listed.line, tally.last_listed.column, tally.kind,
                          std::move(message), tally.unlisted});
   }
   tallies_ = {};
   std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
-    return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
   });
   for (Finding& finding : findings_) out.push_back(std::move(finding));
   findings_.clear();
@@ -96,7 +96,7 @@ std::string GlyphOf(uint8_t byte) {
 
 std::string ViewerEnds(int16_t error, resume::ResumePart part) {
   return " (Error " + std::to_string(error) + " when \"" +
-         std::string(resume::NameOf(part).MenuItem) + "\" is chosen)";
+         std::string(resume::NameOf(part).menu_item) + "\" is chosen)";
 }
 
 std::string ViewerEndsAtStartUp(int16_t error, bool after_backdrop) {
@@ -142,32 +142,33 @@ void ReportMixedEncoding(const pc::DataFile& file, FileFindings& out) {
   std::string message = "this file mixes encodings: " + pc::QuotedForMessage(character, kUtf8) +
                         " here looks like UTF-8";
   if (utf8_characters > 1) message += ", as do " + Counted(utf8_characters - 1, "more character");
-  message += ", but line " + std::to_string(invalid.Line) + " column " +
-             std::to_string(invalid.Column) +
+  message += ", but line " + std::to_string(invalid.line) + " column " +
+             std::to_string(invalid.column) +
              " is not UTF-8, so the file is read as code page 437 and this shows as " +
              Quoted(data.substr(first_utf8, first_step.length)) + "; save the whole file as UTF-8";
-  out.At(file, first_utf8, Severity::Warning, std::move(message));
+  out.At(file, first_utf8, Severity::kWarning, std::move(message));
 }
 
 void ReportSubstitutions(const pc::DataFile& file, const SubstitutionTally& all,
                          FileFindings& out) {
   for (const resume::Substitution& substitution : all.Listed()) {
-    out.Add(Series::CharacterForm, file.PlaceOf(substitution.OutputIndex), Severity::Warning, [&] {
-      std::string character;
-      pc::AppendUtf8(character, substitution.CodePoint);
-      std::string message = pc::QuotedForMessage(character, kUtf8) + " (" +
-                            pc::CodePointName(substitution.CodePoint) + ")";
-      if (substitution.Kind == resume::SubstitutionKind::QuestionMark) {
-        message += " has no form in code page 437 and shows as \"?\"";
-      } else if (substitution.Replacement.empty()) {
-        message += " is not shown";
-      } else {
-        message += " shows as " + Quoted(substitution.Replacement);
-      }
-      return message;
-    });
+    out.Add(Series::kCharacterForm, file.PlaceOf(substitution.output_index), Severity::kWarning,
+            [&] {
+              std::string character;
+              pc::AppendUtf8(character, substitution.code_point);
+              std::string message = pc::QuotedForMessage(character, kUtf8) + " (" +
+                                    pc::CodePointName(substitution.code_point) + ")";
+              if (substitution.kind == resume::SubstitutionKind::kQuestionMark) {
+                message += " has no form in code page 437 and shows as \"?\"";
+              } else if (substitution.replacement.empty()) {
+                message += " is not shown";
+              } else {
+                message += " shows as " + Quoted(substitution.replacement);
+              }
+              return message;
+            });
   }
-  all.AddUnlistedTo(out, Series::CharacterForm, Severity::Warning, file);
+  all.AddUnlistedTo(out, Series::kCharacterForm, Severity::kWarning, file);
 }
 
 }  // namespace check

@@ -19,18 +19,18 @@ namespace check {
 // Findings that can come once for every character, field or line of a file. A file lists a
 // screenful of each kind, and one line says how many more there are and where.
 enum class Series : uint8_t {
-  CharacterForm,    // a character shown by a nearer form or "?"
-  CutField,         // a field over 255 characters
-  LineEndInQuotes,  // a line end inside a quoted field
-  TabInField,
-  ByteInField,  // a control byte in a field
-  CountCause,   // a cause of a field count that is not a whole number of records
-  LongLine,     // a line of the whole resume over 255 characters
-  WideLine,     // one that runs over the browser's frame
-  ByteInLine,   // a control byte in a line of the whole resume
-  CaseTwin,     // another directory entry of the same name but for letter case
+  kCharacterForm,    // a character shown by a nearer form or "?"
+  kCutField,         // a field over 255 characters
+  kLineEndInQuotes,  // a line end inside a quoted field
+  kTabInField,
+  kByteInField,  // a control byte in a field
+  kCountCause,   // a cause of a field count that is not a whole number of records
+  kLongLine,     // a line of the whole resume over 255 characters
+  kWideLine,     // one that runs over the browser's frame
+  kByteInLine,   // a control byte in a line of the whole resume
+  kCaseTwin,     // another directory entry of the same name but for letter case
 };
-inline constexpr size_t kSeriesCount = static_cast<size_t>(Series::CaseTwin) + 1;
+inline constexpr size_t kSeriesCount = static_cast<size_t>(Series::kCaseTwin) + 1;
 inline constexpr int kListedOfOneKind = 20;
 
 class FileFindings {
@@ -61,7 +61,7 @@ class FileFindings {
   struct Tally {
     int listed = 0;
     int unlisted = 0;
-    Severity kind = Severity::Warning;
+    Severity kind = Severity::kWarning;
     pc::TextPlace last_listed;
     pc::TextPlace first_unlisted;
     pc::TextPlace last_unlisted;

@@ -7,7 +7,7 @@ namespace {
 
 int Count(const Findings& findings, Severity kind) {
   int count = 0;
-  for (const Finding& finding : findings) count += finding.Kind == kind ? finding.Count : 0;
+  for (const Finding& finding : findings) count += finding.kind == kind ? finding.count : 0;
   return count;
 }
 
@@ -19,11 +19,11 @@ std::string Counted(int count, std::string_view noun) {
 }  // namespace
 
 int ErrorCount(const Findings& findings) {
-  return Count(findings, Severity::Error);
+  return Count(findings, Severity::kError);
 }
 
 int WarningCount(const Findings& findings) {
-  return Count(findings, Severity::Warning);
+  return Count(findings, Severity::kWarning);
 }
 
 int ExitStatus(const Findings& findings) {
@@ -34,12 +34,12 @@ std::string FormatFinding(const Finding& finding, std::string_view directory,
                           pc::MessageCharset charset) {
   std::string line = pc::EscapedForMessage(directory, pc::MessageCharset::kUtf8);
   if (!line.empty() && line.back() != '/') line.push_back('/');
-  line += pc::EscapedForMessage(finding.File, pc::MessageCharset::kUtf8);
-  if (finding.Line > 0) {
-    line += ":" + std::to_string(finding.Line) + ":" + std::to_string(finding.Column);
+  line += pc::EscapedForMessage(finding.file, pc::MessageCharset::kUtf8);
+  if (finding.line > 0) {
+    line += ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column);
   }
-  line += finding.Kind == Severity::Error ? ": error: " : ": warning: ";
-  line += finding.Message;
+  line += finding.kind == Severity::kError ? ": error: " : ": warning: ";
+  line += finding.message;
   // A message holds its file's text escaped already; outside UTF-8 every other character is too.
   return charset == pc::MessageCharset::kUtf8 ? line : pc::EscapedForMessage(line, charset);
 }

@@ -12,19 +12,19 @@
 namespace check {
 
 enum class Severity : uint8_t {
-  Error,    // the viewer would end with a run-time error
-  Warning,  // the viewer runs, but shows something other than the author meant
+  kError,    // the viewer would end with a run-time error
+  kWarning,  // the viewer runs, but shows something other than the author meant
 };
 
 struct Finding {
-  std::string File;  // as found on disk; the program's own name for a missing file
-  int Line = 0;      // from 1; 0 when the finding is about the file as a whole
-  int Column = 0;    // characters in code page 437, from 1; 0 with Line 0
-  Severity Kind = Severity::Error;
-  std::string Message;
+  std::string file;  // as found on disk; the program's own name for a missing file
+  int line = 0;      // from 1; 0 when the finding is about the file as a whole
+  int column = 0;    // characters in code page 437, from 1; 0 with Line 0
+  Severity kind = Severity::kError;
+  std::string message;
   // How many findings the line stands for: more than one where it sums up the rest of a kind
   // that a file holds too many of to list.
-  int Count = 1;
+  int count = 1;
 };
 
 using Findings = std::vector<Finding>;

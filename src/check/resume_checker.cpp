@@ -37,7 +37,7 @@ pc::DataFile* OpenChecked(pc::DosFiles& files, pc::FileSystem& directory, std::s
   const std::string on_disk = files.FindOnDisk(dos_name);
   for (const std::string& name : directory.ListNames()) {
     if (name == on_disk || !pc::SameDosName(name, dos_name)) continue;
-    out.Add(Series::CaseTwin, pc::TextPlace{0, 0}, Severity::Warning, [&] {
+    out.Add(Series::kCaseTwin, pc::TextPlace{0, 0}, Severity::kWarning, [&] {
       std::string message = "\"" + on_disk;
       message.append("\" and \"").append(name);
       message.append("\" differ only in letter case; the viewer reads ").append(on_disk);
@@ -49,18 +49,18 @@ pc::DataFile* OpenChecked(pc::DosFiles& files, pc::FileSystem& directory, std::s
     ReportMixedEncoding(files.Open(dos_name), out);
     files.CloseAll();
     return &resume::OpenResumeFile(files, dos_name, [&](const resume::Substitution& substitution) {
-      substitutions.Add(substitution.OutputIndex, [&] { return substitution; });
+      substitutions.Add(substitution.output_index, [&] { return substitution; });
     });
   } catch (const pc::RunTimeError& error) {
     if (error.Number() == pc::kFileNotFound) {
-      out.Whole(Severity::Error, "file not found" + Suffix(error.Number(), part) + "; it holds " +
-                                     std::string(contents));
+      out.Whole(Severity::kError, "file not found" + Suffix(error.Number(), part) + "; it holds " +
+                                      std::string(contents));
     } else if (error.Number() == pc::kOutOfMemory) {
-      out.Whole(Severity::Error, "the file is too large: the viewer reads files of less than " +
-                                     std::to_string(pc::kFileLimitMiB) + " MiB" +
-                                     Suffix(error.Number(), part));
+      out.Whole(Severity::kError, "the file is too large: the viewer reads files of less than " +
+                                      std::to_string(pc::kFileLimitMiB) + " MiB" +
+                                      Suffix(error.Number(), part));
     } else {
-      out.Whole(Severity::Error, "the file cannot be read" + Suffix(error.Number(), part));
+      out.Whole(Severity::kError, "the file cannot be read" + Suffix(error.Number(), part));
     }
     return nullptr;
   }
@@ -83,12 +83,12 @@ void CheckSettingsFile(pc::DosFiles& files, pc::FileSystem& directory, Findings&
     const FieldScan scan = ScanFields(*file);
     const std::string suffix = ViewerEndsAtStartUp(pc::kInputPastEnd);
     const std::string field = "field " + std::to_string(scan.Count() + 1);
-    if (scan.End == ScanEnd::UnclosedQuote) {
-      out.At(*file, scan.Broken.Place.Start, Severity::Error,
+    if (scan.end == ScanEnd::kUnclosedQuote) {
+      out.At(*file, scan.broken.place.start, Severity::kError,
              "the double quote that opens " + field +
                  " is never closed; close the field with a double quote" + suffix);
-    } else if (scan.End == ScanEnd::NoLineEnd) {
-      out.At(*file, file->Data().size(), Severity::Error,
+    } else if (scan.end == ScanEnd::kNoLineEnd) {
+      out.At(*file, file->Data().size(), Severity::kError,
              file->EndedByMark() ? "byte 26, the end-of-file mark, ends the data inside " + field +
                                        "; delete it" + suffix
                                  : "the last line has no line end, so " + field +
@@ -106,19 +106,19 @@ void CheckSettingsFile(pc::DosFiles& files, pc::FileSystem& directory, Findings&
       const PlacedField placed = scan.Field(colour.field - 1);
       const std::string name = "field " + std::to_string(colour.field) + " (" +
                                std::string(resume::kConfigFieldNames[colour.field]) + ")";
-      const int16_t value = resume::FieldNumber(placed.Text);
-      if (!resume::HoldsNumber(placed.Text)) {
-        out.At(*file, placed.Place.Start, Severity::Warning,
+      const int16_t value = resume::FieldNumber(placed.text);
+      if (!resume::HoldsNumber(placed.text)) {
+        out.At(*file, placed.place.start, Severity::kWarning,
                name + " holds no number, so it counts as 0 (black)");
       } else if (value < 0 || value > colour.highest) {
-        out.At(*file, placed.Place.Start, Severity::Error,
+        out.At(*file, placed.place.start, Severity::kError,
                name + " is " + std::to_string(value) + ", outside 0 to " +
                    std::to_string(colour.highest) + std::string(colour.note) +
                    ViewerEndsAtStartUp(pc::kIllegalFunctionCall, true));
       }
     }
     if (scan.Count() > 8) {
-      out.At(*file, scan.Field(8).Place.Start, Severity::Warning,
+      out.At(*file, scan.Field(8).place.start, Severity::kWarning,
              "fields after the eighth have no effect");
     }
   }
@@ -132,10 +132,10 @@ struct FactField {
   bool telephone;
 };
 constexpr FactField kFactFields[] = {
-    {resume::ResumePart::Personal, 0, false},
-    {resume::ResumePart::Personal, 5, true},
-    {resume::ResumePart::Personal, 6, true},
-    {resume::ResumePart::Work, 0, false},
+    {resume::ResumePart::kPersonal, 0, false},
+    {resume::ResumePart::kPersonal, 5, true},
+    {resume::ResumePart::kPersonal, 6, true},
+    {resume::ResumePart::kWork, 0, false},
 };
 
 // Only a file the viewer shows without fail has a record to compare.
@@ -144,10 +144,10 @@ void CollectFacts(const SectionSchema& section, const pc::DataFile& file, const 
   if (out.HasError() || passes == 0) return;
   const size_t first = (passes - 1) * section.FieldsPerPass();
   for (const FactField& fact : kFactFields) {
-    if (fact.part != section.Part) continue;
+    if (fact.part != section.part) continue;
     const PlacedField field = scan.Field(first + fact.index);
-    facts.push_back({section.FieldNames[fact.index], std::string(field.Text), file.Name(),
-                     file.PlaceOf(field.Place.Start), fact.telephone});
+    facts.push_back({section.field_names[fact.index], std::string(field.text), file.Name(),
+                     file.PlaceOf(field.place.start), fact.telephone});
   }
 }
 
@@ -157,11 +157,11 @@ std::vector<Fact> CheckSectionFiles(pc::DosFiles& files, pc::FileSystem& directo
   std::optional<size_t> work_passes;
   for (const SectionSchema& section : SectionSchemas()) {
     const bool later_work_file =
-        section.Part == resume::ResumePart::Work && section.DosName != resume::kWorkFiles[0];
-    FileFindings out(FileNameFor(files, section.DosName));
+        section.part == resume::ResumePart::kWork && section.dos_name != resume::kWorkFiles[0];
+    FileFindings out(FileNameFor(files, section.dos_name));
     SubstitutionTally substitutions;
     pc::DataFile* file =
-        OpenChecked(files, directory, section.DosName, section.Part,
+        OpenChecked(files, directory, section.dos_name, section.part,
                     Counted(section.FieldsPerPass(), "field") + ": " + SectionContents(section),
                     out, substitutions);
     if (file != nullptr) {
@@ -169,7 +169,7 @@ std::vector<Fact> CheckSectionFiles(pc::DosFiles& files, pc::FileSystem& directo
       const FieldScan scan = ScanFields(*file);
       const size_t passes =
           CheckSectionFile(section, *file, scan, later_work_file ? work_passes : std::nullopt, out);
-      if (section.DosName == resume::kWorkFiles[0]) work_passes = passes;
+      if (section.dos_name == resume::kWorkFiles[0]) work_passes = passes;
       CollectFacts(section, *file, scan, passes, out, facts);
     }
     out.MoveInto(all);
@@ -184,19 +184,19 @@ void CheckWholeResumeLine(std::string_view line, pc::TextPlace place, FileFindin
   bool reported_width = false;
   for (size_t at = 0; at < line.size(); ++at) {
     const auto byte = static_cast<uint8_t>(line[at]);
-    const pc::TextPlace here{place.Line, place.Column + static_cast<int>(at)};
+    const pc::TextPlace here{place.line, place.column + static_cast<int>(at)};
     if (byte == '\t') {
       do ++column;
       while (column % 8 != 1);
     } else if (byte == 7) {
-      out.Add(Series::ByteInLine, here, Severity::Warning,
+      out.Add(Series::kByteInLine, here, Severity::kWarning,
               [] { return "byte 7 rings the bell instead of showing; delete it"; });
     } else if (byte == 11 || byte == 12 || (byte >= 28 && byte <= 31)) {
-      out.Add(Series::ByteInLine, here, Severity::Warning,
+      out.Add(Series::kByteInLine, here, Severity::kWarning,
               [&] { return "byte " + std::to_string(byte) + " is not shown; delete it"; });
     } else {
       if (byte < 32 || byte == 127) {
-        out.Add(Series::ByteInLine, here, Severity::Warning, [&] {
+        out.Add(Series::kByteInLine, here, Severity::kWarning, [&] {
           return "byte " + std::to_string(byte) + " shows as " +
                  (byte == 0 ? std::string("a blank") : GlyphOf(byte)) + "; delete it";
         });
@@ -216,7 +216,7 @@ void CheckWholeResumeLine(std::string_view line, pc::TextPlace place, FileFindin
         }
       }
       const int line_width = total - resume::kWholeResumeTextColumn;
-      out.Add(Series::WideLine, here, Severity::Warning, [&] {
+      out.Add(Series::kWideLine, here, Severity::kWarning, [&] {
         return "the line is " + std::to_string(line_width) + " columns wide, " +
                std::to_string(line_width - static_cast<int>(resume::kWholeResumeLineWidth)) +
                " more than the " + std::to_string(resume::kWholeResumeLineWidth) +
@@ -233,7 +233,7 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory,
   FileFindings out(FileNameFor(files, resume::kWholeResumeFile));
   SubstitutionTally substitutions;
   pc::DataFile* file = OpenChecked(
-      files, directory, resume::kWholeResumeFile, resume::ResumePart::Whole,
+      files, directory, resume::kWholeResumeFile, resume::ResumePart::kWhole,
       "the whole resume as plain text, at most 63 lines of 76 characters", out, substitutions);
   if (file != nullptr) {
     ReportSubstitutions(*file, substitutions, out);
@@ -258,7 +258,7 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory,
         continue;
       }
       if (line.size() > resume::kResumeLineLength) {
-        out.Add(Series::LongLine, place, Severity::Warning, [&] {
+        out.Add(Series::kLongLine, place, Severity::kWarning, [&] {
           return "the line holds " + Counted(line.size(), "character") +
                  "; the browser keeps the first 255, so shorten it";
         });
@@ -271,7 +271,7 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory,
                                     ? "line " + std::to_string(first_unshown) + " is"
                                     : "lines " + std::to_string(first_unshown) + " to " +
                                           std::to_string(last_unshown) + " are";
-      out.At(unshown_place, Severity::Warning,
+      out.At(unshown_place, Severity::kWarning,
              which + " on no page: the browser shows the first " +
                  std::to_string(resume::kWholeResumeShownLines) +
                  " lines, so shorten the "
@@ -287,7 +287,7 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory,
 void CheckForStoppedImport(pc::FileSystem& directory, Findings& all) {
   for (const std::string& name : directory.ListNames()) {
     if (name.starts_with(resume::kImportStagingPrefix))
-      all.push_back({name, 0, 0, Severity::Warning,
+      all.push_back({name, 0, 0, Severity::kWarning,
                      "left by a career-import that was stopped part way; run career-import into "
                      "this directory again to complete or undo it"});
   }

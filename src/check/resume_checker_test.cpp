@@ -335,14 +335,14 @@ TEST(ResumeChecker, ListsTwentyFindingsOfAKindAndSumsUpTheRest) {
 // Outside a UTF-8 locale every character above 127 is written out, so no byte of it can start a
 // control sequence in a terminal that reads eight-bit controls.
 TEST(Findings, OutsideUtf8EveryCharacterAbove127IsWrittenOut) {
-  const Finding finding{"asc$.dat", 9, 30, Severity::Warning, "\"“\" (U+201C) shows as '\"'"};
+  const Finding finding{"asc$.dat", 9, 30, Severity::kWarning, "\"“\" (U+201C) shows as '\"'"};
   EXPECT_EQ(FormatFinding(finding, "r\xC3\xA9sum\xC3\xA9\x1B]2;x\x07", pc::MessageCharset::kAscii),
             "r\\u{00E9}sum\\u{00E9}\\e]2;x\\x07/asc$.dat:9:30: warning: \"\\u{201C}\" (U+201C) "
             "shows as '\"'");
   EXPECT_EQ(FormatFinding(finding, "r\xC3\xA9sum\xC3\xA9\x1B]2;x\x07"),
             "résumé\\e]2;x\\x07/asc$.dat:9:30: warning: \"“\" (U+201C) shows as '\"'");
   // A file name from the directory listing is outside text too.
-  EXPECT_EQ(FormatFinding({".career-import-\x1B[2J", 0, 0, Severity::Warning, "left"}),
+  EXPECT_EQ(FormatFinding({".career-import-\x1B[2J", 0, 0, Severity::kWarning, "left"}),
             ".career-import-\\e[2J: warning: left");
 }
 
@@ -350,9 +350,9 @@ TEST(Findings, SummaryAndStatusCountErrorsAndWarnings) {
   const Findings none;
   EXPECT_EQ(Summary(none), "no errors, no warnings in the resume's 10 files.");
   EXPECT_EQ(ExitStatus(none), 0);
-  const Findings some{{"a", 1, 1, Severity::Warning, "w"},
-                      {"a", 2, 1, Severity::Error, "e"},
-                      {"b", 0, 0, Severity::Warning, "w"}};
+  const Findings some{{"a", 1, 1, Severity::kWarning, "w"},
+                      {"a", 2, 1, Severity::kError, "e"},
+                      {"b", 0, 0, Severity::kWarning, "w"}};
   EXPECT_EQ(Summary(some), "1 error, 2 warnings in the resume's 10 files.");
   EXPECT_EQ(ExitStatus(some), 1);
   EXPECT_EQ(ExitStatus({some[0]}), 0);  // warnings alone pass

@@ -67,10 +67,10 @@ void ReportMissingFacts(const std::vector<Fact>& facts, const WholeResumeText& t
                         FileFindings& out) {
   for (const Fact& fact : facts) {
     if (text.Holds(fact)) continue;
-    out.Whole(Severity::Warning,
+    out.Whole(Severity::kWarning,
               "the " + std::string(fact.what) + " " + Quoted(fact.text, resume::kMaxFieldLength) +
-                  " (" + fact.file + ":" + std::to_string(fact.place.Line) + ":" +
-                  std::to_string(fact.place.Column) +
+                  " (" + fact.file + ":" + std::to_string(fact.place.line) + ":" +
+                  std::to_string(fact.place.column) +
                   ") appears nowhere in this text, which the browser shows; make the two agree");
   }
 }

@@ -20,7 +20,7 @@ constexpr int16_t kPastEnd = pc::kInputPastEnd;
 }  // namespace
 
 std::string_view GroupNoun(const SectionSchema& s) {
-  return s.RecordsPerPass == 1 ? "record" : "group";
+  return s.records_per_pass == 1 ? "record" : "group";
 }
 
 // "field 3 (city)", "field 7 (city of school 2)", "field 3 (city) of record 2"
@@ -28,11 +28,11 @@ std::string FieldName(const SectionSchema& s, size_t index) {
   const size_t per_pass = s.FieldsPerPass();
   const size_t pass = index / per_pass;
   const size_t in_pass = index % per_pass;
-  const size_t per_record = s.FieldNames.size();
+  const size_t per_record = s.field_names.size();
   std::string name = "field " + std::to_string(in_pass + 1) + " (" +
-                     std::string(s.FieldNames[in_pass % per_record]);
-  if (s.RecordsPerPass > 1)
-    name += " of " + std::string(s.RecordNoun) + " " + std::to_string(in_pass / per_record + 1);
+                     std::string(s.field_names[in_pass % per_record]);
+  if (s.records_per_pass > 1)
+    name += " of " + std::string(s.record_noun) + " " + std::to_string(in_pass / per_record + 1);
   name += ")";
   if (pass > 0) name += " of " + std::string(GroupNoun(s)) + " " + std::to_string(pass + 1);
   return name;
@@ -41,12 +41,12 @@ std::string FieldName(const SectionSchema& s, size_t index) {
 // "name, street, city, ..." or "2 references of name, address, city and state"
 std::string SectionContents(const SectionSchema& s) {
   std::string names;
-  for (size_t i = 0; i < s.FieldNames.size(); ++i) {
-    if (i > 0) names += i + 1 == s.FieldNames.size() ? " and " : ", ";
-    names += s.FieldNames[i];
+  for (size_t i = 0; i < s.field_names.size(); ++i) {
+    if (i > 0) names += i + 1 == s.field_names.size() ? " and " : ", ";
+    names += s.field_names[i];
   }
-  if (s.RecordsPerPass == 1) return names;
-  return std::to_string(s.RecordsPerPass) + " " + std::string(s.RecordNoun) + "s of " + names;
+  if (s.records_per_pass == 1) return names;
+  return std::to_string(s.records_per_pass) + " " + std::string(s.record_noun) + "s of " + names;
 }
 
 std::string FieldRange(const SectionSchema& s, size_t first, size_t last) {
@@ -64,18 +64,18 @@ size_t EndOfDataOffset(const pc::DataFile& file) {
 void ReportBrokenField(const SectionSchema& s, const pc::DataFile& file, const FieldScan& scan,
                        std::string_view suffix, FileFindings& out) {
   const std::string field = FieldName(s, scan.Count());
-  if (scan.End == ScanEnd::UnclosedQuote) {
-    out.At(file, scan.Broken.Place.Start, Severity::Error,
+  if (scan.end == ScanEnd::kUnclosedQuote) {
+    out.At(file, scan.broken.place.start, Severity::kError,
            "the double quote that opens " + field +
                " is never closed, so the rest of the file is read into it; close the field "
                "with a double quote" +
                std::string(suffix));
   } else if (file.EndedByMark()) {
-    out.At(file, EndOfDataOffset(file), Severity::Error,
+    out.At(file, EndOfDataOffset(file), Severity::kError,
            "byte 26, the end-of-file mark, ends the data inside " + field + "; delete it" +
                std::string(suffix));
   } else {
-    out.At(file, EndOfDataOffset(file), Severity::Error,
+    out.At(file, EndOfDataOffset(file), Severity::kError,
            "the last line has no line end, so " + field + " never ends; end the line with Enter" +
                std::string(suffix));
   }
@@ -86,31 +86,31 @@ void ReportFieldContents(const SectionSchema& s, const pc::DataFile& file, const
                          FileFindings& out) {
   for (size_t i = 0; i < scan.Count(); ++i) {
     const PlacedField field = scan.Field(i);
-    if (field.Place.Cut) {
-      out.Add(Series::CutField, file.PlaceOf(field.Place.Start), Severity::Warning, [&] {
+    if (field.place.cut) {
+      out.Add(Series::kCutField, file.PlaceOf(field.place.start), Severity::kWarning, [&] {
         return FieldName(s, i) +
                " holds more than 255 characters; only the first 255 are kept, so shorten it";
       });
     }
-    const std::string_view text = field.Text;
+    const std::string_view text = field.text;
     for (size_t at = 0; at < text.size(); ++at) {
       const auto byte = static_cast<uint8_t>(text[at]);
       if (byte >= 32 && byte != 127) continue;
-      const pc::TextPlace place = file.PlaceOf(field.Place.TextStart + at);
+      const pc::TextPlace place = file.PlaceOf(field.place.text_start + at);
       if (byte == '\r' || byte == '\n') {
         size_t end = at;
         while (end < text.size() && (text[end] == '\r' || text[end] == '\n')) ++end;
-        out.Add(Series::LineEndInQuotes, place, Severity::Warning, [&] {
+        out.Add(Series::kLineEndInQuotes, place, Severity::kWarning, [&] {
           return "the line end inside the quotes of " + FieldName(s, i) + " shows as " +
                  Quoted(text.substr(at, end - at)) + " in the window, which cannot break a line";
         });
         at = end - 1;
       } else if (byte == '\t') {
-        out.Add(Series::TabInField, place, Severity::Warning, [&] {
+        out.Add(Series::kTabInField, place, Severity::kWarning, [&] {
           return "a tab in " + FieldName(s, i) + " shows as " + GlyphOf(byte) + "; use spaces";
         });
       } else {
-        out.Add(Series::ByteInField, place, Severity::Warning, [&] {
+        out.Add(Series::kByteInField, place, Severity::kWarning, [&] {
           return "byte " + std::to_string(byte) + " in " + FieldName(s, i) + " shows as " +
                  (byte == 0 ? std::string("a blank") : GlyphOf(byte)) + "; delete it";
         });
@@ -120,7 +120,7 @@ void ReportFieldContents(const SectionSchema& s, const pc::DataFile& file, const
 }
 
 std::string RecordName(const SectionSchema& s, size_t pass, size_t record) {
-  if (s.RecordsPerPass > 1) return std::string(s.RecordNoun) + " " + std::to_string(record + 1);
+  if (s.records_per_pass > 1) return std::string(s.record_noun) + " " + std::to_string(record + 1);
   return pass == 0 ? "the record" : "record " + std::to_string(pass + 1);
 }
 
@@ -129,36 +129,36 @@ std::string RecordName(const SectionSchema& s, size_t pass, size_t record) {
 template <typename Record>
 void CheckShownRecords(const SectionSchema& s, const pc::DataFile& file, const FieldScan& scan,
                        size_t pass, FileFindings& out) {
-  const size_t per_record = s.FieldNames.size();
-  for (size_t r = 0; r < s.RecordsPerPass; ++r) {
+  const size_t per_record = s.field_names.size();
+  for (size_t r = 0; r < s.records_per_pass; ++r) {
     const size_t first = pass * s.FieldsPerPass() + r * per_record;
     Record record;
     const auto fields = resume::FieldsOf(record);
     bool empty = true;
     for (size_t i = 0; i < fields.size(); ++i) {
-      *fields[i] = scan.Field(first + i).Text;
+      *fields[i] = scan.Field(first + i).text;
       empty = empty && fields[i]->empty();
     }
     resume::JoinDisplayLines(record);
-    const auto inside = static_cast<size_t>(s.Windows[r].InsideWidth());
+    const auto inside = static_cast<size_t>(s.windows[r].InsideWidth());
     std::string shown;
     for (const resume::ShownLine& line : resume::ShownLines(record)) {
-      const size_t field = first + line.First;
-      if (line.Text.size() > inside) {
-        const std::string what = line.Fields == 1 ? FieldName(s, field)
+      const size_t field = first + line.first;
+      if (line.text.size() > inside) {
+        const std::string what = line.fields == 1 ? FieldName(s, field)
                                                   : "the line of " + FieldName(s, field) + " and " +
                                                         FieldName(s, field + 1);
-        out.At(file, scan.Field(field).Place.Start, Severity::Warning,
-               what + " shows " + Counted(line.Text.size(), "character") + ", " +
-                   std::to_string(line.Text.size() - inside) + " more than the " +
+        out.At(file, scan.Field(field).place.start, Severity::kWarning,
+               what + " shows " + Counted(line.text.size(), "character") + ", " +
+                   std::to_string(line.text.size() - inside) + " more than the " +
                    std::to_string(inside) +
                    " inside the window, so it covers the frame; "
                    "shorten it");
       }
-      if (!line.Text.empty()) shown += (shown.empty() ? "" : " and ") + Quoted(line.Text);
+      if (!line.text.empty()) shown += (shown.empty() ? "" : " and ") + Quoted(line.text);
     }
     if (empty) {
-      out.At(file, scan.Field(first).Place.Start, Severity::Warning,
+      out.At(file, scan.Field(first).place.start, Severity::kWarning,
              "every field of " + RecordName(s, pass, r) + " is empty, so its window shows " +
                  (shown.empty() ? std::string("nothing but its caption") : "only " + shown));
     }
@@ -166,7 +166,7 @@ void CheckShownRecords(const SectionSchema& s, const pc::DataFile& file, const F
 }
 
 std::string EmptyFileWords(const SectionSchema& s) {
-  if (s.DosName == resume::kWorkFiles[0]) {
+  if (s.dos_name == resume::kWorkFiles[0]) {
     return "holds no data, so the viewer reads no work file and the four work windows are "
            "empty";
   }
@@ -177,28 +177,29 @@ std::string EmptyFileWords(const SectionSchema& s) {
 size_t CheckWholeFile(const SectionSchema& s, const pc::DataFile& file, const FieldScan& scan,
                       FileFindings& out) {
   const size_t per_pass = s.FieldsPerPass();
-  const std::string suffix = ViewerEnds(kPastEnd, s.Part);
-  if (scan.End != ScanEnd::EndOfData) ReportBrokenField(s, file, scan, suffix, out);
+  const std::string suffix = ViewerEnds(kPastEnd, s.part);
+  if (scan.end != ScanEnd::kEndOfData) ReportBrokenField(s, file, scan, suffix, out);
   // Past an unclosed quote or an end-of-file mark there is nothing left to count.
-  if (scan.End == ScanEnd::UnclosedQuote || (scan.End == ScanEnd::NoLineEnd && file.EndedByMark()))
+  if (scan.end == ScanEnd::kUnclosedQuote ||
+      (scan.end == ScanEnd::kNoLineEnd && file.EndedByMark()))
     return scan.Count() / per_pass;
-  const size_t count = CountedFields(scan).size();
+  const size_t count = CountedFields(scan).Size();
   if (count == 0) {
-    out.Whole(Severity::Warning, EmptyFileWords(s));
+    out.Whole(Severity::kWarning, EmptyFileWords(s));
   } else if (count % per_pass != 0) {
     ReportFieldCount(s, file, scan, suffix, out);
   } else {
     const size_t groups = count / per_pass;
     if (groups > 1) {
       const PlacedField last = scan.Field((groups - 1) * per_pass);
-      out.At(file, last.Place.Start, Severity::Warning,
+      out.At(file, last.place.start, Severity::kWarning,
              "the file holds " + std::to_string(groups) + " " + std::string(GroupNoun(s)) +
                  "s of " + std::to_string(per_pass) + " fields; only the last, from line " +
-                 std::to_string(last.Line) + ", is shown, so keep just the one");
+                 std::to_string(last.line) + ", is shown, so keep just the one");
     }
-    if (scan.End == ScanEnd::EndOfData) s.CheckShown(s, file, scan, groups - 1, out);
+    if (scan.end == ScanEnd::kEndOfData) s.check_shown(s, file, scan, groups - 1, out);
     if (file.IgnoredBlankLines() > 0) {
-      out.At(file, EndOfDataOffset(file), Severity::Warning,
+      out.At(file, EndOfDataOffset(file), Severity::kWarning,
              Counted(static_cast<size_t>(file.IgnoredBlankLines()), "blank line") + " at the end " +
                  (file.IgnoredBlankLines() == 1 ? "is" : "are") +
                  " not read, as a file without carriage returns ends at its last line; an "
@@ -217,36 +218,36 @@ size_t CheckLaterWorkFile(const SectionSchema& s, const pc::DataFile& file, cons
   const size_t count = scan.Count();
   const std::string first_file(resume::kWorkFiles[0]);
   if (count >= needed) {
-    const bool more = count > needed || scan.End != ScanEnd::EndOfData;
+    const bool more = count > needed || scan.end != ScanEnd::kEndOfData;
     if (passes == 0) {
       if (more) {
-        out.Whole(Severity::Warning, "none of it is shown: " + first_file +
-                                         " holds no record, and the viewer reads as many "
-                                         "records from each work file as it holds");
+        out.Whole(Severity::kWarning, "none of it is shown: " + first_file +
+                                          " holds no record, and the viewer reads as many "
+                                          "records from each work file as it holds");
       }
       return 0;
     }
     if (more) {
-      const PlacedField rest = count > needed ? scan.Field(needed) : scan.Broken;
-      out.At(file, rest.Place.Start, Severity::Warning,
+      const PlacedField rest = count > needed ? scan.Field(needed) : scan.broken;
+      out.At(file, rest.place.start, Severity::kWarning,
              "the viewer reads only " + Counted(passes, "record") + " from this file, as many as " +
-                 first_file + " holds; the rest, from line " + std::to_string(rest.Line) +
+                 first_file + " holds; the rest, from line " + std::to_string(rest.line) +
                  ", is never shown");
     } else if (passes > 1) {
       const PlacedField last = scan.Field(needed - per_pass);
-      out.At(file, last.Place.Start, Severity::Warning,
+      out.At(file, last.place.start, Severity::kWarning,
              "the file holds " + std::to_string(passes) + " records of " +
                  std::to_string(per_pass) + " fields; only the last, from line " +
-                 std::to_string(last.Line) + ", is shown, so keep just the one");
+                 std::to_string(last.line) + ", is shown, so keep just the one");
     }
-    s.CheckShown(s, file, scan, passes - 1, out);
+    s.check_shown(s, file, scan, passes - 1, out);
     return passes;
   }
-  const std::string suffix = ViewerEnds(kPastEnd, s.Part);
-  if (scan.End != ScanEnd::EndOfData) {
+  const std::string suffix = ViewerEnds(kPastEnd, s.part);
+  if (scan.end != ScanEnd::kEndOfData) {
     ReportBrokenField(s, file, scan, suffix, out);
   } else if (count % per_pass == 0) {
-    out.At(file, EndOfDataOffset(file), Severity::Error,
+    out.At(file, EndOfDataOffset(file), Severity::kError,
            "the file holds " + Counted(count / per_pass, "record") + " where " + first_file +
                " holds " + std::to_string(passes) +
                ": the viewer takes one record from every work file at a time, so each needs "
@@ -259,22 +260,22 @@ size_t CheckLaterWorkFile(const SectionSchema& s, const pc::DataFile& file, cons
 }
 
 constexpr std::array<SectionSchema, 8> kSectionFiles{{
-    {resume::kPersonalFile, resume::ResumePart::Personal, resume::kPersonalFieldNames, 1, "",
+    {resume::kPersonalFile, resume::ResumePart::kPersonal, resume::kPersonalFieldNames, 1, "",
      resume::kPersonalWindows, CheckShownRecords<resume::PersonalRecord>},
-    {resume::kObjectiveFile, resume::ResumePart::Objective, resume::kObjectiveFieldNames, 1, "",
+    {resume::kObjectiveFile, resume::ResumePart::kObjective, resume::kObjectiveFieldNames, 1, "",
      resume::kObjectiveWindows, CheckShownRecords<resume::ObjectiveRecord>},
-    {resume::kEducationFile, resume::ResumePart::Education, resume::kEducationFieldNames,
+    {resume::kEducationFile, resume::ResumePart::kEducation, resume::kEducationFieldNames,
      resume::kSchoolCount, "school", resume::kEducationWindows,
      CheckShownRecords<resume::EducationRecord>},
-    {resume::kWorkFiles[0], resume::ResumePart::Work, resume::kWorkFieldNames, 1, "",
+    {resume::kWorkFiles[0], resume::ResumePart::kWork, resume::kWorkFieldNames, 1, "",
      std::span(resume::kWorkWindows).subspan(0, 1), CheckShownRecords<resume::WorkRecord>},
-    {resume::kWorkFiles[1], resume::ResumePart::Work, resume::kWorkFieldNames, 1, "",
+    {resume::kWorkFiles[1], resume::ResumePart::kWork, resume::kWorkFieldNames, 1, "",
      std::span(resume::kWorkWindows).subspan(1, 1), CheckShownRecords<resume::WorkRecord>},
-    {resume::kWorkFiles[2], resume::ResumePart::Work, resume::kWorkFieldNames, 1, "",
+    {resume::kWorkFiles[2], resume::ResumePart::kWork, resume::kWorkFieldNames, 1, "",
      std::span(resume::kWorkWindows).subspan(2, 1), CheckShownRecords<resume::WorkRecord>},
-    {resume::kWorkFiles[3], resume::ResumePart::Work, resume::kWorkFieldNames, 1, "",
+    {resume::kWorkFiles[3], resume::ResumePart::kWork, resume::kWorkFieldNames, 1, "",
      std::span(resume::kWorkWindows).subspan(3, 1), CheckShownRecords<resume::WorkRecord>},
-    {resume::kReferencesFile, resume::ResumePart::References, resume::kReferenceFieldNames,
+    {resume::kReferencesFile, resume::ResumePart::kReferences, resume::kReferenceFieldNames,
      resume::kReferenceCount, "reference", resume::kReferenceWindows,
      CheckShownRecords<resume::ReferenceRecord>},
 }};
@@ -292,7 +293,7 @@ size_t CheckSectionFile(const SectionSchema& section, const pc::DataFile& file,
   if (passes_read) return CheckLaterWorkFile(section, file, scan, *passes_read, out);
   const size_t passes = CheckWholeFile(section, file, scan, out);
   if (file.EndedByMark() && file.BytesAfterMark() > 0 && !out.HasError()) {
-    out.At(file, EndOfDataOffset(file), Severity::Warning,
+    out.At(file, EndOfDataOffset(file), Severity::kWarning,
            "byte 26, the end-of-file mark, ends the data here; the " +
                Counted(file.BytesAfterMark(), "byte") + " after it are never read");
   }

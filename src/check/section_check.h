@@ -20,15 +20,15 @@ using ShownCheck = void (*)(const SectionSchema& section, const pc::DataFile& fi
                             const FieldScan& scan, size_t pass, FileFindings& out);
 
 struct SectionSchema {
-  std::string_view DosName;
-  resume::ResumePart Part;
-  std::span<const std::string_view> FieldNames;  // of one record
-  size_t RecordsPerPass;
-  std::string_view RecordNoun;                   // "reference", "school"; with several a pass
-  std::span<const resume::WindowPlace> Windows;  // one for each record of a pass
-  ShownCheck CheckShown;
+  std::string_view dos_name;
+  resume::ResumePart part;
+  std::span<const std::string_view> field_names;  // of one record
+  size_t records_per_pass;
+  std::string_view record_noun;                  // "reference", "school"; with several a pass
+  std::span<const resume::WindowPlace> windows;  // one for each record of a pass
+  ShownCheck check_shown;
 
-  size_t FieldsPerPass() const { return FieldNames.size() * RecordsPerPass; }
+  size_t FieldsPerPass() const { return field_names.size() * records_per_pass; }
 };
 
 // The eight section files, as the submenu lists their sections.

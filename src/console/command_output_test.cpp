@@ -13,69 +13,69 @@ using testing_support::RowText;
 class ConsoleCommandOutputTest : public ::testing::Test {
  protected:
   ConsoleCommandOutputTest() {
-    console.SetColor(15, 5);
-    console.Clear();
+    console_.SetColor(15, 5);
+    console_.Clear();
   }
   std::string Row(int row, int column = 1, int length = 20) {
-    return RowText(machine.pc.video, row, column, length);
+    return RowText(machine_.pc.video, row, column, length);
   }
 
-  testing_support::TestMachine machine;
-  Console& console = machine.console;
-  ConsoleCommandOutput output{console};
+  testing_support::TestMachine machine_;
+  Console& console_ = machine_.console;
+  ConsoleCommandOutput output_{console_};
 };
 
 TEST_F(ConsoleCommandOutputTest, TextStartsAtTheCursorWithTabsCarriageReturnsAndLineFeeds) {
-  console.PlaceCursor(5, 3, false);
-  output.Write("ab\tc\rX\nd\n");
+  console_.PlaceCursor(5, 3, false);
+  output_.Write("ab\tc\rX\nd\n");
   // The tab goes on from column 5 to column 9; the carriage return back to column 1.
   EXPECT_EQ(Row(5), "X ab    c           ");
   EXPECT_EQ(Row(6), "d                   ");
-  EXPECT_EQ(console.CursorRow(), 7);
-  EXPECT_EQ(console.CursorColumn(), 1);
-  EXPECT_EQ(machine.pc.video.AttrAt(5, 3), 0x5F);
+  EXPECT_EQ(console_.CursorRow(), 7);
+  EXPECT_EQ(console_.CursorColumn(), 1);
+  EXPECT_EQ(machine_.pc.video.AttrAt(5, 3), 0x5F);
 }
 
 TEST_F(ConsoleCommandOutputTest, LineFeedOnRow24ScrollsLikeAnyConsoleLineBreak) {
-  console.PlaceCursor(24, 1, false);
-  output.Write("lp: not found\n");
+  console_.PlaceCursor(24, 1, false);
+  output_.Write("lp: not found\n");
   EXPECT_EQ(Row(23, 1, 13), "lp: not found");
-  EXPECT_EQ(console.CursorRow(), 24);
+  EXPECT_EQ(console_.CursorRow(), 24);
 }
 
 TEST_F(ConsoleCommandOutputTest, Utf8BecomesCodePage437AndOtherControlsAreDropped) {
-  console.PlaceCursor(1, 1, false);
+  console_.PlaceCursor(1, 1, false);
   // é, the diamond, a euro sign (none in the PC set), a bullet (whose PC code would beep),
   // bell, escape, backspace, delete and a C1 control.
-  output.Write("\xC3\xA9\xE2\x99\xA6\xE2\x82\xAC\xE2\x80\xA2\a\x1b[m\b\x7f\xC2\x85.");
+  output_.Write("\xC3\xA9\xE2\x99\xA6\xE2\x82\xAC\xE2\x80\xA2\a\x1b[m\b\x7f\xC2\x85.");
   EXPECT_EQ(Row(1, 1, 8), "é♦??[m. ");
-  EXPECT_EQ(machine.pc.video.TotalBeeps(), 0);
+  EXPECT_EQ(machine_.pc.video.TotalBeeps(), 0);
 }
 
 TEST_F(ConsoleCommandOutputTest, CharacterSplitBetweenWritesIsCompleted) {
-  console.PlaceCursor(1, 1, false);
-  output.Write("a\xE2");
-  output.Write("\x95");
-  output.Write("\x90z");
+  console_.PlaceCursor(1, 1, false);
+  output_.Write("a\xE2");
+  output_.Write("\x95");
+  output_.Write("\x90z");
   EXPECT_EQ(Row(1, 1, 3), "a═z");
 }
 
 TEST_F(ConsoleCommandOutputTest, MalformedBytesShowAsQuestionMarks) {
-  console.PlaceCursor(1, 1, false);
-  output.Write(
+  console_.PlaceCursor(1, 1, false);
+  output_.Write(
       "\xFF\x80\xE2\x82"
       "A\xC0\xAF");
   EXPECT_EQ(Row(1, 1, 6), "???A??");
 }
 
 TEST_F(ConsoleCommandOutputTest, EachPieceIsPresentedAsItArrives) {
-  console.PlaceCursor(1, 1, false);
-  machine.display.Forget();
-  output.Write("one");
-  ASSERT_EQ(machine.display.Frames().size(), 1u);
-  output.Write("two");
-  ASSERT_EQ(machine.display.Frames().size(), 2u);
-  EXPECT_EQ(machine.display.Frames().back().cells[3 * 2], 't');
+  console_.PlaceCursor(1, 1, false);
+  machine_.display.Forget();
+  output_.Write("one");
+  ASSERT_EQ(machine_.display.Frames().size(), 1u);
+  output_.Write("two");
+  ASSERT_EQ(machine_.display.Frames().size(), 2u);
+  EXPECT_EQ(machine_.display.Frames().back().cells[3 * 2], 't');
 }
 
 }  // namespace

@@ -15,64 +15,65 @@ using testing_support::ScreenText;
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  testing_support::TestMachine machine;
-  Console& console = machine.console;
+  testing_support::TestMachine machine_;
+  Console& console_ = machine_.console;
 };
 
 TEST_F(ConsoleTest, BackdropPatternStandsOnEveryFourthRowWithCursorOnRow24) {
-  PaintBackground(console);
-  EXPECT_SCREEN(testing_support::BackdropPicture(), ScreenText(machine.pc.video));
-  EXPECT_EQ(console.CursorRow(), 24);
-  EXPECT_EQ(console.CursorColumn(), 1);
+  PaintBackground(console_);
+  EXPECT_SCREEN(testing_support::BackdropPicture(), ScreenText(machine_.pc.video));
+  EXPECT_EQ(console_.CursorRow(), 24);
+  EXPECT_EQ(console_.CursorColumn(), 1);
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column)
-      ASSERT_EQ(machine.pc.video.AttrAt(row, column), 0x5F);
+      ASSERT_EQ(machine_.pc.video.AttrAt(row, column), 0x5F);
   }
 }
 
 TEST_F(ConsoleTest, LineBreakOnRow24ScrollsRowsOneTo24AndLeavesRow25) {
-  console.SetColor(7, 0);
-  console.Clear();
-  console.PlaceCursor(25, 1, false);
-  console.Write("bottom");
-  console.PlaceCursor(1, 1, false);
-  console.Write("first");
-  console.PlaceCursor(24, 1, false);
-  console.SetColor(15, 5);
-  console.WriteLine("last");
-  EXPECT_EQ(testing_support::RowText(machine.pc.video, 1, 1, 5), "     ");
-  EXPECT_EQ(testing_support::RowText(machine.pc.video, 23, 1, 4), "last");
-  EXPECT_EQ(testing_support::RowText(machine.pc.video, 25, 1, 6), "bottom");
-  EXPECT_EQ(machine.pc.video.AttrAt(24, 1), 0x5F);  // the new row is blanked in the current colours
-  EXPECT_EQ(machine.pc.video.AttrAt(25, 1), 0x07);
-  EXPECT_EQ(console.CursorRow(), 24);
-  EXPECT_EQ(console.CursorColumn(), 1);
+  console_.SetColor(7, 0);
+  console_.Clear();
+  console_.PlaceCursor(25, 1, false);
+  console_.Write("bottom");
+  console_.PlaceCursor(1, 1, false);
+  console_.Write("first");
+  console_.PlaceCursor(24, 1, false);
+  console_.SetColor(15, 5);
+  console_.WriteLine("last");
+  EXPECT_EQ(testing_support::RowText(machine_.pc.video, 1, 1, 5), "     ");
+  EXPECT_EQ(testing_support::RowText(machine_.pc.video, 23, 1, 4), "last");
+  EXPECT_EQ(testing_support::RowText(machine_.pc.video, 25, 1, 6), "bottom");
+  EXPECT_EQ(machine_.pc.video.AttrAt(24, 1),
+            0x5F);  // the new row is blanked in the current colours
+  EXPECT_EQ(machine_.pc.video.AttrAt(25, 1), 0x07);
+  EXPECT_EQ(console_.CursorRow(), 24);
+  EXPECT_EQ(console_.CursorColumn(), 1);
 }
 
 TEST_F(ConsoleTest, TextPastColumn80ContinuesOnTheNextRow) {
-  console.Clear();
-  console.PlaceCursor(3, 78, false);
-  console.Write("abcde");
-  EXPECT_EQ(testing_support::RowText(machine.pc.video, 3, 78, 3), "abc");
-  EXPECT_EQ(testing_support::RowText(machine.pc.video, 4, 1, 2), "de");
-  EXPECT_EQ(console.CursorRow(), 4);
-  EXPECT_EQ(console.CursorColumn(), 3);
+  console_.Clear();
+  console_.PlaceCursor(3, 78, false);
+  console_.Write("abcde");
+  EXPECT_EQ(testing_support::RowText(machine_.pc.video, 3, 78, 3), "abc");
+  EXPECT_EQ(testing_support::RowText(machine_.pc.video, 4, 1, 2), "de");
+  EXPECT_EQ(console_.CursorRow(), 4);
+  EXPECT_EQ(console_.CursorColumn(), 3);
 }
 
 TEST_F(ConsoleTest, BellBeepsAndDrawsNothing) {
-  console.Clear();
-  console.PlaceCursor(5, 10, false);
-  console.WriteLine("\a");
-  EXPECT_EQ(machine.pc.video.TotalBeeps(), 1);
-  EXPECT_EQ(ScreenText(machine.pc.video), Picture({}));
-  EXPECT_EQ(console.CursorRow(), 6);
-  EXPECT_EQ(console.CursorColumn(), 1);
+  console_.Clear();
+  console_.PlaceCursor(5, 10, false);
+  console_.WriteLine("\a");
+  EXPECT_EQ(machine_.pc.video.TotalBeeps(), 1);
+  EXPECT_EQ(ScreenText(machine_.pc.video), Picture({}));
+  EXPECT_EQ(console_.CursorRow(), 6);
+  EXPECT_EQ(console_.CursorColumn(), 1);
 }
 
 TEST_F(ConsoleTest, ControlCodesShowAsGlyphs) {
-  console.Clear();
-  console.Write("\x01\x04\x1b");
-  EXPECT_EQ(testing_support::RowText(machine.pc.video, 1, 1, 3), "☺♦←");
+  console_.Clear();
+  console_.Write("\x01\x04\x1b");
+  EXPECT_EQ(testing_support::RowText(machine_.pc.video, 1, 1, 3), "☺♦←");
 }
 
 TEST_F(ConsoleTest, ColourPairBecomesTheAttribute) {
@@ -82,8 +83,8 @@ TEST_F(ConsoleTest, ColourPairBecomesTheAttribute) {
   };
   for (const Case& c : {Case{15, 5, 0x5F}, Case{14, 1, 0x1E}, Case{9, 9, 0x19}, Case{20, 1, 0x94},
                         Case{31, 15, 0xFF}, Case{0, 0, 0x00}}) {
-    console.SetColor(c.foreground, c.background);
-    EXPECT_EQ(console.Attribute(), c.attribute) << c.foreground << " on " << c.background;
+    console_.SetColor(c.foreground, c.background);
+    EXPECT_EQ(console_.Attribute(), c.attribute) << c.foreground << " on " << c.background;
   }
 }
 
@@ -91,7 +92,7 @@ TEST_F(ConsoleTest, ColourOutOfRangeIsIllegalFunctionCall) {
   for (auto [foreground, background] :
        {std::pair<int16_t, int16_t>{32, 0}, {-1, 0}, {0, 16}, {0, -1}}) {
     try {
-      console.SetColor(foreground, background);
+      console_.SetColor(foreground, background);
       ADD_FAILURE() << foreground << " on " << background << " was accepted";
     } catch (const pc::RunTimeError& error) {
       EXPECT_EQ(error.Number(), 5);
@@ -100,18 +101,18 @@ TEST_F(ConsoleTest, ColourOutOfRangeIsIllegalFunctionCall) {
 }
 
 TEST_F(ConsoleTest, ExtendedKeyReadsAsZeroAndScanCode) {
-  machine.keys.AddExtended(pc::kScanF10);
-  const KeyPress key = console.ReadKeyBlocking();
+  machine_.keys.AddExtended(pc::kScanF10);
+  const KeyPress key = console_.ReadKeyBlocking();
   EXPECT_EQ(key.length, 2);
   EXPECT_EQ(key.first, 0);
   EXPECT_EQ(key.second, 68);
 }
 
 TEST_F(ConsoleTest, WaitingForAKeyBlocksOnceInsteadOfSpinning) {
-  machine.keys.AddCharacter('x');
-  console.WaitForAnyKey();
-  EXPECT_EQ(machine.keys.Waits(), 1);
-  EXPECT_THROW(console.WaitForAnyKey(), testing_support::KeysExhausted);
+  machine_.keys.AddCharacter('x');
+  console_.WaitForAnyKey();
+  EXPECT_EQ(machine_.keys.Waits(), 1);
+  EXPECT_THROW(console_.WaitForAnyKey(), testing_support::KeysExhausted);
 }
 
 }  // namespace

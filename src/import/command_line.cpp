@@ -24,10 +24,10 @@ constexpr std::array<option, 8> kOptions = {{
 
 bool ParseSecondContact(std::string_view value, SecondContact& second) {
   constexpr std::array<std::pair<std::string_view, SecondContact>, 4> kChoices = {{
-      {"email", SecondContact::Email},
-      {"phone", SecondContact::Phone},
-      {"url", SecondContact::Url},
-      {"none", SecondContact::None},
+      {"email", SecondContact::kEmail},
+      {"phone", SecondContact::kPhone},
+      {"url", SecondContact::kUrl},
+      {"none", SecondContact::kNone},
   }};
   for (const auto& [name, choice] : kChoices) {
     if (value == name) {
@@ -40,8 +40,8 @@ bool ParseSecondContact(std::string_view value, SecondContact& second) {
 
 Command UsageError(std::string problem) {
   Command command;
-  command.Action = CommandAction::UsageError;
-  command.Problem = std::move(problem);
+  command.action = CommandAction::kUsageError;
+  command.problem = std::move(problem);
   return command;
 }
 
@@ -56,25 +56,25 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
     if (got == -1) break;
     switch (got) {
       case 'o':
-        command.Request.Directory = optarg;
+        command.request.directory = optarg;
         break;
       case 'h':
-        command.Action = CommandAction::Help;
+        command.action = CommandAction::kHelp;
         return command;
       case kForce:
-        command.Request.Force = true;
+        command.request.force = true;
         break;
       case kMonths:
-        command.Request.Options.Months = true;
+        command.request.options.months = true;
         break;
       case kCodePage437:
-        command.Request.Options.Encoding = FileEncoding::CodePage437;
+        command.request.options.encoding = FileEncoding::kCodePage437;
         break;
       case kVersion:
-        command.Action = CommandAction::Version;
+        command.action = CommandAction::kVersion;
         return command;
       case kSecondContact:
-        if (!ParseSecondContact(optarg, command.Request.Options.Second))
+        if (!ParseSecondContact(optarg, command.request.options.second))
           return UsageError("--second-contact takes email, phone, url or none, not '" +
                             std::string(optarg) + "'");
         break;
@@ -87,7 +87,7 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
   const std::vector<std::string> operands = argv.Operands();
   if (operands.empty()) return UsageError("no JSON Resume file given");
   if (operands.size() > 1) return UsageError("more than one JSON Resume file given");
-  command.Request.Input = operands.front();
+  command.request.input = operands.front();
   return command;
 }
 
@@ -120,21 +120,21 @@ std::string VersionText() {
 int RunCareerImport(const std::vector<std::string>& arguments, const Verifier& verify,
                     std::ostream& out, std::ostream& err, pc::MessageCharset charset) {
   const Command command = ParseCommandLine(arguments);
-  switch (command.Action) {
-    case CommandAction::Help:
+  switch (command.action) {
+    case CommandAction::kHelp:
       out << HelpText();
       return 0;
-    case CommandAction::Version:
+    case CommandAction::kVersion:
       out << VersionText();
       return 0;
-    case CommandAction::UsageError:
-      err << pc::EscapedForMessage("career-import: " + command.Problem, charset) << "\n"
+    case CommandAction::kUsageError:
+      err << pc::EscapedForMessage("career-import: " + command.problem, charset) << "\n"
           << kUsage << "\n";
       return 2;
-    case CommandAction::Import:
+    case CommandAction::kImport:
       break;
   }
-  return static_cast<int>(RunImport(command.Request, verify, err, charset));
+  return static_cast<int>(RunImport(command.request, verify, err, charset));
 }
 
 }  // namespace import_resume

@@ -14,12 +14,12 @@ inline constexpr std::string_view kUsage =
     "Usage: career-import RESUME.json [-o DIR] [--force] [--months] "
     "[--second-contact=email|phone|url|none] [--code-page-437]";
 
-enum class CommandAction { Import, Help, Version, UsageError };
+enum class CommandAction { kImport, kHelp, kVersion, kUsageError };
 
 struct Command {
-  CommandAction Action = CommandAction::Import;
-  ImportRequest Request;
-  std::string Problem;  // for a usage error: what is wrong, in one line
+  CommandAction action = CommandAction::kImport;
+  ImportRequest request;
+  std::string problem;  // for a usage error: what is wrong, in one line
 };
 
 Command ParseCommandLine(const std::vector<std::string>& arguments);

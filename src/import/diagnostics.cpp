@@ -10,14 +10,14 @@ namespace {
 std::string KindOf(const Warning& warning) {
   std::string kind;
   bool in_index = false;
-  for (const char c : warning.Path) {
+  for (const char c : warning.path) {
     if (in_index && c != ']') continue;
     kind.push_back(c);
     in_index = c == '[';
   }
   kind.push_back('\n');
   char quote = 0;
-  for (const char c : warning.Message) {
+  for (const char c : warning.message) {
     if (quote != 0) {
       if (c == quote) quote = 0;
       continue;
@@ -68,7 +68,7 @@ std::vector<Warning> ShownWarnings(const std::vector<Warning>& warnings, size_t 
     out.push_back(warnings[i]);
     const size_t total = totals[kinds[i]];
     if (count == shown_of_a_kind && total > count)
-      out.push_back({PatternOf(warnings[i].Path),
+      out.push_back({PatternOf(warnings[i].path),
                      "and " + std::to_string(total - count) + " more warnings like the one above"});
   }
   return out;

@@ -15,8 +15,8 @@
 namespace import_resume {
 
 struct Warning {
-  std::string Path;  // a JSON path such as work[2].highlights[5], or a file name
-  std::string Message;
+  std::string path;  // a JSON path such as work[2].highlights[5], or a file name
+  std::string message;
 };
 
 class Diagnostics {

@@ -105,10 +105,10 @@ std::vector<NewFile> Place(const std::vector<ResumeFile>& files, const fs::path&
   std::vector<NewFile> placed;
   std::vector<std::string> refused;
   for (const ResumeFile& file : files) {
-    const std::string found = dos.FindOnDisk(file.Name);
-    NewFile next{file.Name, found.empty() ? std::string(file.Name) : found, file.Contents,
+    const std::string found = dos.FindOnDisk(file.name);
+    NewFile next{file.name, found.empty() ? std::string(file.name) : found, file.contents,
                  !found.empty()};
-    if (next.Replaces) {
+    if (next.replaces) {
       const fs::path path = directory / found;
       struct stat info {};
       if (lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
@@ -144,46 +144,46 @@ void CheckStaged(const fs::path& staging, const Verifier& verify) {
   if (result.Passed()) return;
   std::vector<std::string> problems = {
       "the written files do not pass the check, so none was put in place:"};
-  problems.insert(problems.end(), result.Errors.begin(), result.Errors.end());
+  problems.insert(problems.end(), result.errors.begin(), result.errors.end());
   throw host::WriteFailure(problems);
 }
 
 ImportStatus Import(const ImportRequest& request, const Verifier& verify, Messages& messages) {
-  const std::string input = request.Input.string();
+  const std::string input = request.input.string();
   Diagnostics diagnostics;
   std::vector<ResumeFile> files;
   try {
     files =
-        BuildResumeFiles(ParseJsonResume(ReadInput(request.Input)), request.Options, diagnostics);
+        BuildResumeFiles(ParseJsonResume(ReadInput(request.input)), request.options, diagnostics);
   } catch (const InputError& error) {
     messages.Line(InputErrorLine(input, error));
-    return ImportStatus::NothingWritten;
+    return ImportStatus::kNothingWritten;
   }
   bool made = false;
   try {
-    made = MakeDirectoryIfMissing(request.Directory);
-    const DirectoryLock lock(request.Directory);
-    for (const std::string& done : FinishStoppedImports(request.Directory))
+    made = MakeDirectoryIfMissing(request.directory);
+    const DirectoryLock lock(request.directory);
+    for (const std::string& done : FinishStoppedImports(request.directory))
       messages.Line(std::string(kProgram) + ": " + done);
-    const std::vector<NewFile> placed = Place(files, request.Directory, request.Force);
+    const std::vector<NewFile> placed = Place(files, request.directory, request.force);
     for (const Warning& warning : ShownWarnings(diagnostics.Warnings()))
-      messages.Line(input + ": warning: " + (warning.Path.empty() ? "" : warning.Path + ": ") +
-                    warning.Message);
+      messages.Line(input + ": warning: " + (warning.path.empty() ? "" : warning.path + ": ") +
+                    warning.message);
     // An interrupt waits until the files are in place or cleaned up, so an interrupted run
     // leaves nothing behind for the next to complete or remove.
     const host::EndingSignalsHeld held;
-    PutInPlace(request.Directory, placed,
+    PutInPlace(request.directory, placed,
                [&](const fs::path& staging) { CheckStaged(staging, verify); });
   } catch (const host::WriteFailure& failure) {
     messages.Errors(failure.Lines());
-    if (made) rmdir(request.Directory.c_str());
-    return ImportStatus::NothingWritten;
+    if (made) rmdir(request.directory.c_str());
+    return ImportStatus::kNothingWritten;
   } catch (const fs::filesystem_error& failure) {
     messages.Errors({failure.what()});
-    if (made) rmdir(request.Directory.c_str());
-    return ImportStatus::NothingWritten;
+    if (made) rmdir(request.directory.c_str());
+    return ImportStatus::kNothingWritten;
   }
-  return ImportStatus::Written;
+  return ImportStatus::kWritten;
 }
 
 }  // namespace
@@ -198,7 +198,7 @@ ImportStatus RunImport(const ImportRequest& request, const Verifier& verify, std
   } catch (const std::exception& failure) {
     out.Errors({failure.what()});
   }
-  return ImportStatus::NothingWritten;
+  return ImportStatus::kNothingWritten;
 }
 
 }  // namespace import_resume

@@ -18,23 +18,23 @@ namespace import_resume {
 // What a check of a written resume directory found. Errors stop the import; warnings are the
 // checker's own notes and are not shown, as the importer names every compromise itself.
 struct VerifyResult {
-  std::vector<std::string> Errors;
-  std::vector<std::string> Warnings;
+  std::vector<std::string> errors;
+  std::vector<std::string> warnings;
 
-  bool Passed() const { return Errors.empty(); }
+  bool Passed() const { return errors.empty(); }
 };
 
 // Checks the resume files in a directory before they replace anything.
 using Verifier = std::function<VerifyResult(const std::filesystem::path& directory)>;
 
 struct ImportRequest {
-  std::filesystem::path Input;
-  std::filesystem::path Directory = ".";
-  bool Force = false;
-  ImportOptions Options;
+  std::filesystem::path input;
+  std::filesystem::path directory = ".";
+  bool force = false;
+  ImportOptions options;
 };
 
-enum class ImportStatus { Written = 0, NothingWritten = 1 };
+enum class ImportStatus { kWritten = 0, kNothingWritten = 1 };
 
 // Runs the import, writing warnings and errors to `messages` (standard error) as
 // "RESUME.json: warning: PATH: ..." and "...: error: ..." lines in `charset`. Every failure,

@@ -195,8 +195,8 @@ TEST_P(InputTableTest, GivesItsFilesOrDiagnostics) {
   // `--check` passes the import, and warns of nothing but the windows left empty, which the
   // importer's own warnings have named already.
   const VerifyResult checked = CheckWrittenFiles(site);
-  EXPECT_TRUE(checked.Passed()) << ::testing::PrintToString(checked.Errors);
-  for (const std::string& warning : checked.Warnings)
+  EXPECT_TRUE(checked.Passed()) << ::testing::PrintToString(checked.errors);
+  for (const std::string& warning : checked.warnings)
     EXPECT_NE(warning.find("is empty, so its window shows only"), std::string::npos) << warning;
   for (const auto& [file, expected] : c.fields) {
     ASSERT_TRUE(written.contains(file)) << file;
@@ -395,7 +395,7 @@ TEST(ImportTest, AFailedCheckLeavesTheDirectoryAsItWas) {
       Import({"--force", (kData / "sample.json").string(), "-o", site.Path().string()},
              [](const fs::path&) {
                VerifyResult result;
-               result.Errors.push_back("resume$.wk3:1:1: error: something");
+               result.errors.push_back("resume$.wk3:1:1: error: something");
                return result;
              });
   EXPECT_EQ(run.status, 1);
@@ -414,8 +414,8 @@ TEST(ImportTest, TheReadBackCheckFindsAFileTheViewerWouldStopOn) {
   EXPECT_TRUE(CheckWrittenFiles(site.Path()).Passed());
   WriteFile(site.Path() / "resume$.wk3", "Only\r\nthree\r\nfields\r\n");
   const VerifyResult result = CheckWrittenFiles(site.Path());
-  ASSERT_EQ(result.Errors.size(), 1u);
-  EXPECT_NE(result.Errors[0].find("Error 62"), std::string::npos) << result.Errors[0];
+  ASSERT_EQ(result.errors.size(), 1u);
+  EXPECT_NE(result.errors[0].find("Error 62"), std::string::npos) << result.errors[0];
 }
 
 TEST(ImportTest, ACodePage437FileWhoseBytesWouldReadAsUtf8IsWrittenInUtf8) {
@@ -433,7 +433,7 @@ TEST(ImportTest, ACodePage437FileWhoseBytesWouldReadAsUtf8IsWrittenInUtf8) {
                                    "text"));
   const std::string personal = ReadFile(site / "resume$.per");
   EXPECT_TRUE(personal.starts_with("ßüé\r\n"));
-  EXPECT_EQ(resume::TranscodeUtf8ToCp437(personal).Text.substr(0, 5), "\xE1\x81\x82\r\n");
+  EXPECT_EQ(resume::TranscodeUtf8ToCp437(personal).text.substr(0, 5), "\xE1\x81\x82\r\n");
 }
 
 TEST(ImportTest, UnixUtf8FilesReadBackAsTheCodePage437FilesDo) {
@@ -469,7 +469,7 @@ TEST(ImportTest, AMissingOutputDirectoryIsMadeWhereItsParentIsThere) {
   const fs::path unused = scratch.Path() / "unused";
   const Outcome failed = Import({input, "-o", unused.string()}, [](const fs::path&) {
     VerifyResult result;
-    result.Errors.push_back("x");
+    result.errors.push_back("x");
     return result;
   });
   EXPECT_EQ(failed.status, 1);
@@ -692,11 +692,11 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
 TEST(CommandLineTest, OptionsMayStandOnEitherSideOfTheFile) {
   const Command before = ParseCommandLine({"career-import", "--force", "-o", "d", "r.json"});
   const Command after = ParseCommandLine({"career-import", "r.json", "--months", "-o", "d"});
-  EXPECT_EQ(before.Action, CommandAction::Import);
-  EXPECT_TRUE(before.Request.Force);
-  EXPECT_EQ(before.Request.Input, "r.json");
-  EXPECT_EQ(after.Request.Directory, "d");
-  EXPECT_TRUE(after.Request.Options.Months);
+  EXPECT_EQ(before.action, CommandAction::kImport);
+  EXPECT_TRUE(before.request.force);
+  EXPECT_EQ(before.request.input, "r.json");
+  EXPECT_EQ(after.request.directory, "d");
+  EXPECT_TRUE(after.request.options.months);
 }
 
 }  // namespace

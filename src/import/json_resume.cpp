@@ -15,8 +15,8 @@ namespace {
 using nlohmann::json;
 
 const json& EmptyObject() {
-  static const json empty = json::object();
-  return empty;
+  static const json kEmpty = json::object();
+  return kEmpty;
 }
 
 std::string TypeName(const json& value) {
@@ -90,14 +90,14 @@ bool BeyondADouble(std::string_view number) {
 // document parses and the number is read as what it is written as, and the offsets of the
 // quotes put in (in the new text) map a parse error's place back.
 struct Scanned {
-  std::optional<std::string> Quoted;  // the text with its huge numbers quoted, where it has any
-  std::vector<size_t> Inserted;
-  int Deepest = 0;  // how deep arrays and objects nest
+  std::optional<std::string> quoted;  // the text with its huge numbers quoted, where it has any
+  std::vector<size_t> inserted;
+  int deepest = 0;  // how deep arrays and objects nest
 };
 
 Scanned Scan(std::string_view bytes) {
   Scanned scanned;
-  std::optional<std::string>& quoted = scanned.Quoted;
+  std::optional<std::string>& quoted = scanned.quoted;
   size_t copied = 0;
   bool in_string = false;
   int depth = 0;
@@ -115,7 +115,7 @@ Scanned Scan(std::string_view bytes) {
       in_string = true;
       continue;
     }
-    if (c == '[' || c == '{') scanned.Deepest = std::max(scanned.Deepest, ++depth);
+    if (c == '[' || c == '{') scanned.deepest = std::max(scanned.deepest, ++depth);
     if (c == ']' || c == '}') --depth;
     if (c != '-' && !IsDigit(c)) continue;
     const size_t length = NumberLength(bytes.substr(at));
@@ -124,10 +124,10 @@ Scanned Scan(std::string_view bytes) {
     if (BeyondADouble(number)) {
       if (!quoted) quoted.emplace().reserve(bytes.size() + 64);
       quoted->append(bytes.substr(copied, at - copied));
-      scanned.Inserted.push_back(quoted->size());
+      scanned.inserted.push_back(quoted->size());
       quoted->push_back('"');
       quoted->append(number);
-      scanned.Inserted.push_back(quoted->size());
+      scanned.inserted.push_back(quoted->size());
       quoted->push_back('"');
       copied = at + length;
     }
@@ -242,9 +242,9 @@ bool Node::HasContent(std::string_view key) const {
 json ParseJsonResume(std::string_view bytes) {
   json document;
   const Scanned scanned = Scan(bytes);
-  const std::vector<size_t>& inserted = scanned.Inserted;
+  const std::vector<size_t>& inserted = scanned.inserted;
   try {
-    document = Parse(scanned.Quoted ? std::string_view(*scanned.Quoted) : bytes, scanned.Deepest);
+    document = Parse(scanned.quoted ? std::string_view(*scanned.quoted) : bytes, scanned.deepest);
   } catch (const json::parse_error& error) {
     size_t offset = error.byte > 0 ? error.byte - 1 : 0;
     offset -= static_cast<size_t>(std::lower_bound(inserted.begin(), inserted.end(), offset) -

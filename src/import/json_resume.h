@@ -13,10 +13,10 @@ class Diagnostics;
 
 // A text value of the input, in UTF-8, with the path it came from.
 struct Text {
-  std::string Path;
-  std::string Value;
+  std::string path;
+  std::string value;
 
-  bool Empty() const { return Value.empty(); }
+  bool Empty() const { return value.empty(); }
 };
 
 // One object of the input. Absent and null values read as empty; a value of another type than

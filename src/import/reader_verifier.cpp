@@ -10,7 +10,7 @@ VerifyResult CheckWrittenFiles(const std::filesystem::path& directory) {
   host::NamedDirectory on_disk(directory.string());
   VerifyResult result;
   for (const check::Finding& finding : check::CheckResume(on_disk)) {
-    (finding.Kind == check::Severity::Error ? result.Errors : result.Warnings)
+    (finding.kind == check::Severity::kError ? result.errors : result.warnings)
         .push_back(check::FormatFinding(finding));
   }
   return result;

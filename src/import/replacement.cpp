@@ -45,20 +45,20 @@ void WriteNew(const fs::path& path, std::string_view contents, std::optional<mod
 // A file that replaces one keeps that one's mode.
 void WriteStaged(const fs::path& directory, const fs::path& staging, const NewFile& file) {
   struct stat replaced {};
-  const bool keep_mode = file.Replaces && stat((directory / file.Target).c_str(), &replaced) == 0;
-  WriteNew(staging / file.Name, file.Contents,
+  const bool keep_mode = file.replaces && stat((directory / file.target).c_str(), &replaced) == 0;
+  WriteNew(staging / file.name, file.contents,
            keep_mode ? std::optional<mode_t>(replaced.st_mode) : std::nullopt);
 }
 
 // One move of the journal: a staged file and the name it takes in the directory.
 struct Move {
-  std::string Staged;
-  std::string Target;
+  std::string staged;
+  std::string target;
 };
 
 std::string JournalText(const std::vector<NewFile>& files) {
   std::string text;
-  for (const NewFile& file : files) text.append(file.Name).append("/").append(file.Target) += '\n';
+  for (const NewFile& file : files) text.append(file.name).append("/").append(file.target) += '\n';
   return text;
 }
 
@@ -81,7 +81,7 @@ bool ReadJournal(const fs::path& path, std::vector<Move>& moves) {
     const size_t slash = line.find('/');
     if (slash == std::string_view::npos) return false;
     Move move{std::string(line.substr(0, slash)), std::string(line.substr(slash + 1))};
-    if (!resume::IsResumeFile(move.Staged) || !pc::SameDosName(move.Staged, move.Target))
+    if (!resume::IsResumeFile(move.staged) || !pc::SameDosName(move.staged, move.target))
       return false;
     moves.push_back(std::move(move));
     at = end + 1;
@@ -94,9 +94,9 @@ bool ReadJournal(const fs::path& path, std::vector<Move>& moves) {
 void RollForward(const fs::path& directory, const fs::path& staging,
                  const std::vector<Move>& moves) {
   for (const Move& move : moves) {
-    const fs::path from = staging / move.Staged;
+    const fs::path from = staging / move.staged;
     if (access(from.c_str(), F_OK) != 0) continue;  // moved before the stop
-    const fs::path to = directory / move.Target;
+    const fs::path to = directory / move.target;
     if (std::rename(from.c_str(), to.c_str()) != 0)
       throw host::WriteFailure("cannot put " + to.string() + " in place: " + SystemError(errno) +
                                "; the next career-import into " + directory.string() +
@@ -183,7 +183,7 @@ void PutInPlace(const fs::path& directory, const std::vector<NewFile>& files,
     committed = true;
     std::vector<Move> moves;
     moves.reserve(files.size());
-    for (const NewFile& file : files) moves.push_back({std::string(file.Name), file.Target});
+    for (const NewFile& file : files) moves.push_back({std::string(file.name), file.target});
     RollForward(directory, staging, moves);
   } catch (...) {
     if (!committed) {

@@ -35,10 +35,10 @@ class DirectoryLock {
 std::vector<std::string> FinishStoppedImports(const std::filesystem::path& directory);
 
 struct NewFile {
-  std::string_view Name;  // the resume's own name for it, as written into staging
-  std::string Target;     // the name it takes in the directory
-  std::string_view Contents;
-  bool Replaces = false;  // a file of that name is there: the new one takes over its mode
+  std::string_view name;  // the resume's own name for it, as written into staging
+  std::string target;     // the name it takes in the directory
+  std::string_view contents;
+  bool replaces = false;  // a file of that name is there: the new one takes over its mode
 };
 
 // Writes the files into a staging directory, hands it to `check` (which throws host::WriteFailure

@@ -13,8 +13,8 @@
 namespace import_resume {
 
 struct ResumeFile {
-  std::string_view Name;  // one of resume/file_names.h
-  std::string Contents;   // as ImportOptions::Encoding has it
+  std::string_view name;  // one of resume/file_names.h
+  std::string contents;   // as ImportOptions::Encoding has it
 };
 
 // Every compromise is added to `diagnostics`; a value of the wrong type is an InputError.

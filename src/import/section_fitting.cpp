@@ -47,13 +47,13 @@ std::string WindowName(std::string_view kind, size_t index) {
 
 Text SecondContactOf(const Node& basics, SecondContact second) {
   switch (second) {
-    case SecondContact::Email:
+    case SecondContact::kEmail:
       return basics.String("email");
-    case SecondContact::Phone:
+    case SecondContact::kPhone:
       return basics.String("phone");
-    case SecondContact::Url:
+    case SecondContact::kUrl:
       return basics.FirstString({"url", "website"});
-    case SecondContact::None:
+    case SecondContact::kNone:
       break;
   }
   return {basics.Path() + ".email", {}};
@@ -65,8 +65,8 @@ Fields PersonalFields(const Node& basics, TextForms& forms) {
   const Node location = basics.Object("location");
   Text address = location.String("address");
   // The schema writes an address of several lines with line ends; one line shows them all.
-  for (size_t at = 0; (at = address.Value.find('\n', at)) != std::string::npos;)
-    address.Value.replace(at, 1, ", ");
+  for (size_t at = 0; (at = address.value.find('\n', at)) != std::string::npos;)
+    address.value.replace(at, 1, ", ");
   std::string city = forms.Cp437(location.String("city"));
   Text region = location.String("region");
   if (region.Empty()) region = location.String("countryCode");
@@ -74,7 +74,7 @@ Fields PersonalFields(const Node& basics, TextForms& forms) {
   FitCityLine(city, state, kPersonalWidth, location.Path(), kPlace, warnings);
   if (city.empty() && state.empty())
     warnings.Warn(location.Path(), "no city or region: the personal window shows \",\" alone");
-  const Text second = SecondContactOf(basics, forms.Options().Second);
+  const Text second = SecondContactOf(basics, forms.Options().second);
   constexpr size_t kTelephoneWidth = kPersonalWidth - std::string_view("H. ").size();
   return {forms.Fitted(basics.String("name"), kPersonalWidth, kPlace),
           forms.Fitted(address, kPersonalWidth, kPlace),
@@ -92,9 +92,9 @@ void AddWrapped(Fields& lines, size_t room, size_t width, const Text& text, Text
   const size_t free = room - lines.size();
   if (wrapped.size() > free)
     forms.Warnings().Warn(
-        text.Path, "cut to the " + std::to_string(room) + " lines of " + std::string(place) + " (" +
+        text.path, "cut to the " + std::to_string(room) + " lines of " + std::string(place) + " (" +
                        std::to_string(wrapped.size()) + " lines at " + std::to_string(width) +
-                       " columns)" + forms.WholeResumeNote(text.Path));
+                       " columns)" + forms.WholeResumeNote(text.path));
   for (size_t i = 0; i < wrapped.size() && lines.size() < room; ++i) lines.push_back(wrapped[i]);
 }
 
@@ -145,7 +145,7 @@ Fields EducationFields(const Node& resume, TextForms& forms) {
                   "Resume has no place for");
   for (size_t i = resume::kSchoolCount; i < schools.size(); ++i) {
     warnings.Warn(schools[i].Path(), "only the two most recent schools have windows; " +
-                                         QuotedText(schools[i].String("institution").Value) +
+                                         QuotedText(schools[i].String("institution").value) +
                                          " is left out" + forms.WholeResumeNote(schools[i].Path()));
   }
   return fields;
@@ -161,9 +161,9 @@ std::array<std::string, kDescriptionLines> JobDescription(const Node& job, TextF
   for (const Text& highlight : highlights) {
     if (highlight.Empty()) continue;
     if (lines.size() == kDescriptionLines) {
-      warnings.Warn(highlight.Path, "left out of " + std::string(place) +
+      warnings.Warn(highlight.path, "left out of " + std::string(place) +
                                         ", which shows four description lines" +
-                                        forms.WholeResumeNote(highlight.Path));
+                                        forms.WholeResumeNote(highlight.path));
       continue;
     }
     any_highlight = true;
@@ -172,9 +172,9 @@ std::array<std::string, kDescriptionLines> JobDescription(const Node& job, TextF
   if (!any_highlight) {
     AddWrapped(lines, kDescriptionLines, kWorkWidth, summary, forms, place);
   } else if (!summary.Empty()) {
-    warnings.Warn(summary.Path, "not shown in " + std::string(place) +
+    warnings.Warn(summary.path, "not shown in " + std::string(place) +
                                     ", which shows the highlights" +
-                                    forms.WholeResumeNote(summary.Path));
+                                    forms.WholeResumeNote(summary.path));
   }
   std::array<std::string, kDescriptionLines> description;
   std::copy(lines.begin(), lines.end(), description.begin());
@@ -206,9 +206,9 @@ Fields JobFields(const Node& job, TextForms& forms, std::string_view place) {
 // A spare work window: a list under a heading in the employer line, up to four items in the
 // description lines.
 struct SpareList {
-  std::string_view Key;
-  std::string_view Heading;
-  std::string (*Item)(const Node&, TextForms&);
+  std::string_view key;
+  std::string_view heading;
+  std::string (*item)(const Node&, TextForms&);
 };
 
 std::string SkillItem(const Node& skill, TextForms& forms) {
@@ -238,7 +238,7 @@ constexpr std::array<SpareList, 3> kSpareLists = {{{"skills", "Skills", SkillIte
 
 Fields SpareListFields(const SpareList& list, const std::vector<Node>& items, TextForms& forms,
                        std::string_view place) {
-  Fields fields = {std::string(list.Heading), "", "", "", "", ""};
+  Fields fields = {std::string(list.heading), "", "", "", "", ""};
   Diagnostics& warnings = forms.Warnings();
   for (size_t i = 0; i < items.size(); ++i) {
     if (i == kDescriptionLines) {
@@ -249,16 +249,16 @@ Fields SpareListFields(const SpareList& list, const std::vector<Node>& items, Te
     }
     if (i > kDescriptionLines) continue;
     bool cut = false;
-    fields.push_back(resume::CutToWidth(list.Item(items[i], forms), kWorkWidth, cut));
+    fields.push_back(resume::CutToWidth(list.item(items[i], forms), kWorkWidth, cut));
     if (cut)
       warnings.Warn(items[i].Path(), "cut to fit " + std::string(place) + " (" +
                                          std::to_string(kWorkWidth) + " columns)" +
                                          forms.WholeResumeNote(items[i].Path()));
   }
   if (items.size() > kDescriptionLines + 1)
-    warnings.Warn(list.Key, std::to_string(items.size() - kDescriptionLines) + " of " +
+    warnings.Warn(list.key, std::to_string(items.size() - kDescriptionLines) + " of " +
                                 std::to_string(items.size()) + " left out of " +
-                                std::string(place) + forms.WholeResumeNote(list.Key));
+                                std::string(place) + forms.WholeResumeNote(list.key));
   fields.resize(10);
   return fields;
 }
@@ -272,20 +272,20 @@ std::array<Fields, resume::kWorkCount> WorkFields(const Node& resume, TextForms&
     files[next] = JobFields(jobs[next], forms, WindowName("work", next));
   for (size_t i = resume::kWorkCount; i < jobs.size(); ++i) {
     warnings.Warn(jobs[i].Path(), "only the four most recent jobs have work windows; " +
-                                      QuotedText(jobs[i].FirstString({"name", "company"}).Value) +
+                                      QuotedText(jobs[i].FirstString({"name", "company"}).value) +
                                       " is left out" + forms.WholeResumeNote(jobs[i].Path()));
   }
   for (const SpareList& list : kSpareLists) {
-    const std::vector<Node> items = resume.Objects(list.Key);
+    const std::vector<Node> items = resume.Objects(list.key);
     if (items.empty()) continue;
     if (next == resume::kWorkCount) {
-      warnings.Warn(list.Key, "no window is free for them" + forms.WholeResumeNote(list.Key));
+      warnings.Warn(list.key, "no window is free for them" + forms.WholeResumeNote(list.key));
       continue;
     }
     const std::string place = WindowName("work", next);
     files[next] = SpareListFields(list, items, forms, place);
     warnings.Warn(resume::kWorkFiles[next],
-                  std::string(place) + " shows the " + std::string(list.Key) +
+                  std::string(place) + " shows the " + std::string(list.key) +
                       " with the empty joins of a job: \" to \" for its dates and \",\" for its "
                       "city");
     ++next;
@@ -313,9 +313,9 @@ Fields ReferenceFields(const Node& resume, TextForms& forms) {
     bool cut = false;
     fields.push_back(resume::CutToWidth(forms.Cp437(said), kReferenceWidth, cut));
     if (cut)
-      warnings.Warn(said.Path, "cut to the " + std::to_string(kReferenceWidth) +
+      warnings.Warn(said.path, "cut to the " + std::to_string(kReferenceWidth) +
                                    " columns of the address line of " + place +
-                                   forms.WholeResumeNote(said.Path));
+                                   forms.WholeResumeNote(said.path));
     fields.push_back("");
     fields.push_back("");
   }
@@ -327,7 +327,7 @@ Fields ReferenceFields(const Node& resume, TextForms& forms) {
                 "place for");
   for (size_t i = resume::kReferenceCount; i < references.size(); ++i)
     warnings.Warn(references[i].Path(), "only two references have windows; " +
-                                            QuotedText(references[i].String("name").Value) +
+                                            QuotedText(references[i].String("name").value) +
                                             " is left out" +
                                             forms.WholeResumeNote(references[i].Path()));
   return fields;
@@ -341,7 +341,7 @@ void WarnOfWhatNoWindowShows(const Node& resume, TextForms& forms) {
       forms.Warnings().Warn(basics.Path() + "." + std::string(key),
                             "no window shows them" + forms.WholeResumeNote("basics"));
   }
-  if (basics.HasContent("url") && forms.Options().Second != SecondContact::Url)
+  if (basics.HasContent("url") && forms.Options().second != SecondContact::kUrl)
     forms.Warnings().Warn(basics.Path() + ".url",
                           "no window shows it" + forms.WholeResumeNote("basics"));
   for (std::string_view const key :
@@ -373,9 +373,9 @@ std::string Cp437FileAsUtf8(std::string_view cp437, bool unix_line_ends) {
 // instead: every character in it is one code page 437 has, so reading it gives back the same
 // text.
 void KeepReadableAsWritten(ResumeFile& file, Diagnostics& diagnostics) {
-  if (!resume::IsUtf8WithHighBytes(file.Contents)) return;
-  file.Contents = Cp437FileAsUtf8(file.Contents, false);
-  diagnostics.Warn(file.Name,
+  if (!resume::IsUtf8WithHighBytes(file.contents)) return;
+  file.contents = Cp437FileAsUtf8(file.contents, false);
+  diagnostics.Warn(file.name,
                    "written in UTF-8, as its code page 437 bytes would read as UTF-8; the viewer "
                    "shows the same text");
 }
@@ -383,10 +383,10 @@ void KeepReadableAsWritten(ResumeFile& file, Diagnostics& diagnostics) {
 // The file in UTF-8 with Unix line ends. The blank lines that end a Unix file are no data, so
 // an empty last field is written as "" and the field count stays what it is.
 void WriteAsUtf8(ResumeFile& file) {
-  file.Contents = Cp437FileAsUtf8(file.Contents, true);
-  const bool field_file = file.Name != resume::kWholeResumeFile;
-  const bool ends_blank = file.Contents.ends_with("\n\n") || file.Contents == "\n";
-  if (field_file && ends_blank) file.Contents.insert(file.Contents.size() - 1, "\"\"");
+  file.contents = Cp437FileAsUtf8(file.contents, true);
+  const bool field_file = file.name != resume::kWholeResumeFile;
+  const bool ends_blank = file.contents.ends_with("\n\n") || file.contents == "\n";
+  if (field_file && ends_blank) file.contents.insert(file.contents.size() - 1, "\"\"");
 }
 
 }  // namespace
@@ -420,7 +420,7 @@ std::vector<ResumeFile> BuildResumeFiles(const nlohmann::json& document,
   files.push_back({resume::kConfigFile, SettingsFile()});
   files.push_back({resume::kWholeResumeFile, std::move(whole)});
   for (ResumeFile& file : files) {
-    if (options.Encoding == FileEncoding::Utf8) {
+    if (options.encoding == FileEncoding::kUtf8) {
       WriteAsUtf8(file);
     } else {
       KeepReadableAsWritten(file, diagnostics);

@@ -48,23 +48,23 @@ std::string CollapseSpaces(std::string_view text) {
 
 std::string DescribeSubstitution(const resume::Substitution& substitution) {
   std::string original;
-  pc::AppendUtf8(original, substitution.CodePoint);
+  pc::AppendUtf8(original, substitution.code_point);
   const std::string named =
-      QuotedText(original) + " (" + pc::CodePointName(substitution.CodePoint) + ")";
-  if (substitution.Kind == resume::SubstitutionKind::QuestionMark)
+      QuotedText(original) + " (" + pc::CodePointName(substitution.code_point) + ")";
+  if (substitution.kind == resume::SubstitutionKind::kQuestionMark)
     return named + " is not in code page 437 and shows as \"?\"";
-  if (substitution.Replacement.empty()) return named + " is left out";
-  return named + " shows as " + QuotedText(pc::Cp437AsUtf8(substitution.Replacement));
+  if (substitution.replacement.empty()) return named + " is left out";
+  return named + " shows as " + QuotedText(pc::Cp437AsUtf8(substitution.replacement));
 }
 
 using RecencyKey = std::tuple<bool, int, int, int, int, int, int>;
 
 RecencyKey RecencyOf(const Node& entry) {
   const Text end = entry.String("endDate");
-  const IsoDate ended = ParseIsoDate(end.Value);
-  const IsoDate started = ParseIsoDate(entry.String("startDate").Value);
-  return {end.Empty(),  ended.Year,    ended.Month, ended.Day,
-          started.Year, started.Month, started.Day};
+  const IsoDate ended = ParseIsoDate(end.value);
+  const IsoDate started = ParseIsoDate(entry.String("startDate").value);
+  return {end.Empty(),  ended.year,    ended.month, ended.day,
+          started.year, started.month, started.day};
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ std::string QuotedText(std::string_view utf8) {
 
 std::string TextForms::Cp437(const Text& text) {
   size_t controls = 0;
-  const std::string clean = WithoutControls(text.Value, controls);
+  const std::string clean = WithoutControls(text.value, controls);
   std::string cp437;
   cp437.reserve(clean.size());
   std::vector<std::string> notes;
@@ -90,21 +90,21 @@ std::string TextForms::Cp437(const Text& text) {
     while (end < clean.size() && static_cast<unsigned char>(clean[end]) >= 0x80) ++end;
     const resume::Transcoded piece =
         resume::TranscodeUtf8ToCp437(std::string_view(clean).substr(start, end - start));
-    cp437 += piece.Text;
-    for (const resume::Substitution& substitution : piece.Substitutions) {
+    cp437 += piece.text;
+    for (const resume::Substitution& substitution : piece.substitutions) {
       std::string note = DescribeSubstitution(substitution);
       if (noted.insert(note).second) notes.push_back(std::move(note));
     }
     start = end;
   }
   if (for_fields_ && cp437.find('"') != std::string::npos)
-    diagnostics_.Warn(text.Path,
+    diagnostics_.Warn(text.path,
                       "double quotes show as single quotes in the windows (a field cannot hold "
                       "one)");
   if (!notes.empty()) {
     std::string message;
     for (const std::string& note : notes) message += (message.empty() ? "" : "; ") + note;
-    diagnostics_.Warn(text.Path, message);
+    diagnostics_.Warn(text.path, message);
   }
   return CollapseSpaces(cp437);
 }
@@ -129,7 +129,7 @@ std::string TextForms::Fitted(const Text& text, size_t width, std::string_view p
   bool cut = false;
   std::string fitted = resume::CutToWidth(whole, width, cut);
   if (cut)
-    diagnostics_.Warn(text.Path, "cut to " + std::to_string(fitted.size()) + " characters to fit " +
+    diagnostics_.Warn(text.path, "cut to " + std::to_string(fitted.size()) + " characters to fit " +
                                      std::string(place) + " (" + std::to_string(width) +
                                      " columns)");
   return fitted;
@@ -137,15 +137,15 @@ std::string TextForms::Fitted(const Text& text, size_t width, std::string_view p
 
 std::string TextForms::ShownDate(const Text& date) {
   if (date.Empty()) return {};
-  const IsoDate parsed = ParseIsoDate(date.Value);
-  if (!parsed.Valid) {
-    diagnostics_.Warn(date.Path, "not an ISO 8601 date (2019, 2019-04 or 2019-04-15); shown as " +
+  const IsoDate parsed = ParseIsoDate(date.value);
+  if (!parsed.valid) {
+    diagnostics_.Warn(date.path, "not an ISO 8601 date (2019, 2019-04 or 2019-04-15); shown as " +
                                      std::string("written and not used for ordering"));
     return Cp437(date);
   }
-  std::string year = std::to_string(parsed.Year);
-  if (!options_.Months || parsed.Month == 0) return year;
-  return std::string(kMonths[static_cast<size_t>(parsed.Month - 1)]) + " " + year;
+  std::string year = std::to_string(parsed.year);
+  if (!options_.months || parsed.month == 0) return year;
+  return std::string(kMonths[static_cast<size_t>(parsed.month - 1)]) + " " + year;
 }
 
 std::string TextForms::Period(const Text& start, const Text& end) {
@@ -166,16 +166,16 @@ IsoDate ParseIsoDate(std::string_view text) {
     }
     return true;
   };
-  if (!digits(0, 4, date.Year)) return date;
-  if (text.size() == 4) return date.Valid = true, date;
-  if (text.size() < 7 || text[4] != '-' || !digits(5, 2, date.Month) || date.Month < 1 ||
-      date.Month > 12)
+  if (!digits(0, 4, date.year)) return date;
+  if (text.size() == 4) return date.valid = true, date;
+  if (text.size() < 7 || text[4] != '-' || !digits(5, 2, date.month) || date.month < 1 ||
+      date.month > 12)
     return IsoDate{};
-  if (text.size() == 7) return date.Valid = true, date;
-  if (text.size() != 10 || text[7] != '-' || !digits(8, 2, date.Day) || date.Day < 1 ||
-      date.Day > 31)
+  if (text.size() == 7) return date.valid = true, date;
+  if (text.size() != 10 || text[7] != '-' || !digits(8, 2, date.day) || date.day < 1 ||
+      date.day > 31)
     return IsoDate{};
-  date.Valid = true;
+  date.valid = true;
   return date;
 }
 

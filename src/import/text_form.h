@@ -13,16 +13,16 @@
 
 namespace import_resume {
 
-enum class SecondContact { Email, Phone, Url, None };
+enum class SecondContact { kEmail, kPhone, kUrl, kNone };
 
 // What the files are written in: UTF-8 with Unix line ends, which any editor keeps, or code page
 // 437 with CR LF line ends, as a DOS program reads them.
-enum class FileEncoding { Utf8, CodePage437 };
+enum class FileEncoding { kUtf8, kCodePage437 };
 
 struct ImportOptions {
-  SecondContact Second = SecondContact::Email;
-  FileEncoding Encoding = FileEncoding::Utf8;
-  bool Months = false;  // "Apr 2019" instead of "2019"
+  SecondContact second = SecondContact::kEmail;
+  FileEncoding encoding = FileEncoding::kUtf8;
+  bool months = false;  // "Apr 2019" instead of "2019"
 };
 
 class TextForms {
@@ -67,10 +67,10 @@ class TextForms {
 std::string QuotedText(std::string_view utf8);
 
 struct IsoDate {
-  int Year = 0;
-  int Month = 0;  // 0 when the date gives the year only
-  int Day = 0;
-  bool Valid = false;
+  int year = 0;
+  int month = 0;  // 0 when the date gives the year only
+  int day = 0;
+  bool valid = false;
 };
 
 // "2019", "2019-04" or "2019-04-15".

@@ -19,20 +19,20 @@ constexpr size_t kMaxPeriod = 24;  // a longer period stands on a line of its ow
 using Lines = std::vector<std::string>;
 
 struct Item {
-  std::string Path;
-  Lines Text;
+  std::string path;
+  Lines text;
 };
 
 struct Section {
-  std::string Path;
-  std::string Heading;
-  std::vector<Item> Items;
-  bool Compact = false;  // no blank line between items
+  std::string path;
+  std::string heading;
+  std::vector<Item> items;
+  bool compact = false;  // no blank line between items
 
   size_t LineCount() const {
     size_t count = 2;  // blank line, heading
-    for (const Item& item : Items) count += item.Text.size();
-    if (!Compact && !Items.empty()) count += Items.size() - 1;
+    for (const Item& item : items) count += item.text.size();
+    if (!compact && !items.empty()) count += items.size() - 1;
     return count;
   }
 };
@@ -49,30 +49,30 @@ void AddWrapped(Lines& lines, const std::string& prefix, std::string_view text) 
 // One entry of a dated section before it is laid out: the period column is as wide as the
 // longest period of the whole resume, so the entries line up from section to section.
 struct Entry {
-  std::string Path;
-  std::string Period;
-  std::string Title;
-  Lines Details;  // each wrapped under the title
-  Lines Bullets;
+  std::string path;
+  std::string period;
+  std::string title;
+  Lines details;  // each wrapped under the title
+  Lines bullets;
 };
 
 Item LayOut(const Entry& entry, size_t period_width) {
-  Item item{entry.Path, {}};
+  Item item{entry.path, {}};
   const size_t indent = kMargin + period_width + kGutter;
   std::string prefix(kMargin, ' ');
-  if (entry.Period.size() > period_width) {
-    item.Text.push_back(prefix + entry.Period);
+  if (entry.period.size() > period_width) {
+    item.text.push_back(prefix + entry.period);
     prefix.assign(indent, ' ');
   } else {
-    prefix += entry.Period;
+    prefix += entry.period;
     prefix.resize(indent, ' ');
   }
   const std::string blank(indent, ' ');
-  if (entry.Title.empty() && !entry.Period.empty()) item.Text.push_back(prefix);
-  AddWrapped(item.Text, prefix, entry.Title);
-  for (const std::string& detail : entry.Details) AddWrapped(item.Text, blank, detail);
-  for (const std::string& bullet : entry.Bullets) AddWrapped(item.Text, blank + "- ", bullet);
-  if (item.Text.empty()) item.Text.push_back(std::string());
+  if (entry.title.empty() && !entry.period.empty()) item.text.push_back(prefix);
+  AddWrapped(item.text, prefix, entry.title);
+  for (const std::string& detail : entry.details) AddWrapped(item.text, blank, detail);
+  for (const std::string& bullet : entry.bullets) AddWrapped(item.text, blank + "- ", bullet);
+  if (item.text.empty()) item.text.push_back(std::string());
   return item;
 }
 
@@ -89,9 +89,9 @@ Lines NonEmpty(Lines lines) {
 }
 
 struct DatedSection {
-  std::string Path;
-  std::string Heading;
-  std::vector<Entry> Entries;
+  std::string path;
+  std::string heading;
+  std::vector<Entry> entries;
 };
 
 DatedSection JobsOf(const Node& resume, std::string_view key, std::string_view heading,
@@ -104,7 +104,7 @@ DatedSection JobsOf(const Node& resume, std::string_view key, std::string_view h
                              ", "),
                 NonEmpty({forms.Cp437(job.String("position")), forms.Cp437(job.String("summary"))}),
                 NonEmpty(Cp437All(job.Strings("highlights"), forms))};
-    section.Entries.push_back(std::move(entry));
+    section.entries.push_back(std::move(entry));
   }
   return section;
 }
@@ -116,7 +116,7 @@ DatedSection SchoolsOf(const Node& resume, TextForms& forms) {
     if (!courses.empty()) courses.insert(0, "Courses: ");
     std::string score = forms.Cp437(school.String("score"));
     if (!score.empty()) score.insert(0, "Score: ");
-    section.Entries.push_back({school.Path(),
+    section.entries.push_back({school.Path(),
                                forms.Period(school.String("startDate"), school.String("endDate")),
                                forms.Cp437(school.String("institution")),
                                NonEmpty({JoinNonEmpty({forms.Cp437(school.String("studyType")),
@@ -131,7 +131,7 @@ DatedSection SchoolsOf(const Node& resume, TextForms& forms) {
 DatedSection ProjectsOf(const Node& resume, TextForms& forms) {
   DatedSection section{"projects", "PROJECTS", {}};
   for (const Node& project : resume.Objects("projects")) {
-    section.Entries.push_back(
+    section.entries.push_back(
         {project.Path(), forms.Period(project.String("startDate"), project.String("endDate")),
          forms.Cp437(project.String("name")),
          NonEmpty({forms.Cp437(project.String("description")), forms.Cp437(project.String("url"))}),
@@ -146,7 +146,7 @@ DatedSection HonoursOf(const Node& resume, std::string_view key, std::string_vie
                        TextForms& forms) {
   DatedSection section{std::string(key), std::string(heading), {}};
   for (const Node& entry : resume.Objects(key)) {
-    section.Entries.push_back(
+    section.entries.push_back(
         {entry.Path(),
          forms.ShownDate(entry.String(date)),
          JoinNonEmpty({forms.Cp437(entry.String(title)), forms.Cp437(entry.String(giver))}, ", "),
@@ -171,8 +171,8 @@ Section ListOf(const Node& resume, std::string_view key, std::string_view headin
     Item laid_out{entry.Path(), {}};
     const Lines wrapped = resume::WrapWords(item, kWidth - kMargin - 2);
     for (size_t i = 0; i < wrapped.size(); ++i)
-      laid_out.Text.push_back(std::string(i == 0 ? kMargin : kMargin + 2, ' ') + wrapped[i]);
-    if (!laid_out.Text.empty()) section.Items.push_back(std::move(laid_out));
+      laid_out.text.push_back(std::string(i == 0 ? kMargin : kMargin + 2, ' ') + wrapped[i]);
+    if (!laid_out.text.empty()) section.items.push_back(std::move(laid_out));
   }
   return section;
 }
@@ -182,12 +182,12 @@ Section ReferencesOf(const Node& resume, TextForms& forms) {
   const std::string margin(kMargin, ' ');
   for (const Node& reference : resume.Objects("references")) {
     Item item{reference.Path(), {}};
-    AddWrapped(item.Text, margin, forms.Cp437(reference.String("name")));
-    AddWrapped(item.Text, margin + "  ", forms.Cp437(reference.String("reference")));
-    if (!item.Text.empty()) section.Items.push_back(std::move(item));
+    AddWrapped(item.text, margin, forms.Cp437(reference.String("name")));
+    AddWrapped(item.text, margin + "  ", forms.Cp437(reference.String("reference")));
+    if (!item.text.empty()) section.items.push_back(std::move(item));
   }
-  if (section.Items.empty())
-    section.Items.push_back({"references", {margin + "Available on request."}});
+  if (section.items.empty())
+    section.items.push_back({"references", {margin + "Available on request."}});
   return section;
 }
 
@@ -195,7 +195,7 @@ Lines Header(const Node& basics, TextForms& forms) {
   Lines lines;
   const Node location = basics.Object("location");
   Text address = location.String("address");
-  std::replace(address.Value.begin(), address.Value.end(), '\n', ',');
+  std::replace(address.value.begin(), address.value.end(), '\n', ',');
   std::string region = forms.Cp437(location.String("region"));
   if (region.empty()) region = forms.Cp437(location.String("countryCode"));
   const std::string place =
@@ -238,15 +238,15 @@ void Shorten(const Lines& header, std::vector<Section>& sections, Diagnostics& w
   std::vector<std::pair<std::string, std::vector<std::string>>> left_out;
   while (total > kMaxLines && !sections.empty()) {
     Section& lowest = sections.back();
-    if (left_out.empty() || left_out.back().first != lowest.Path)
-      left_out.push_back({lowest.Path, {}});
-    left_out.back().second.push_back(lowest.Items.back().Path);
-    total -= lowest.Items.back().Text.size();
-    if (!lowest.Compact && lowest.Items.size() > 1) --total;  // the blank line before it
-    lowest.Items.pop_back();
-    if (lowest.Items.empty()) {
+    if (left_out.empty() || left_out.back().first != lowest.path)
+      left_out.push_back({lowest.path, {}});
+    left_out.back().second.push_back(lowest.items.back().path);
+    total -= lowest.items.back().text.size();
+    if (!lowest.compact && lowest.items.size() > 1) --total;  // the blank line before it
+    lowest.items.pop_back();
+    if (lowest.items.empty()) {
       total -= 2;  // the blank line and the heading
-      left_out.back().second = {lowest.Path};
+      left_out.back().second = {lowest.path};
       sections.pop_back();
     }
   }
@@ -276,15 +276,15 @@ Lines WholeResumeLines(const Node& resume, TextForms& forms, std::vector<std::st
       HonoursOf(resume, "publications", "PUBLICATIONS", "name", "publisher", "releaseDate", forms));
   size_t period_width = 0;
   for (const DatedSection& section : dated) {
-    for (const Entry& entry : section.Entries) {
-      if (entry.Period.size() <= kMaxPeriod)
-        period_width = std::max(period_width, entry.Period.size());
+    for (const Entry& entry : section.entries) {
+      if (entry.period.size() <= kMaxPeriod)
+        period_width = std::max(period_width, entry.period.size());
     }
   }
   auto laid_out = [&](size_t index) {
-    Section section{dated[index].Path, dated[index].Heading, {}};
-    for (const Entry& entry : dated[index].Entries)
-      section.Items.push_back(LayOut(entry, period_width));
+    Section section{dated[index].path, dated[index].heading, {}};
+    for (const Entry& entry : dated[index].entries)
+      section.items.push_back(LayOut(entry, period_width));
     return section;
   };
 
@@ -292,7 +292,7 @@ Lines WholeResumeLines(const Node& resume, TextForms& forms, std::vector<std::st
   const std::string summary = forms.Cp437(basics.String("summary"));
   if (!summary.empty()) {
     Section section{basics.Path() + ".summary", "SUMMARY", {{basics.Path() + ".summary", {}}}};
-    AddWrapped(section.Items[0].Text, std::string(kMargin, ' '), summary);
+    AddWrapped(section.items[0].text, std::string(kMargin, ' '), summary);
     sections.push_back(std::move(section));
   }
   sections.push_back(laid_out(0));
@@ -306,7 +306,7 @@ Lines WholeResumeLines(const Node& resume, TextForms& forms, std::vector<std::st
   sections.push_back(laid_out(6));
   sections.push_back(ListOf(resume, "interests", "INTERESTS", "name", "", "keywords", forms));
   sections.push_back(ReferencesOf(resume, forms));
-  std::erase_if(sections, [](const Section& section) { return section.Items.empty(); });
+  std::erase_if(sections, [](const Section& section) { return section.items.empty(); });
 
   if (header.size() > kMaxLines) {
     forms.Warnings().Warn(basics.Path(), "the name and contact lines are cut to the " +
@@ -318,10 +318,10 @@ Lines WholeResumeLines(const Node& resume, TextForms& forms, std::vector<std::st
   Lines lines = std::move(header);
   for (const Section& section : sections) {
     if (!lines.empty()) lines.emplace_back();
-    lines.push_back(section.Heading);
-    for (size_t i = 0; i < section.Items.size(); ++i) {
-      if (i > 0 && !section.Compact) lines.emplace_back();
-      lines.insert(lines.end(), section.Items[i].Text.begin(), section.Items[i].Text.end());
+    lines.push_back(section.heading);
+    for (size_t i = 0; i < section.items.size(); ++i) {
+      if (i > 0 && !section.compact) lines.emplace_back();
+      lines.insert(lines.end(), section.items[i].text.begin(), section.items[i].text.end());
     }
   }
   return lines;

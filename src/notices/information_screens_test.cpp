@@ -95,37 +95,37 @@ const std::string kMakerText =
 
 class InfoScreenTest : public ::testing::Test {
  protected:
-  InfoScreenTest() { machine.WatchScreen(kInfoScreenLegend); }
+  InfoScreenTest() { machine_.WatchScreen(kInfoScreenLegend); }
 
-  testing_support::TestMachine machine;
-  pc::VideoAdapter& video = machine.pc.video;
-  console::Console& console = machine.console;
-  window::WindowStack& windows = machine.windows;
-  const std::vector<Snapshot>& seen = machine.keys.Snapshots();
+  testing_support::TestMachine machine_;
+  pc::VideoAdapter& video_ = machine_.pc.video;
+  console::Console& console_ = machine_.console;
+  window::WindowStack& windows_ = machine_.windows;
+  const std::vector<Snapshot>& seen_ = machine_.keys.Snapshots();
 };
 
 TEST_F(InfoScreenTest, HelpShowsItsLinesInAGrownWindowAndCloseGivesBackTheBackdrop) {
-  console::PaintBackground(console);
-  const std::vector<uint8_t> backdrop = PageBytes(video);
-  machine.Type({pc::KeyWord(0, ' ')});
-  ShowHelp(windows, console);
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_SCREEN(kHelpText, seen[0].text);
-  EXPECT_SCREEN(kInfoAttributes, seen[0].attributes);
-  EXPECT_EQ(PageBytes(video), backdrop);
-  EXPECT_EQ(windows.WindowDepth(), 0);
+  console::PaintBackground(console_);
+  const std::vector<uint8_t> backdrop = PageBytes(video_);
+  machine_.Type({pc::KeyWord(0, ' ')});
+  ShowHelp(windows_, console_);
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_SCREEN(kHelpText, seen_[0].text);
+  EXPECT_SCREEN(kInfoAttributes, seen_[0].attributes);
+  EXPECT_EQ(PageBytes(video_), backdrop);
+  EXPECT_EQ(windows_.WindowDepth(), 0);
 }
 
 TEST_F(InfoScreenTest, MakerScreenSharesTheAddressRowsOfTheHelpScreen) {
-  console::PaintBackground(console);
-  const std::vector<uint8_t> backdrop = PageBytes(video);
-  machine.Type({pc::KeyWord(0, 13), pc::KeyWord(0, 27)});
-  ShowMakerInfo(windows, console);
-  ShowHelp(windows, console);
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_SCREEN(kMakerText, seen[0].text);
-  EXPECT_SCREEN(kInfoAttributes, seen[0].attributes);
-  EXPECT_EQ(PageBytes(video), backdrop);
+  console::PaintBackground(console_);
+  const std::vector<uint8_t> backdrop = PageBytes(video_);
+  machine_.Type({pc::KeyWord(0, 13), pc::KeyWord(0, 27)});
+  ShowMakerInfo(windows_, console_);
+  ShowHelp(windows_, console_);
+  ASSERT_EQ(seen_.size(), 2u);
+  EXPECT_SCREEN(kMakerText, seen_[0].text);
+  EXPECT_SCREEN(kInfoAttributes, seen_[0].attributes);
+  EXPECT_EQ(PageBytes(video_), backdrop);
   // Screen rows 13 to 15 hold the maker's name and address on both screens.
   const auto rows_13_to_15 = [](const std::string& text) {
     std::vector<std::string> rows;
@@ -133,23 +133,23 @@ TEST_F(InfoScreenTest, MakerScreenSharesTheAddressRowsOfTheHelpScreen) {
     for (std::string line; std::getline(lines, line);) rows.push_back(line);
     return std::vector<std::string>(rows.begin() + 12, rows.begin() + 15);
   };
-  EXPECT_EQ(rows_13_to_15(seen[0].text), rows_13_to_15(seen[1].text));
+  EXPECT_EQ(rows_13_to_15(seen_[0].text), rows_13_to_15(seen_[1].text));
 }
 
 TEST_F(InfoScreenTest, StartupNoticePaintsTheBackdropFirstAndLeavesItBehind) {
-  console.SetColor(7, 0);
-  console.Write("whatever the screen showed before");
-  machine.Type({pc::KeyWord(pc::kScanF10, 0)});
-  ShowStartupNotice(windows, console);
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_SCREEN(StartupNoticePicture(), seen[0].text);
-  EXPECT_SCREEN(StartupNoticeAttributes(), seen[0].attributes);
+  console_.SetColor(7, 0);
+  console_.Write("whatever the screen showed before");
+  machine_.Type({pc::KeyWord(pc::kScanF10, 0)});
+  ShowStartupNotice(windows_, console_);
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_SCREEN(StartupNoticePicture(), seen_[0].text);
+  EXPECT_SCREEN(StartupNoticeAttributes(), seen_[0].attributes);
 
   testing_support::TestMachine bare;
   console::PaintBackground(bare.console);
-  EXPECT_SCREEN(ScreenText(bare.pc.video), ScreenText(video));
+  EXPECT_SCREEN(ScreenText(bare.pc.video), ScreenText(video_));
   EXPECT_SCREEN(AttributePicture(bare.pc.video, kInfoScreenLegend),
-                AttributePicture(video, kInfoScreenLegend));
+                AttributePicture(video_, kInfoScreenLegend));
 }
 
 TEST_F(InfoScreenTest, AnyKeyClosesAScreenAndIsConsumedWhole) {
@@ -159,37 +159,37 @@ TEST_F(InfoScreenTest, AnyKeyClosesAScreenAndIsConsumedWhole) {
       pc::KeyWord(pc::kScanF10, 0), pc::KeyWord(30, 'a'),
   };
   for (const uint16_t key : keys_to_try) {
-    machine.Type({key});
-    machine.keys.ForgetSnapshots();
-    ShowHelp(windows, console);
-    EXPECT_EQ(seen.size(), 1u) << std::hex << key;
-    EXPECT_TRUE(machine.pc.keyboard.Buffer().Empty()) << std::hex << key;
-    EXPECT_EQ(windows.WindowDepth(), 0);
+    machine_.Type({key});
+    machine_.keys.ForgetSnapshots();
+    ShowHelp(windows_, console_);
+    EXPECT_EQ(seen_.size(), 1u) << std::hex << key;
+    EXPECT_TRUE(machine_.pc.keyboard.Buffer().Empty()) << std::hex << key;
+    EXPECT_EQ(windows_.WindowDepth(), 0);
   }
 }
 
 TEST_F(InfoScreenTest, KeyTypedWhileTheWindowGrowsEndsTheWaitAtOnce) {
-  console::PaintBackground(console);
-  const std::vector<uint8_t> backdrop = PageBytes(video);
-  machine.pc.keyboard.Buffer().Push(pc::KeyWord(pc::kScanF10, 0));
-  machine.pc.keyboard.Buffer().Push(pc::KeyWord(45, 'x'));
-  ShowMakerInfo(windows, console);
-  EXPECT_TRUE(seen.empty());  // never had to wait
+  console::PaintBackground(console_);
+  const std::vector<uint8_t> backdrop = PageBytes(video_);
+  machine_.pc.keyboard.Buffer().Push(pc::KeyWord(pc::kScanF10, 0));
+  machine_.pc.keyboard.Buffer().Push(pc::KeyWord(45, 'x'));
+  ShowMakerInfo(windows_, console_);
+  EXPECT_TRUE(seen_.empty());  // never had to wait
   // Only the first key closed the screen; the one typed after it is still waiting.
-  ASSERT_EQ(machine.pc.keyboard.Buffer().Count(), 1);
-  EXPECT_EQ(machine.pc.keyboard.Buffer().Peek(), pc::KeyWord(45, 'x'));
-  EXPECT_EQ(PageBytes(video), backdrop);
+  ASSERT_EQ(machine_.pc.keyboard.Buffer().Count(), 1);
+  EXPECT_EQ(machine_.pc.keyboard.Buffer().Peek(), pc::KeyWord(45, 'x'));
+  EXPECT_EQ(PageBytes(video_), backdrop);
 }
 
 TEST_F(InfoScreenTest, ScreensLeaveTheStackAsDeepAsTheyFoundIt) {
-  windows.OpenWindow(10, 10, 5, 20,
-                     {0x1F, window::FrameKind::kDouble, window::ShadowSide::kRight,
-                      window::WindowGrowth::kFromCentre});
-  machine.Type({pc::KeyWord(0, ' '), pc::KeyWord(0, ' ')});
-  ShowHelp(windows, console);
-  ShowMakerInfo(windows, console);
-  EXPECT_EQ(windows.WindowDepth(), 1);
-  EXPECT_EQ(windows.Current().Top, 10);
+  windows_.OpenWindow(10, 10, 5, 20,
+                      {0x1F, window::FrameKind::kDouble, window::ShadowSide::kRight,
+                       window::WindowGrowth::kFromCentre});
+  machine_.Type({pc::KeyWord(0, ' '), pc::KeyWord(0, ' ')});
+  ShowHelp(windows_, console_);
+  ShowMakerInfo(windows_, console_);
+  EXPECT_EQ(windows_.WindowDepth(), 1);
+  EXPECT_EQ(windows_.Current().Top, 10);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ inline constexpr uint8_t kEndOfFileMark = 26;
 
 // A place in a text file as an editor counts it: lines and characters from 1.
 struct TextPlace {
-  int Line = 1;
-  int Column = 1;
+  int line = 1;
+  int column = 1;
   bool operator==(const TextPlace&) const = default;
 };
 

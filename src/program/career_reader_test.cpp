@@ -17,7 +17,7 @@ class StartUpTest : public ::testing::Test {
   // Runs until the error, or until the program first waits for a key with none scripted.
   int RunUntilKeyWait() {
     try {
-      CareerReader reader(machine.pc);
+      CareerReader reader(machine_.pc);
       reader.Run();
     } catch (const pc::RunTimeError& error) {
       return error.Number();
@@ -26,19 +26,19 @@ class StartUpTest : public ::testing::Test {
     return 0;
   }
 
-  testing_support::TestMachine machine;
+  testing_support::TestMachine machine_;
 };
 
 TEST_F(StartUpTest, MissingSettingsFileStopsBeforeAnythingIsDrawn) {
   EXPECT_EQ(RunUntilKeyWait(), pc::kFileNotFound);
-  EXPECT_FALSE(machine.pc.video.Drawn());
-  EXPECT_EQ(machine.clock.TotalSlept(), 0);
+  EXPECT_FALSE(machine_.pc.video.Drawn());
+  EXPECT_EQ(machine_.clock.TotalSlept(), 0);
 }
 
 TEST_F(StartUpTest, UnterminatedLastLineStopsBeforeAnythingIsDrawn) {
-  machine.files.Create("resume$.cfg", "0\r\n0\r\n14\r\n1");
+  machine_.files.Create("resume$.cfg", "0\r\n0\r\n14\r\n1");
   EXPECT_EQ(RunUntilKeyWait(), pc::kInputPastEnd);
-  EXPECT_FALSE(machine.pc.video.Drawn());
+  EXPECT_FALSE(machine_.pc.video.Drawn());
 }
 
 TEST_F(StartUpTest, ColourOutOfRangeStopsAfterThePauseAndTheFirstBackdrop) {
@@ -59,14 +59,14 @@ TEST_F(StartUpTest, ColourOutOfRangeStopsAfterThePauseAndTheFirstBackdrop) {
 }
 
 TEST_F(StartUpTest, PausesOneSecondThenShowsTheNoticeOverTheBackdrop) {
-  machine.files.Create("resume$.cfg", "1\r\n1\r\n14\r\n9\r\n0\r\n0\r\n0\r\n0\r\n");
+  machine_.files.Create("resume$.cfg", "1\r\n1\r\n14\r\n9\r\n0\r\n0\r\n0\r\n0\r\n");
   EXPECT_EQ(RunUntilKeyWait(), 0);
-  EXPECT_GE(machine.clock.TotalSlept(), 1'000'000'000);
+  EXPECT_GE(machine_.clock.TotalSlept(), 1'000'000'000);
   // The notice covers rows 2 to 21 up to column 68 and its shadow the row below, so the
   // pattern shows beside it.
-  EXPECT_EQ(machine.pc.video.AttrAt(23, 1), 0x5F);
-  EXPECT_EQ(RowText(machine.pc.video, 6, 69, 7), "    .♦.");  // right of the window and its shadow
-  EXPECT_EQ(machine.pc.video.AttrAt(2, 4), 0x3F);             // the notice's frame
+  EXPECT_EQ(machine_.pc.video.AttrAt(23, 1), 0x5F);
+  EXPECT_EQ(RowText(machine_.pc.video, 6, 69, 7), "    .♦.");  // right of the window and its shadow
+  EXPECT_EQ(machine_.pc.video.AttrAt(2, 4), 0x3F);             // the notice's frame
 }
 
 }  // namespace

@@ -27,14 +27,14 @@ std::string SectionWords() {
   std::string words;
   for (size_t i = 0; i < resume::kResumePartNames.size(); ++i) {
     if (i > 0) words += i + 1 == resume::kResumePartNames.size() ? " or " : ", ";
-    words += resume::kResumePartNames[i].Word;
+    words += resume::kResumePartNames[i].word;
   }
   return words;
 }
 
 CommandLineOptions UsageError(std::string_view what) {
   CommandLineOptions options;
-  options.action = Action::UsageError;
+  options.action = Action::kUsageError;
   options.problem = std::string(kProgram) + ": " + std::string(what) +
                     "; usage: " + std::string(kUsage) + " (--help lists the options)";
   return options;
@@ -75,13 +75,13 @@ CommandLineOptions ParseCommandLine(std::span<char*> arguments, pc::MessageChars
     if (got == -1) break;
     switch (got) {
       case 'h':
-        options.action = Action::Help;
+        options.action = Action::kHelp;
         return options;
       case 'V':
-        options.action = Action::Version;
+        options.action = Action::kVersion;
         return options;
       case kCheck:
-        options.action = Action::Check;
+        options.action = Action::kCheck;
         break;
       case kSecure:
         options.program.secure = true;
@@ -91,7 +91,7 @@ CommandLineOptions ParseCommandLine(std::span<char*> arguments, pc::MessageChars
         if (!part) {
           return UsageError("--show takes " + SectionWords() + ", not " + quoted(optarg));
         }
-        options.action = Action::Check;
+        options.action = Action::kCheck;
         options.show = part;
         break;
       }

@@ -15,17 +15,17 @@
 namespace program {
 
 enum class Action : uint8_t {
-  View,        // the screen, as ever
-  Check,       // --check and --show: report on the files, draw nothing on the terminal
-  Help,        // usage on standard output, status 0
-  Version,     // name and version on standard output, status 0
-  UsageError,  // `problem` on standard error, status 2
+  kView,        // the screen, as ever
+  kCheck,       // --check and --show: report on the files, draw nothing on the terminal
+  kHelp,        // usage on standard output, status 0
+  kVersion,     // name and version on standard output, status 0
+  kUsageError,  // `problem` on standard error, status 2
 };
 
 inline constexpr int kUsageErrorStatus = 2;
 
 struct CommandLineOptions {
-  Action action = Action::View;
+  Action action = Action::kView;
   std::string directory;                   // DIR; empty for the current directory
   std::optional<resume::ResumePart> show;  // --show SECTION; implies the check
   std::string problem;                     // the one line a usage error prints

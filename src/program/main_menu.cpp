@@ -57,9 +57,10 @@ int MainMenu::Run() {
 
 void MainMenu::SetUp() {
   console::PaintBackground(console_);
-  spec_ = StandardMenu("[ Main Menu ]", 8, 10, 35,
-                       {"View Resume Sections", NameOf(ResumePart::Whole).MenuItem, "Print Resume",
-                        "HELP", "About this Program", "Exit to DOS Shell", "Exit Program"});
+  spec_ =
+      StandardMenu("[ Main Menu ]", 8, 10, 35,
+                   {"View Resume Sections", NameOf(ResumePart::kWhole).menu_item, "Print Resume",
+                    "HELP", "About this Program", "Exit to DOS Shell", "Exit Program"});
 }
 
 MainMenu::Next MainMenu::Dispatch(int16_t item) {

@@ -55,35 +55,35 @@ struct Seen {
 class MainMenuTest : public ::testing::Test {
  protected:
   MainMenuTest() {
-    machine.keys.before_each_key = [this] {
-      seen.push_back({ScreenText(video()), HighlightedItem(video(), 8, 10, 35, kMainItems),
-                      HighlightedItem(video(), 8, 10, 30, 6), machine.console.Attribute()});
+    machine_.keys.before_each_key = [this] {
+      seen_.push_back({ScreenText(Video()), HighlightedItem(Video(), 8, 10, 35, kMainItems),
+                       HighlightedItem(Video(), 8, 10, 30, 6), machine_.console.Attribute()});
     };
   }
 
-  pc::VideoAdapter& video() { return machine.pc.video; }
+  pc::VideoAdapter& Video() { return machine_.pc.video; }
   // Keys that move from `from` to `to` in the main menu and choose it.
   void Choose(int from, int to) {
-    for (int item = from; item < to; ++item) machine.Type({kDown});
-    for (int item = from; item > to; --item) machine.Type({kUp});
-    machine.Type({kEnterKey});
+    for (int item = from; item < to; ++item) machine_.Type({kDown});
+    for (int item = from; item > to; --item) machine_.Type({kUp});
+    machine_.Type({kEnterKey});
   }
   int Run() {
-    MainMenu menu(machine.pc, machine.console, machine.windows, machine.menus, colours);
+    MainMenu menu(machine_.pc, machine_.console, machine_.windows, machine_.menus, colours_);
     return menu.Run();
   }
 
-  MenuMachine machine;
-  resume::ColourSettings colours{14, 1};
-  std::vector<Seen> seen;
+  MenuMachine machine_;
+  resume::ColourSettings colours_{14, 1};
+  std::vector<Seen> seen_;
 };
 
 TEST_F(MainMenuTest, MenuOpensOverTheBackdropWithItsItemsAndTheBarOnTheFirstItem) {
   std::string attributes;
-  machine.keys.before_each_key = [&] {
+  machine_.keys.before_each_key = [&] {
     if (attributes.empty())
-      attributes = AttributePicture(video(), {{0x5F, 'b'}, {kWindowAttr, 'w'}, {0x00, 's'}});
-    seen.push_back({ScreenText(video()), 0, 0, 0});
+      attributes = AttributePicture(Video(), {{0x5F, 'b'}, {kWindowAttr, 'w'}, {0x00, 's'}});
+    seen_.push_back({ScreenText(Video()), 0, 0, 0});
   };
   Choose(1, 7);
   EXPECT_EQ(Run(), 0);
@@ -98,7 +98,7 @@ TEST_F(MainMenuTest, MenuOpensOverTheBackdropWithItsItemsAndTheBarOnTheFirstItem
               "   .♦.   ║        Exit to DOS Shell        ║        .♦.       .♦.       .♦.",
               "         ║          Exit Program           ║",
               "         ╚═ Quilx / Vitae Works Viewer═════╝"}),
-      seen.front().screen);
+      seen_.front().screen);
   const std::string backdrop(80, 'b');
   const std::string top = std::string(9, 'b') + std::string(35, 'w') + std::string(36, 'b');
   const std::string lit =
@@ -114,119 +114,119 @@ TEST_F(MainMenuTest, MenuOpensOverTheBackdropWithItsItemsAndTheBarOnTheFirstItem
 }
 
 TEST_F(MainMenuTest, EscOpensTheMenuAgainOnTheFirstItem) {
-  machine.Type({kDown, kDown, kEscKey});
+  machine_.Type({kDown, kDown, kEscKey});
   Choose(1, 7);
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(seen[3].main_highlight, 1);
-  EXPECT_EQ(seen[3].screen, seen[0].screen);
+  EXPECT_EQ(seen_[3].main_highlight, 1);
+  EXPECT_EQ(seen_[3].screen, seen_[0].screen);
 }
 
 TEST_F(MainMenuTest, HelpAndAboutShowTheirScreensThenTheMenuOnTheSameItem) {
   Choose(1, 4);
-  machine.Type({Extended(pc::kScanF10)});  // any key closes it, an extended one whole
+  machine_.Type({Extended(pc::kScanF10)});  // any key closes it, an extended one whole
   Choose(4, 5);
-  machine.Type({kEscKey});
+  machine_.Type({kEscKey});
   Choose(5, 7);
   EXPECT_EQ(Run(), 0);
-  const Seen& help = seen[4];
+  const Seen& help = seen_[4];
   EXPECT_EQ(help.main_highlight, 0);
   EXPECT_NE(help.screen.find("Quilx Career Reader"), std::string::npos);
   EXPECT_NE(help.screen.find("With the cursor keys select an option from"), std::string::npos);
-  EXPECT_EQ(seen[5].main_highlight, 4);
-  EXPECT_EQ(seen[5].screen, seen[0].screen);  // the help window left the backdrop as it was
-  const Seen& about = seen[7];
+  EXPECT_EQ(seen_[5].main_highlight, 4);
+  EXPECT_EQ(seen_[5].screen, seen_[0].screen);  // the help window left the backdrop as it was
+  const Seen& about = seen_[7];
   EXPECT_EQ(about.main_highlight, 0);
   EXPECT_NE(about.screen.find("Hit any key to continue"), std::string::npos);
   EXPECT_EQ(about.screen.find("With the cursor keys select an option from"), std::string::npos);
-  EXPECT_EQ(seen[8].main_highlight, 5);
+  EXPECT_EQ(seen_[8].main_highlight, 5);
 }
 
 TEST_F(MainMenuTest, BrowseResumeLeavesAPlainMagentaScreenUnderTheMenu) {
-  machine.files.Create("asc$.dat", "first line\r\n");
+  machine_.files.Create("asc$.dat", "first line\r\n");
   Choose(1, 2);
-  machine.Type({Extended(pc::kScanF10)});
+  machine_.Type({Extended(pc::kScanF10)});
   Choose(2, 7);
   EXPECT_EQ(Run(), 0);
-  EXPECT_NE(seen[2].screen.find("Display Resume"), std::string::npos);
-  EXPECT_NE(seen[2].screen.find("first line"), std::string::npos);
-  const Seen& after = seen[3];
+  EXPECT_NE(seen_[2].screen.find("Display Resume"), std::string::npos);
+  EXPECT_NE(seen_[2].screen.find("first line"), std::string::npos);
+  const Seen& after = seen_[3];
   EXPECT_EQ(after.main_highlight, 2);
   EXPECT_EQ(after.screen.substr(0, 81 * 7), BlankRows(7));
 }
 
 TEST_F(MainMenuTest, PrintHandsTheLpLineToTheInterpreterAndLeavesItsOutputOnScreen) {
-  machine.commands.WillWrite("lp: Error - no default destination\n");
+  machine_.commands.WillWrite("lp: Error - no default destination\n");
   std::string presented_at_start;
   std::string screen_at_start;
-  machine.commands.at_start = [&] {
-    screen_at_start = PageCharacters(video());
-    presented_at_start = PageCharacters(machine.display.Frames().back());
-    machine.clock.Advance(10'000'000'000);  // the command takes ten seconds
+  machine_.commands.at_start = [&] {
+    screen_at_start = PageCharacters(Video());
+    presented_at_start = PageCharacters(machine_.display.Frames().back());
+    machine_.clock.Advance(10'000'000'000);  // the command takes ten seconds
   };
   Choose(1, 3);
-  machine.keys.before_each_key = [&] {
-    seen.push_back({ScreenText(video()), HighlightedItem(video(), 8, 10, 35, kMainItems), 0, 0});
+  machine_.keys.before_each_key = [&] {
+    seen_.push_back({ScreenText(Video()), HighlightedItem(Video(), 8, 10, 35, kMainItems), 0, 0});
     // Drawing after the command ran at the hardware's pace again, not ten seconds behind.
-    if (!machine.commands.Commands().empty()) {
-      EXPECT_GE(video().EmulatedNanos(), machine.clock.NowNanos() - 20'000'000);
+    if (!machine_.commands.Commands().empty()) {
+      EXPECT_GE(Video().EmulatedNanos(), machine_.clock.NowNanos() - 20'000'000);
     }
   };
   Choose(3, 7);
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(machine.commands.Commands(), (std::vector<std::string>{"lp 'asc$.dat'"}));
+  EXPECT_EQ(machine_.commands.Commands(), (std::vector<std::string>{"lp 'asc$.dat'"}));
   // The menu had closed, and the screen was shown as it stood before the command wrote to it.
   EXPECT_EQ(screen_at_start.substr(80 * 8, 80), std::string(80, ' '));
   EXPECT_EQ(presented_at_start, screen_at_start);
-  const Seen& after = seen[3];
+  const Seen& after = seen_[3];
   EXPECT_EQ(after.main_highlight, 3);
   EXPECT_NE(after.screen.find("lp: Error - no default destination"), std::string::npos);
 }
 
 TEST_F(MainMenuTest, PrintUsesTheResumeFileNameAsFoundOnDisk) {
-  machine.files.Create("ASC$.DAT", "x\r\n");
+  machine_.files.Create("ASC$.DAT", "x\r\n");
   Choose(1, 3);
   Choose(3, 7);
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(machine.commands.Commands(), (std::vector<std::string>{"lp 'ASC$.DAT'"}));
+  EXPECT_EQ(machine_.commands.Commands(), (std::vector<std::string>{"lp 'ASC$.DAT'"}));
 }
 
 TEST_F(MainMenuTest, DosShellStartsUnderThePromptAndTheBackdropIsPaintedAfterwards) {
   std::string screen_at_start;
   pc::CursorState cursor_at_start{};
   uint64_t frames_at_start = 0;
-  machine.commands.at_start = [&] {
-    screen_at_start = ScreenText(video());
-    cursor_at_start = video().Cursor();
-    frames_at_start = machine.display.Frames().size();
-    machine.clock.Advance(60'000'000'000);
+  machine_.commands.at_start = [&] {
+    screen_at_start = ScreenText(Video());
+    cursor_at_start = Video().Cursor();
+    frames_at_start = machine_.display.Frames().size();
+    machine_.clock.Advance(60'000'000'000);
   };
   Choose(1, 6);
   Choose(6, 7);
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(machine.commands.InteractiveRuns(), 1);
+  EXPECT_EQ(machine_.commands.InteractiveRuns(), 1);
   EXPECT_SCREEN(ScrolledBackdropPicture("Enter <exit> to return to Career Reader"),
                 screen_at_start);
   EXPECT_EQ(cursor_at_start.row + 1, 24);
   EXPECT_EQ(cursor_at_start.column + 1, 1);
   ASSERT_GT(frames_at_start, 0u);
-  EXPECT_EQ(machine.display.Frames()[frames_at_start - 1].cells[22 * 160], 'E');
-  const Seen& after = seen[6];
+  EXPECT_EQ(machine_.display.Frames()[frames_at_start - 1].cells[22 * 160], 'E');
+  const Seen& after = seen_[6];
   EXPECT_EQ(after.main_highlight, 6);
-  EXPECT_EQ(after.screen, seen[0].screen);  // the full backdrop again, under the menu
+  EXPECT_EQ(after.screen, seen_[0].screen);  // the full backdrop again, under the menu
 }
 
 TEST_F(MainMenuTest, ExitProgramClearsTheScreenInBrightWhiteOnMagentaAndClosesEveryFile) {
-  machine.files.Create("asc$.dat", "x\r\n");
-  machine.pc.files.Open("asc$.dat");
+  machine_.files.Create("asc$.dat", "x\r\n");
+  machine_.pc.files.Open("asc$.dat");
   Choose(1, 7);
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(machine.pc.files.OpenCount(), 0);
-  EXPECT_SCREEN(Picture({}), ScreenText(video()));
+  EXPECT_EQ(machine_.pc.files.OpenCount(), 0);
+  EXPECT_SCREEN(Picture({}), ScreenText(Video()));
   for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) ASSERT_EQ(video().AttrAt(row, column), 0x5F);
+    for (int column = 1; column <= 80; ++column) ASSERT_EQ(Video().AttrAt(row, column), 0x5F);
   }
   // The cleared screen is the last thing shown before the terminal is restored.
-  const auto& last = machine.display.Frames().back();
+  const auto& last = machine_.display.Frames().back();
   for (size_t cell = 0; cell < last.cells.size(); cell += 2) {
     ASSERT_EQ(last.cells[cell], ' ');
     ASSERT_EQ(last.cells[cell + 1], 0x5F);
@@ -234,16 +234,16 @@ TEST_F(MainMenuTest, ExitProgramClearsTheScreenInBrightWhiteOnMagentaAndClosesEv
 }
 
 TEST_F(MainMenuTest, SectionSubmenuReturnsToAFreshMainMenuOnExitToDosShell) {
-  Choose(1, 1);                    // View Resume Sections
-  machine.Type({kUp, kEnterKey});  // Return to Main Menu, from item 1 by wrapping round
+  Choose(1, 1);                     // View Resume Sections
+  machine_.Type({kUp, kEnterKey});  // Return to Main Menu, from item 1 by wrapping round
   Choose(6, 7);
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(seen[1].section_highlight, 1);
-  EXPECT_EQ(seen[1].console_attribute, 0x1E);  // the configured colours, 14 on 1
-  EXPECT_NE(seen[1].screen.find("[ Work on Resume ]"), std::string::npos);
-  const Seen& back = seen[3];
+  EXPECT_EQ(seen_[1].section_highlight, 1);
+  EXPECT_EQ(seen_[1].console_attribute, 0x1E);  // the configured colours, 14 on 1
+  EXPECT_NE(seen_[1].screen.find("[ Work on Resume ]"), std::string::npos);
+  const Seen& back = seen_[3];
   EXPECT_EQ(back.main_highlight, 6);
-  EXPECT_EQ(back.screen, seen[0].screen);
+  EXPECT_EQ(back.screen, seen_[0].screen);
 }
 
 TEST_F(MainMenuTest, RunTimeErrorOfAnActionEndsTheMenu) {

@@ -12,6 +12,7 @@
 
 namespace program {
 
+// NOLINTBEGIN(readability-identifier-naming): the design's own names
 struct MenuSpec {
   std::array<std::string_view, 11> Items{};  // entries 1 to Count are shown
   int16_t Count = 0;
@@ -23,6 +24,7 @@ struct MenuSpec {
   int16_t HighlightAttr = 0;
   int16_t InitialItem = 0;
 };
+// NOLINTEND(readability-identifier-naming)
 
 // The look both of the program's menus share: bright white on cyan with a bright white on
 // magenta bar, the double border with its shadow on the right, growing from its centre, and
@@ -38,7 +40,7 @@ class MenuSelector {
   // The chosen item, 1 to Count, or 0 for Esc; the same value is left in MenuChoice.
   int16_t MenuSelect(const MenuSpec& menu_spec);
 
-  int16_t MenuChoice = 0;
+  int16_t MenuChoice = 0;  // NOLINT(readability-identifier-naming): the design's own name
 
  private:
   void StartOnRememberedItem(const MenuSpec& menu_spec, int16_t count);

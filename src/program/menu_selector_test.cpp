@@ -35,16 +35,16 @@ MenuSpec SevenItems() {
 class MenuSelectorTest : public ::testing::Test {
  protected:
   MenuSelectorTest() {
-    machine.console.SetColor(7, 0);
-    machine.console.Clear();
-    machine.keys.before_each_key = [this] {
-      highlights.push_back(HighlightedItem(machine.pc.video, 8, 10, 35, 7));
+    machine_.console.SetColor(7, 0);
+    machine_.console.Clear();
+    machine_.keys.before_each_key = [this] {
+      highlights_.push_back(HighlightedItem(machine_.pc.video, 8, 10, 35, 7));
     };
   }
 
-  MenuMachine machine;
-  MenuSpec menu_spec = SevenItems();
-  std::vector<int> highlights;  // the lit item each time a key is taken
+  MenuMachine machine_;
+  MenuSpec menu_spec_ = SevenItems();
+  std::vector<int> highlights_;  // the lit item each time a key is taken
 };
 
 struct KeyCase {
@@ -62,11 +62,11 @@ class MenuKeyTable : public MenuSelectorTest, public ::testing::WithParamInterfa
 
 TEST_P(MenuKeyTable, KeyMovesTheHighlightAsTheTableSays) {
   const KeyCase& key = GetParam();
-  machine.menus.MenuChoice = key.from;
-  machine.Type({key.key, kEnterKey});
-  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), key.chosen);
-  EXPECT_EQ(machine.menus.MenuChoice, key.chosen);
-  EXPECT_EQ(machine.windows.WindowDepth(), 0);
+  machine_.menus.MenuChoice = key.from;
+  machine_.Type({key.key, kEnterKey});
+  EXPECT_EQ(machine_.menus.MenuSelect(menu_spec_), key.chosen);
+  EXPECT_EQ(machine_.menus.MenuChoice, key.chosen);
+  EXPECT_EQ(machine_.windows.WindowDepth(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,15 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(MenuSelectorTest, MenuWindowShowsCaptionCentredItemsAndTheHighlightBar) {
-  machine.Type({kEscKey});
+  machine_.Type({kEscKey});
   std::string screen;
   std::string attributes;
-  machine.keys.before_each_key = [&] {
-    screen = ScreenText(machine.pc.video);
+  machine_.keys.before_each_key = [&] {
+    screen = ScreenText(machine_.pc.video);
     attributes = AttributePicture(
-        machine.pc.video, {{0x07, '.'}, {kWindowAttr, 'w'}, {kHighlightAttr, 'H'}, {0x00, 's'}});
+        machine_.pc.video, {{0x07, '.'}, {kWindowAttr, 'w'}, {kHighlightAttr, 'H'}, {0x00, 's'}});
   };
-  machine.menus.MenuSelect(menu_spec);
+  machine_.menus.MenuSelect(menu_spec_);
   EXPECT_SCREEN(Picture({"", "", "", "", "", "", "", "         ╔════════════[ Test ]═════════════╗",
                          "         ║               One               ║",
                          "         ║               Two               ║",
@@ -131,57 +131,57 @@ TEST_F(MenuSelectorTest, MenuWindowShowsCaptionCentredItemsAndTheHighlightBar) {
 }
 
 TEST_F(MenuSelectorTest, ClosingTheMenuRestoresTheScreenExactly) {
-  machine.console.SetColor(15, 5);
-  console::PaintBackground(machine.console);
-  const std::string before = ScreenText(machine.pc.video);
-  const std::string colours_before = AttributePicture(machine.pc.video, {{0x5F, 'b'}});
-  machine.Type({kDown, kEnterKey, kUp, kEscKey});
-  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 2);
-  EXPECT_SCREEN(before, ScreenText(machine.pc.video));
-  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 0);
-  EXPECT_SCREEN(before, ScreenText(machine.pc.video));
-  EXPECT_SCREEN(colours_before, AttributePicture(machine.pc.video, {{0x5F, 'b'}}));
-  EXPECT_EQ(machine.windows.WindowDepth(), 0);
+  machine_.console.SetColor(15, 5);
+  console::PaintBackground(machine_.console);
+  const std::string before = ScreenText(machine_.pc.video);
+  const std::string colours_before = AttributePicture(machine_.pc.video, {{0x5F, 'b'}});
+  machine_.Type({kDown, kEnterKey, kUp, kEscKey});
+  EXPECT_EQ(machine_.menus.MenuSelect(menu_spec_), 2);
+  EXPECT_SCREEN(before, ScreenText(machine_.pc.video));
+  EXPECT_EQ(machine_.menus.MenuSelect(menu_spec_), 0);
+  EXPECT_SCREEN(before, ScreenText(machine_.pc.video));
+  EXPECT_SCREEN(colours_before, AttributePicture(machine_.pc.video, {{0x5F, 'b'}}));
+  EXPECT_EQ(machine_.windows.WindowDepth(), 0);
 }
 
 TEST_F(MenuSelectorTest, MovingTheHighlightRecoloursOnlyAndNeverRewritesTheItems) {
   std::vector<std::string> screens;
-  machine.keys.before_each_key = [&] {
-    screens.push_back(ScreenText(machine.pc.video));
-    highlights.push_back(HighlightedItem(machine.pc.video, 8, 10, 35, 7));
+  machine_.keys.before_each_key = [&] {
+    screens.push_back(ScreenText(machine_.pc.video));
+    highlights_.push_back(HighlightedItem(machine_.pc.video, 8, 10, 35, 7));
   };
-  machine.Type({kDown, kDown, kUp, kEnterKey});
-  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 2);
-  EXPECT_EQ(highlights, (std::vector<int>{1, 2, 3, 2}));
+  machine_.Type({kDown, kDown, kUp, kEnterKey});
+  EXPECT_EQ(machine_.menus.MenuSelect(menu_spec_), 2);
+  EXPECT_EQ(highlights_, (std::vector<int>{1, 2, 3, 2}));
   for (const std::string& screen : screens) EXPECT_EQ(screen, screens.front());
 }
 
 TEST_F(MenuSelectorTest, HighlightStartsOnTheInitialItemOnlyWhenNoChoiceIsLeft) {
-  menu_spec.InitialItem = 3;
-  machine.Type({kEnterKey, kEscKey, kEnterKey});
-  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 3);  // nothing chosen before: the initial item
-  machine.menus.MenuChoice = 5;
-  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 0);  // a choice left by any menu is kept
-  menu_spec.InitialItem = 0;
-  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 1);  // after Esc, and no initial item: item 1
-  EXPECT_EQ(highlights, (std::vector<int>{3, 5, 1}));
+  menu_spec_.InitialItem = 3;
+  machine_.Type({kEnterKey, kEscKey, kEnterKey});
+  EXPECT_EQ(machine_.menus.MenuSelect(menu_spec_), 3);  // nothing chosen before: the initial item
+  machine_.menus.MenuChoice = 5;
+  EXPECT_EQ(machine_.menus.MenuSelect(menu_spec_), 0);  // a choice left by any menu is kept
+  menu_spec_.InitialItem = 0;
+  EXPECT_EQ(machine_.menus.MenuSelect(menu_spec_), 1);  // after Esc, and no initial item: item 1
+  EXPECT_EQ(highlights_, (std::vector<int>{3, 5, 1}));
 }
 
 TEST_F(MenuSelectorTest, ChoiceBeyondASmallerMenuIsClampedToItsLastItem) {
-  menu_spec.Count = 4;
-  machine.menus.MenuChoice = 7;
-  machine.Type({kEnterKey});
-  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 4);
-  EXPECT_EQ(highlights, (std::vector<int>{4}));
+  menu_spec_.Count = 4;
+  machine_.menus.MenuChoice = 7;
+  machine_.Type({kEnterKey});
+  EXPECT_EQ(machine_.menus.MenuSelect(menu_spec_), 4);
+  EXPECT_EQ(highlights_, (std::vector<int>{4}));
 }
 
 TEST_F(MenuSelectorTest, CountBeyondTheTenItemSlotsIsHeldToTen) {
-  menu_spec.Count = 40;
-  menu_spec.Top = 2;
-  machine.menus.MenuChoice = 10;
-  machine.Type({kDown, kEnterKey});
-  EXPECT_EQ(machine.menus.MenuSelect(menu_spec), 1);
-  EXPECT_EQ(machine.windows.WindowDepth(), 0);
+  menu_spec_.Count = 40;
+  menu_spec_.Top = 2;
+  machine_.menus.MenuChoice = 10;
+  machine_.Type({kDown, kEnterKey});
+  EXPECT_EQ(machine_.menus.MenuSelect(menu_spec_), 1);
+  EXPECT_EQ(machine_.windows.WindowDepth(), 0);
 }
 
 }  // namespace

@@ -32,11 +32,11 @@ void SectionMenu::Run() {
 
 void SectionMenu::SetUp() {
   console::PaintBackground(console_);
-  spec_ =
-      StandardMenu("[ Work on Resume ]", 8, 10, 30,
-                   {NameOf(ResumePart::Personal).MenuItem, NameOf(ResumePart::Objective).MenuItem,
-                    NameOf(ResumePart::Education).MenuItem, NameOf(ResumePart::Work).MenuItem,
-                    NameOf(ResumePart::References).MenuItem, "Return to Main Menu"});
+  spec_ = StandardMenu(
+      "[ Work on Resume ]", 8, 10, 30,
+      {NameOf(ResumePart::kPersonal).menu_item, NameOf(ResumePart::kObjective).menu_item,
+       NameOf(ResumePart::kEducation).menu_item, NameOf(ResumePart::kWork).menu_item,
+       NameOf(ResumePart::kReferences).menu_item, "Return to Main Menu"});
 }
 
 bool SectionMenu::Dispatch(int16_t item) {

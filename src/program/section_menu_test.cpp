@@ -32,9 +32,10 @@ struct Seen {
 class SectionMenuTest : public ::testing::Test {
  protected:
   SectionMenuTest() {
-    machine.keys.before_each_key = [this] {
-      seen.push_back({ScreenText(machine.pc.video), HighlightedItem(machine.pc.video, 8, 10, 30, 6),
-                      machine.console.Attribute()});
+    machine_.keys.before_each_key = [this] {
+      seen_.push_back({ScreenText(machine_.pc.video),
+                       HighlightedItem(machine_.pc.video, 8, 10, 30, 6),
+                       machine_.console.Attribute()});
     };
   }
 
@@ -44,30 +45,30 @@ class SectionMenuTest : public ::testing::Test {
     for (const auto& entry : std::filesystem::directory_iterator(sample)) {
       std::ostringstream contents;
       contents << std::ifstream(entry.path(), std::ios::binary).rdbuf();
-      machine.files.Create(entry.path().filename().string(), contents.str());
+      machine_.files.Create(entry.path().filename().string(), contents.str());
     }
   }
   void Choose(int from, int to) {
-    for (int item = from; item < to; ++item) machine.Type({kDown});
-    machine.Type({kEnterKey});
+    for (int item = from; item < to; ++item) machine_.Type({kDown});
+    machine_.Type({kEnterKey});
   }
   void Run() {
-    SectionMenu menu(machine.menus, menu_spec, screens, machine.console, colours);
+    SectionMenu menu(machine_.menus, menu_spec_, screens_, machine_.console, colours_);
     menu.Run();
   }
 
-  MenuMachine machine;
-  MenuSpec menu_spec;
-  sections::SectionScreens screens{machine.pc.files, machine.windows, machine.console};
-  resume::ColourSettings colours{14, 1};
-  std::vector<Seen> seen;
+  MenuMachine machine_;
+  MenuSpec menu_spec_;
+  sections::SectionScreens screens_{machine_.pc.files, machine_.windows, machine_.console};
+  resume::ColourSettings colours_{14, 1};
+  std::vector<Seen> seen_;
 };
 
 TEST_F(SectionMenuTest, SubmenuOpensOverTheBackdropWithItsCaptionItemsAndBar) {
   std::string attributes;
-  machine.keys.before_each_key = [&] {
-    attributes = AttributePicture(machine.pc.video, {{0x5F, 'b'}, {kWindowAttr, 'w'}, {0, 's'}});
-    seen.push_back({ScreenText(machine.pc.video), 0, 0});
+  machine_.keys.before_each_key = [&] {
+    attributes = AttributePicture(machine_.pc.video, {{0x5F, 'b'}, {kWindowAttr, 'w'}, {0, 's'}});
+    seen_.push_back({ScreenText(machine_.pc.video), 0, 0});
   };
   Choose(1, 6);
   Run();
@@ -84,7 +85,7 @@ TEST_F(SectionMenuTest, SubmenuOpensOverTheBackdropWithItsCaptionItemsAndBar) {
               "   .♦.   ║     Return to Main Menu    ║   .♦.       .♦.       .♦.       .♦.",
               "         ╚═ Quilx / Vitae Works Viewer╝",
           }),
-      seen.front().screen);
+      seen_.front().screen);
   // The last key was taken with the bar on "Return to Main Menu", row 14, columns 11 to 38.
   const std::string backdrop(80, 'b');
   std::string expected;
@@ -106,65 +107,65 @@ TEST_F(SectionMenuTest, SubmenuOpensOverTheBackdropWithItsCaptionItemsAndBar) {
 }
 
 TEST_F(SectionMenuTest, ReturnToMainMenuPaintsTheBackdropAndLeavesChoiceSix) {
-  machine.menus.MenuChoice = 1;
+  machine_.menus.MenuChoice = 1;
   Choose(1, 6);
   Run();
-  EXPECT_EQ(machine.menus.MenuChoice, 6);
-  EXPECT_EQ(machine.windows.WindowDepth(), 0);
-  EXPECT_SCREEN(BackdropPicture(), ScreenText(machine.pc.video));
-  EXPECT_EQ(machine.console.Attribute(), 0x5F);
+  EXPECT_EQ(machine_.menus.MenuChoice, 6);
+  EXPECT_EQ(machine_.windows.WindowDepth(), 0);
+  EXPECT_SCREEN(BackdropPicture(), ScreenText(machine_.pc.video));
+  EXPECT_EQ(machine_.console.Attribute(), 0x5F);
 }
 
 TEST_F(SectionMenuTest, EscStaysInTheSubmenuWhichOpensAgainOnTheFirstItem) {
-  machine.menus.MenuChoice = 1;
-  machine.Type({kDown, kDown, kEscKey});
+  machine_.menus.MenuChoice = 1;
+  machine_.Type({kDown, kDown, kEscKey});
   Choose(1, 6);
   Run();
-  EXPECT_EQ(seen[2].highlight, 3);
-  EXPECT_EQ(seen[3].highlight, 1);
-  EXPECT_EQ(seen[3].screen, seen[0].screen);
+  EXPECT_EQ(seen_[2].highlight, 3);
+  EXPECT_EQ(seen_[3].highlight, 1);
+  EXPECT_EQ(seen_[3].screen, seen_[0].screen);
 }
 
 TEST_F(SectionMenuTest, ConfiguredColoursAreSetBeforeEverySelection) {
   LoadSample();
-  machine.menus.MenuChoice = 1;
-  machine.Type({kEnterKey, kEnterKey, kEscKey});  // Personal Data and its one key, then Esc
+  machine_.menus.MenuChoice = 1;
+  machine_.Type({kEnterKey, kEnterKey, kEscKey});  // Personal Data and its one key, then Esc
   Choose(1, 6);
   Run();
-  ASSERT_EQ(seen.size(), 9u);
-  for (size_t key = 0; key < seen.size(); ++key) {
+  ASSERT_EQ(seen_.size(), 9u);
+  for (size_t key = 0; key < seen_.size(); ++key) {
     if (key != 1) {
-      EXPECT_EQ(seen[key].console_attribute, 0x1E) << key;  // 14 on 1
+      EXPECT_EQ(seen_[key].console_attribute, 0x1E) << key;  // 14 on 1
     }
   }
   // Key 1 went to the personal data screen, whose backdrop leaves bright white on magenta.
-  EXPECT_NE(seen[1].screen.find("Personal Information"), std::string::npos);
+  EXPECT_NE(seen_[1].screen.find("Personal Information"), std::string::npos);
 }
 
 TEST_F(SectionMenuTest, SectionScreenReturnsToTheSubmenuOnTheItemJustShown) {
   LoadSample();
-  machine.menus.MenuChoice = 1;
-  Choose(1, 3);                      // Education
-  machine.Type({kEscKey, kEscKey});  // its two windows, one key each
+  machine_.menus.MenuChoice = 1;
+  Choose(1, 3);                       // Education
+  machine_.Type({kEscKey, kEscKey});  // its two windows, one key each
   Choose(3, 6);
   Run();
-  EXPECT_NE(seen[3].screen.find("Education Information 1"), std::string::npos);
-  EXPECT_NE(seen[4].screen.find("Education Information 2"), std::string::npos);
-  EXPECT_EQ(seen[5].highlight, 3);
-  EXPECT_EQ(seen[5].screen, seen[0].screen);  // the backdrop repainted under the submenu
+  EXPECT_NE(seen_[3].screen.find("Education Information 1"), std::string::npos);
+  EXPECT_NE(seen_[4].screen.find("Education Information 2"), std::string::npos);
+  EXPECT_EQ(seen_[5].highlight, 3);
+  EXPECT_EQ(seen_[5].screen, seen_[0].screen);  // the backdrop repainted under the submenu
 }
 
 TEST_F(SectionMenuTest, EnteringAgainWorksTheSameWay) {
-  machine.menus.MenuChoice = 1;
+  machine_.menus.MenuChoice = 1;
   Choose(1, 6);
   Run();
-  const std::vector<Seen> first = seen;
-  seen.clear();
-  machine.menus.MenuChoice = 1;
+  const std::vector<Seen> first = seen_;
+  seen_.clear();
+  machine_.menus.MenuChoice = 1;
   Choose(1, 6);
   Run();
-  ASSERT_EQ(seen.size(), first.size());
-  for (size_t key = 0; key < seen.size(); ++key) EXPECT_EQ(seen[key].screen, first[key].screen);
+  ASSERT_EQ(seen_.size(), first.size());
+  for (size_t key = 0; key < seen_.size(); ++key) EXPECT_EQ(seen_[key].screen, first[key].screen);
 }
 
 struct SectionItem {
@@ -181,7 +182,7 @@ class SectionDispatch : public SectionMenuTest,
 
 // With no section files at all, each item stops at the first file its screen reads.
 TEST_P(SectionDispatch, EachItemShowsItsOwnSection) {
-  machine.menus.MenuChoice = 1;
+  machine_.menus.MenuChoice = 1;
   Choose(1, GetParam().item);
   try {
     Run();

@@ -69,44 +69,45 @@ std::string RefusalAttributes() {
 class SecureMenuTest : public ::testing::TestWithParam<Refusal> {
  protected:
   SecureMenuTest() {
-    options.secure = true;
-    machine.keys.before_each_key = [this] {
-      seen.push_back({ScreenText(machine.pc.video),
-                      AttributePicture(machine.pc.video, kInfoScreenLegend),
-                      HighlightedItem(machine.pc.video, 8, 10, 35, kMainItems)});
+    options_.secure = true;
+    machine_.keys.before_each_key = [this] {
+      seen_.push_back({ScreenText(machine_.pc.video),
+                       AttributePicture(machine_.pc.video, kInfoScreenLegend),
+                       HighlightedItem(machine_.pc.video, 8, 10, 35, kMainItems)});
     };
   }
   int Run() {
-    MainMenu menu(machine.pc, machine.console, machine.windows, machine.menus, colours, options);
+    MainMenu menu(machine_.pc, machine_.console, machine_.windows, machine_.menus, colours_,
+                  options_);
     return menu.Run();
   }
 
-  MenuMachine machine;
-  resume::ColourSettings colours{14, 1};
-  ProgramOptions options;
-  std::vector<Seen> seen;
+  MenuMachine machine_;
+  resume::ColourSettings colours_{14, 1};
+  ProgramOptions options_;
+  std::vector<Seen> seen_;
 };
 
 TEST_P(SecureMenuTest, ItemStartsNothingAndItsWindowSaysSoUntilAnyKey) {
   const Refusal& refusal = GetParam();
-  machine.commands.at_start = [] { ADD_FAILURE() << "a command was started"; };
-  for (int item = 1; item < refusal.item; ++item) machine.Type({kDown});
-  machine.Type(
+  machine_.commands.at_start = [] { ADD_FAILURE() << "a command was started"; };
+  for (int item = 1; item < refusal.item; ++item) machine_.Type({kDown});
+  machine_.Type(
       {kEnterKey, Extended(pc::kScanF10)});  // any key closes the window, an extended one whole
-  for (int item = refusal.item; item < kMainItems; ++item) machine.Type({kDown});
-  machine.Type({kEnterKey});  // Exit Program
+  for (int item = refusal.item; item < kMainItems; ++item) machine_.Type({kDown});
+  machine_.Type({kEnterKey});  // Exit Program
   EXPECT_EQ(Run(), 0);
-  EXPECT_TRUE(machine.commands.Commands().empty());
-  EXPECT_EQ(machine.commands.InteractiveRuns(), 0);
+  EXPECT_TRUE(machine_.commands.Commands().empty());
+  EXPECT_EQ(machine_.commands.InteractiveRuns(), 0);
   const int wait = refusal.item;  // one key per move and one for Enter came before it
-  ASSERT_EQ(seen.size(), static_cast<size_t>(kMainItems + 2));
-  EXPECT_SCREEN(RefusalPicture(refusal), seen[wait].screen);
-  EXPECT_SCREEN(RefusalAttributes(), seen[wait].attributes);
-  EXPECT_EQ(seen[wait].highlight, 0);
+  ASSERT_EQ(seen_.size(), static_cast<size_t>(kMainItems + 2));
+  EXPECT_SCREEN(RefusalPicture(refusal), seen_[wait].screen);
+  EXPECT_SCREEN(RefusalAttributes(), seen_[wait].attributes);
+  EXPECT_EQ(seen_[wait].highlight, 0);
   // The window closed and gave back the backdrop, and the menu opened on the same item.
-  const Seen& after = seen[wait + 1];
+  const Seen& after = seen_[wait + 1];
   EXPECT_EQ(after.highlight, refusal.item);
-  EXPECT_EQ(after.screen, seen[0].screen);
+  EXPECT_EQ(after.screen, seen_[0].screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,8 +22,8 @@ constexpr std::array<option, 6> kOptions = {{
 
 Command UsageError(std::string problem) {
   Command command;
-  command.Action = CommandAction::UsageError;
-  command.Problem = std::move(problem);
+  command.action = CommandAction::kUsageError;
+  command.problem = std::move(problem);
   return command;
 }
 
@@ -34,8 +34,8 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
   host::OptionArguments argv(arguments);
 
   Command command;
-  command.Request.WebDirectory = surroundings.DefaultWeb;
-  command.Request.Charset = surroundings.Charset;
+  command.request.web_directory = surroundings.default_web;
+  command.request.charset = surroundings.charset;
   bool output_given = false;
   for (;;) {
     const int got = getopt_long(argv.Count(), argv.Vector(), ":o:hV", kOptions.data(), nullptr);
@@ -43,20 +43,20 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
     switch (got) {
       case 'o':
         if (*optarg == '\0') return UsageError("-o needs a directory name, not an empty one");
-        command.Request.Site = optarg;
+        command.request.site = optarg;
         output_given = true;
         break;
       case kForce:
-        command.Request.Force = true;
+        command.request.force = true;
         break;
       case kWebDir:
-        command.Request.WebDirectory = optarg;
+        command.request.web_directory = optarg;
         break;
       case 'h':
-        command.Action = CommandAction::Help;
+        command.action = CommandAction::kHelp;
         return command;
       case 'V':
-        command.Action = CommandAction::Version;
+        command.action = CommandAction::kVersion;
         return command;
       case ':':
         return UsageError("option '" + argv.Offending(kForce) + "' needs an argument");
@@ -68,7 +68,7 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
   if (operands.empty()) return UsageError("no resume directory given");
   if (operands.size() > 1) return UsageError("more than one resume directory given");
   if (!output_given) return UsageError("no site directory given (-o SITE)");
-  command.Request.Resume = operands.front();
+  command.request.resume = operands.front();
   return command;
 }
 
@@ -98,23 +98,23 @@ std::string VersionText() {
 int RunCareerPublish(const std::vector<std::string>& arguments, const Surroundings& surroundings,
                      std::ostream& out, std::ostream& err) {
   const Command command = ParseCommandLine(arguments, surroundings);
-  switch (command.Action) {
-    case CommandAction::Help:
+  switch (command.action) {
+    case CommandAction::kHelp:
       out << HelpText();
       return 0;
-    case CommandAction::Version:
+    case CommandAction::kVersion:
       out << VersionText();
       return 0;
-    case CommandAction::UsageError:
-      err << "career-publish: " << pc::EscapedForMessage(command.Problem, surroundings.Charset)
+    case CommandAction::kUsageError:
+      err << "career-publish: " << pc::EscapedForMessage(command.problem, surroundings.charset)
           << "\n"
           << kUsage << "\n"
           << "Try 'career-publish --help' for more information.\n";
       return 2;
-    case CommandAction::Publish:
+    case CommandAction::kPublish:
       break;
   }
-  return static_cast<int>(RunPublish(command.Request, err));
+  return static_cast<int>(RunPublish(command.request, err));
 }
 
 }  // namespace publish

@@ -12,19 +12,19 @@ namespace publish {
 
 inline constexpr std::string_view kUsage = "Usage: career-publish [OPTION]... DIR -o SITE";
 
-enum class CommandAction { Publish, Help, Version, UsageError };
+enum class CommandAction { kPublish, kHelp, kVersion, kUsageError };
 
 struct Command {
-  CommandAction Action = CommandAction::Publish;
-  PublishRequest Request;
-  std::string Problem;  // for a usage error: what is wrong, in one line
+  CommandAction action = CommandAction::kPublish;
+  PublishRequest request;
+  std::string problem;  // for a usage error: what is wrong, in one line
 };
 
 // What the program takes from where it runs: the browser program's files without --web-dir,
 // and what the terminal reading its messages takes.
 struct Surroundings {
-  std::filesystem::path DefaultWeb;
-  pc::MessageCharset Charset = pc::MessageCharset::kUtf8;
+  std::filesystem::path default_web;
+  pc::MessageCharset charset = pc::MessageCharset::kUtf8;
 };
 
 Command ParseCommandLine(const std::vector<std::string>& arguments,

@@ -43,11 +43,11 @@ std::string FilledTemplate(std::string_view page, std::span<const Placeholder> v
     if (close == std::string_view::npos) break;
     const std::string_view name = page.substr(open + kOpen.size(), close - open - kOpen.size());
     const auto value = std::find_if(values.begin(), values.end(),
-                                    [&](const Placeholder& p) { return p.Name == name; });
+                                    [&](const Placeholder& p) { return p.name == name; });
     if (value == values.end())
       throw TemplateError("the page template has a placeholder {{" + std::string(name) +
                           "}} that career-publish does not fill");
-    out.append(page.substr(at, open - at)).append(value->Value);
+    out.append(page.substr(at, open - at)).append(value->value);
     at = close + kClose.size();
   }
   out.append(page.substr(at));

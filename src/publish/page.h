@@ -10,8 +10,8 @@ namespace publish {
 
 // A value for one {{NAME}} of the template; the text is put in as it is, so escape it first.
 struct Placeholder {
-  std::string_view Name;  // without the braces
-  std::string Value;
+  std::string_view name;  // without the braces
+  std::string value;
 };
 
 // A template that names a placeholder the publisher has no value for.

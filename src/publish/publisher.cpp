@@ -33,7 +33,7 @@ void Say(std::ostream& messages, std::string_view line, pc::MessageCharset chars
 void PrintFindings(std::ostream& messages, const check::Findings& findings,
                    const PublishRequest& request) {
   for (const check::Finding& finding : findings)
-    messages << check::FormatFinding(finding, request.Resume.string(), request.Charset) << "\n";
+    messages << check::FormatFinding(finding, request.resume.string(), request.charset) << "\n";
 }
 
 // The browser program's files are the build's own; one missing means it was not built.
@@ -52,19 +52,19 @@ std::string ReadWebFile(const fs::path& directory, std::string_view name) {
 
 std::string Manifest(const SiteResume& resume) {
   nlohmann::json names = nlohmann::json::array();
-  for (const SiteFile& file : resume.Files) names.push_back(file.Name);
+  for (const SiteFile& file : resume.files) names.push_back(file.name);
   return nlohmann::json{{"files", names}}.dump() + "\n";
 }
 
 std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const fs::path& web) {
   std::vector<SiteEntry> entries;
-  std::vector<Placeholder> values = {{"TITLE", HtmlEscaped(resume.Title)},
-                                     {"RESUME_TEXT", HtmlEscaped(resume.Text)}};
+  std::vector<Placeholder> values = {{"TITLE", HtmlEscaped(resume.title)},
+                                     {"RESUME_TEXT", HtmlEscaped(resume.text)}};
   const std::string page = ReadWebFile(web, kPageTemplate);
   for (const WebFile& file : kWebFiles) {
-    std::string contents = ReadWebFile(web, file.Name);
-    std::string name = file.Hashed ? HashedName(file.Name, contents) : std::string(file.Name);
-    if (!file.Placeholder.empty()) values.push_back({file.Placeholder, HtmlEscaped(name)});
+    std::string contents = ReadWebFile(web, file.name);
+    std::string name = file.hashed ? HashedName(file.name, contents) : std::string(file.name);
+    if (!file.placeholder.empty()) values.push_back({file.placeholder, HtmlEscaped(name)});
     entries.push_back({std::move(name), std::move(contents)});
   }
   try {
@@ -73,7 +73,7 @@ std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const fs::path& web
     throw host::WriteFailure((web / kPageTemplate).string() + ": " + error.what());
   }
   entries.push_back({std::string(kManifest), Manifest(resume)});
-  for (const SiteFile& file : resume.Files) entries.push_back({file.Name, file.Contents});
+  for (const SiteFile& file : resume.files) entries.push_back({file.name, file.contents});
   return entries;
 }
 
@@ -82,7 +82,7 @@ std::vector<std::string> CheckStagedResume(const fs::path& staged) {
   host::NamedDirectory on_disk(staged.string());
   std::vector<std::string> errors;
   for (const check::Finding& finding : check::CheckResume(on_disk)) {
-    if (finding.Kind == check::Severity::Error) errors.push_back(check::FormatFinding(finding));
+    if (finding.kind == check::Severity::kError) errors.push_back(check::FormatFinding(finding));
   }
   return errors;
 }
@@ -105,12 +105,12 @@ void CheckApart(const fs::path& resume, const fs::path& site) {
 PublishStatus RunPublish(const PublishRequest& request, std::ostream& messages) {
   try {
     struct stat info {};
-    if (stat(request.Resume.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-      throw host::WriteFailure(request.Resume.string() + ": not a directory");
-    CheckApart(request.Resume, request.Site);
-    const ExistingSite existing = request.Force ? ExistingSite::Replace : ExistingSite::Refuse;
-    CheckSitePlace(request.Site, existing);
-    host::NamedDirectory directory(request.Resume.string());
+    if (stat(request.resume.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+      throw host::WriteFailure(request.resume.string() + ": not a directory");
+    CheckApart(request.resume, request.site);
+    const ExistingSite existing = request.force ? ExistingSite::kReplace : ExistingSite::kRefuse;
+    CheckSitePlace(request.site, existing);
+    host::NamedDirectory directory(request.resume.string());
     const check::Findings findings = check::CheckResume(directory);
     PrintFindings(messages, findings, request);
     if (check::ErrorCount(findings) > 0) {
@@ -119,21 +119,22 @@ PublishStatus RunPublish(const PublishRequest& request, std::ostream& messages) 
       throw host::WriteFailure(summary + "; nothing was written");
     }
     const SiteResume resume = ReadSiteResume(directory);
-    PrintFindings(messages, resume.Changes, request);
-    WriteSite(request.Site, SiteEntries(resume, request.WebDirectory), existing, CheckStagedResume);
+    PrintFindings(messages, resume.changes, request);
+    WriteSite(request.site, SiteEntries(resume, request.web_directory), existing,
+              CheckStagedResume);
   } catch (const host::WriteFailure& failure) {
     for (const std::string& line : failure.Lines())
-      Say(messages, std::string(kProgram) + ": error: " + line, request.Charset);
-    return PublishStatus::NothingWritten;
+      Say(messages, std::string(kProgram) + ": error: " + line, request.charset);
+    return PublishStatus::kNothingWritten;
   } catch (const pc::RunTimeError& error) {
     Say(messages, std::string(kProgram) + ": error: " + error.what() + "; nothing was written",
-        request.Charset);
-    return PublishStatus::NothingWritten;
+        request.charset);
+    return PublishStatus::kNothingWritten;
   } catch (const std::exception& error) {
-    Say(messages, std::string(kProgram) + ": error: " + error.what(), request.Charset);
-    return PublishStatus::NothingWritten;
+    Say(messages, std::string(kProgram) + ": error: " + error.what(), request.charset);
+    return PublishStatus::kNothingWritten;
   }
-  return PublishStatus::Written;
+  return PublishStatus::kWritten;
 }
 
 }  // namespace publish

@@ -12,16 +12,16 @@
 namespace publish {
 
 struct PublishRequest {
-  std::filesystem::path Resume;
-  std::filesystem::path Site;
-  std::filesystem::path WebDirectory;  // the browser program's files
-  bool Force = false;                  // replace a site written before
+  std::filesystem::path resume;
+  std::filesystem::path site;
+  std::filesystem::path web_directory;  // the browser program's files
+  bool force = false;                   // replace a site written before
   // What the terminal reading the messages takes: the paths and file names they repeat are
   // written out where a terminal would act on them.
-  pc::MessageCharset Charset = pc::MessageCharset::kUtf8;
+  pc::MessageCharset charset = pc::MessageCharset::kUtf8;
 };
 
-enum class PublishStatus { Written = 0, NothingWritten = 1 };
+enum class PublishStatus { kWritten = 0, kNothingWritten = 1 };
 
 // Warnings and errors go to `messages` (standard error): the checker's findings as --check
 // prints them, the publisher's own as "career-publish: error: ..." lines.

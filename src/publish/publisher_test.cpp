@@ -62,10 +62,10 @@ std::vector<std::string> Names(const fs::path& directory) {
 
 // The scratch area of one case: a resume, the browser program's files, and where the site goes.
 struct Scene {
-  fs::path Root;
-  fs::path Resume;
-  fs::path Web;
-  fs::path Site;
+  fs::path root;
+  fs::path resume;
+  fs::path web;
+  fs::path site;
 };
 
 void CopySample(const fs::path& from, const fs::path& to) {
@@ -84,37 +84,37 @@ Outcome Publish(const Scene& scene, std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "career-publish");
   std::ostringstream out;
   std::ostringstream err;
-  const int status = RunCareerPublish(arguments, {scene.Web}, out, err);
+  const int status = RunCareerPublish(arguments, {scene.web}, out, err);
   return {status, out.str(), err.str()};
 }
 
 Outcome PublishScene(const Scene& scene, bool force = false) {
-  std::vector<std::string> arguments = {scene.Resume.string(), "-o", scene.Site.string()};
+  std::vector<std::string> arguments = {scene.resume.string(), "-o", scene.site.string()};
   if (force) arguments.emplace_back("--force");
   return Publish(scene, arguments);
 }
 
 // A site written before, with a file of its own the new one does not have.
 void MakeEarlierSite(const Scene& scene) {
-  fs::create_directory(scene.Site);
-  WriteFile(scene.Site / "index.html", "<title>old</title>");
-  WriteFile(scene.Site / "resume.json", "{\"files\":[]}");
-  WriteFile(scene.Site / "career-reader.00000000.js", "old program");
+  fs::create_directory(scene.site);
+  WriteFile(scene.site / "index.html", "<title>old</title>");
+  WriteFile(scene.site / "resume.json", "{\"files\":[]}");
+  WriteFile(scene.site / "career-reader.00000000.js", "old program");
 }
 
-enum class SiteAfter { New, Absent, AsBefore };
+enum class SiteAfter { kNew, kAbsent, kAsBefore };
 
 struct PublishCase {
-  std::string_view Name;
-  std::function<void(Scene&)> Prepare;
-  bool Force = false;
-  int Status = 0;
-  SiteAfter Site = SiteAfter::New;
-  std::string_view Says;  // in standard error
+  std::string_view name;
+  std::function<void(Scene&)> prepare;
+  bool force = false;
+  int status = 0;
+  SiteAfter site = SiteAfter::kNew;
+  std::string_view says;  // in standard error
 };
 
 void PrintTo(const PublishCase& c, std::ostream* out) {
-  *out << c.Name;
+  *out << c.name;
 }
 
 class PublishTableTest : public ::testing::TestWithParam<PublishCase> {};
@@ -124,51 +124,51 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
   ScratchDirectory scratch;
   Scene scene{scratch.Path(), scratch.Path() / "cv", scratch.Path() / "web",
               scratch.Path() / "site"};
-  CopySample(CAREER_SAMPLE_DIR, scene.Resume);
-  testing_support::MakeFakeWebDirectory(scene.Web);
-  if (c.Prepare) c.Prepare(scene);
-  const std::map<std::string, std::string> before = Tree(scene.Root);
+  CopySample(CAREER_SAMPLE_DIR, scene.resume);
+  testing_support::MakeFakeWebDirectory(scene.web);
+  if (c.prepare) c.prepare(scene);
+  const std::map<std::string, std::string> before = Tree(scene.root);
 
-  const Outcome outcome = PublishScene(scene, c.Force);
-  EXPECT_EQ(outcome.status, c.Status) << outcome.err;
-  EXPECT_NE(outcome.err.find(c.Says), std::string::npos) << outcome.err;
+  const Outcome outcome = PublishScene(scene, c.force);
+  EXPECT_EQ(outcome.status, c.status) << outcome.err;
+  EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
   EXPECT_TRUE(outcome.out.empty()) << outcome.out;
   EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos) << "a raw escape reached the terminal";
 
-  std::map<std::string, std::string> after = Tree(scene.Root);
-  switch (c.Site) {
-    case SiteAfter::AsBefore:
-    case SiteAfter::Absent:
+  std::map<std::string, std::string> after = Tree(scene.root);
+  switch (c.site) {
+    case SiteAfter::kAsBefore:
+    case SiteAfter::kAbsent:
       // Nothing written anywhere: no site, no temporary directory left beside it.
       EXPECT_EQ(after, before);
-      if (c.Site == SiteAfter::Absent) {
-        EXPECT_FALSE(fs::exists(scene.Site));
+      if (c.site == SiteAfter::kAbsent) {
+        EXPECT_FALSE(fs::exists(scene.site));
       }
       break;
-    case SiteAfter::New: {
+    case SiteAfter::kNew: {
       // The program under the first 32 bits of the SHA-256 of its bytes, as sha256sum gives them.
       const std::string script = "career-reader.86391444.js";
       const std::string program = "career-reader.ae1bab91.wasm";
       EXPECT_EQ(
-          Names(scene.Site),
+          Names(scene.site),
           (std::vector<std::string>{"RESUME$.OBJ", "asc$.dat", script, program, "career-reader.css",
                                     "font-LICENSE.txt", "index.html", "resume$.cfg", "resume$.edu",
                                     "resume$.per", "resume$.ref", "resume$.wk1", "resume$.wk2",
                                     "resume$.wk3", "resume$.wk4", "resume.json", "vga-9x16.png"}));
       // Beside the site only what was there before.
-      EXPECT_EQ(Names(scene.Root), (std::vector<std::string>{"cv", "site", "web"}));
-      EXPECT_EQ(ReadFile(scene.Site / program), "the bytes of career-reader.wasm\n");
-      const std::string page = ReadFile(scene.Site / "index.html");
+      EXPECT_EQ(Names(scene.root), (std::vector<std::string>{"cv", "site", "web"}));
+      EXPECT_EQ(ReadFile(scene.site / program), "the bytes of career-reader.wasm\n");
+      const std::string page = ReadFile(scene.site / "index.html");
       EXPECT_NE(page.find("<title>Applicant Name</title>"), std::string::npos) << page;
       EXPECT_NE(page.find("src=\"" + script + "\" data-wasm=\"" + program + "\""),
                 std::string::npos)
           << page;
       EXPECT_EQ(page.find("{{"), std::string::npos) << page;
-      const nlohmann::json manifest = nlohmann::json::parse(ReadFile(scene.Site / "resume.json"));
+      const nlohmann::json manifest = nlohmann::json::parse(ReadFile(scene.site / "resume.json"));
       std::vector<std::string> listed(resume::kResumeFiles.begin(), resume::kResumeFiles.end());
       EXPECT_EQ(manifest, nlohmann::json({{"files", listed}}));
       // Readable by a web server running as another user.
-      EXPECT_EQ(fs::status(scene.Site).permissions() & fs::perms::others_read,
+      EXPECT_EQ(fs::status(scene.site).permissions() & fs::perms::others_read,
                 fs::perms::others_read);
       break;
     }
@@ -182,59 +182,59 @@ void Remove(const fs::path& path) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PublishTableTest,
     ::testing::Values(
-        PublishCase{"CleanResumeGivesAWholeSite", nullptr, false, 0, SiteAfter::New, ""},
+        PublishCase{"CleanResumeGivesAWholeSite", nullptr, false, 0, SiteAfter::kNew, ""},
         PublishCase{"ResumeWithErrorsIsRefusedWithTheCheckersFindings",
                     [](Scene& s) {
-                      Remove(s.Resume / "resume$.wk3");
-                      WriteFile(s.Resume / "resume$.cfg", "1\n1\n14\n1\n0\n0\n0\n0");
+                      Remove(s.resume / "resume$.wk3");
+                      WriteFile(s.resume / "resume$.cfg", "1\n1\n14\n1\n0\n0\n0\n0");
                     },
-                    false, 1, SiteAfter::Absent, "resume$.wk3: error: file not found"},
+                    false, 1, SiteAfter::kAbsent, "resume$.wk3: error: file not found"},
         PublishCase{"ExistingSiteIsLeftAsItIsWithoutForce", MakeEarlierSite, false, 1,
-                    SiteAfter::AsBefore, "site exists; give --force to replace it"},
+                    SiteAfter::kAsBefore, "site exists; give --force to replace it"},
         PublishCase{"ExistingSiteIsReplacedWholeWithForce", MakeEarlierSite, true, 0,
-                    SiteAfter::New, ""},
+                    SiteAfter::kNew, ""},
         PublishCase{"EmptyDirectoryIsReplacedWithForce",
-                    [](Scene& s) { fs::create_directory(s.Site); }, true, 0, SiteAfter::New, ""},
+                    [](Scene& s) { fs::create_directory(s.site); }, true, 0, SiteAfter::kNew, ""},
         PublishCase{"ForceLeavesADirectoryThatHoldsNoSite",
                     [](Scene& s) {
-                      fs::create_directory(s.Site);
-                      WriteFile(s.Site / "notes.txt", "mine");
+                      fs::create_directory(s.site);
+                      WriteFile(s.site / "notes.txt", "mine");
                     },
-                    true, 1, SiteAfter::AsBefore, "holds something other than a published resume"},
+                    true, 1, SiteAfter::kAsBefore, "holds something other than a published resume"},
         PublishCase{"PathsAreWrittenOutWhereATerminalWouldActOnThem",
                     [](Scene& s) {
-                      s.Site = s.Root / "si\x1b[2Jte";
+                      s.site = s.root / "si\x1b[2Jte";
                       MakeEarlierSite(s);
                     },
-                    false, 1, SiteAfter::AsBefore, "/si\\e[2Jte exists; give --force"},
-        PublishCase{"ForceLeavesAFile", [](Scene& s) { WriteFile(s.Site, "mine"); }, true, 1,
-                    SiteAfter::AsBefore, "site is not a directory"},
+                    false, 1, SiteAfter::kAsBefore, "/si\\e[2Jte exists; give --force"},
+        PublishCase{"ForceLeavesAFile", [](Scene& s) { WriteFile(s.site, "mine"); }, true, 1,
+                    SiteAfter::kAsBefore, "site is not a directory"},
         PublishCase{"ForceLeavesASymbolicLink",
                     [](Scene& s) {
-                      MakeEarlierSite(Scene{s.Root, s.Resume, s.Web, s.Root / "real"});
-                      fs::create_directory_symlink("real", s.Site);
+                      MakeEarlierSite(Scene{s.root, s.resume, s.web, s.root / "real"});
+                      fs::create_directory_symlink("real", s.site);
                     },
-                    true, 1, SiteAfter::AsBefore, "is a symbolic link"},
-        PublishCase{"ForceNeverReplacesTheResumeItself", [](Scene& s) { s.Site = s.Resume; }, true,
-                    1, SiteAfter::AsBefore, "holds the resume"},
+                    true, 1, SiteAfter::kAsBefore, "is a symbolic link"},
+        PublishCase{"ForceNeverReplacesTheResumeItself", [](Scene& s) { s.site = s.resume; }, true,
+                    1, SiteAfter::kAsBefore, "holds the resume"},
         PublishCase{"ForceNeverReplacesADirectoryHoldingTheResume",
                     [](Scene& s) {
                       MakeEarlierSite(s);
-                      CopySample(CAREER_SAMPLE_DIR, s.Site / "cv");
-                      s.Resume = s.Site / "cv";
+                      CopySample(CAREER_SAMPLE_DIR, s.site / "cv");
+                      s.resume = s.site / "cv";
                     },
-                    true, 1, SiteAfter::AsBefore, "holds the resume"},
+                    true, 1, SiteAfter::kAsBefore, "holds the resume"},
         PublishCase{"SiteInADirectoryThatIsNotThere",
-                    [](Scene& s) { s.Site = s.Root / "no" / "site"; }, false, 1,
-                    SiteAfter::AsBefore, "No such file or directory"},
+                    [](Scene& s) { s.site = s.root / "no" / "site"; }, false, 1,
+                    SiteAfter::kAsBefore, "No such file or directory"},
         PublishCase{"BrowserProgramNotBuiltWritesNothing",
-                    [](Scene& s) { Remove(s.Web / "career-reader.wasm"); }, false, 1,
-                    SiteAfter::Absent, "(no career-reader.wasm): build it with em++"},
+                    [](Scene& s) { Remove(s.web / "career-reader.wasm"); }, false, 1,
+                    SiteAfter::kAbsent, "(no career-reader.wasm): build it with em++"},
         PublishCase{"TemplateWithAPlaceholderNobodyFillsWritesNothing",
-                    [](Scene& s) { WriteFile(s.Web / "index.html", "<p>{{SOMETHING}}</p>"); },
-                    false, 1, SiteAfter::Absent, "placeholder {{SOMETHING}}"}),
+                    [](Scene& s) { WriteFile(s.web / "index.html", "<p>{{SOMETHING}}</p>"); },
+                    false, 1, SiteAfter::kAbsent, "placeholder {{SOMETHING}}"}),
     [](const ::testing::TestParamInfo<PublishCase>& param) {
-      return std::string(param.param.Name);
+      return std::string(param.param.name);
     });
 
 // What the viewer reads from every file of a resume directory: fields, or the whole resume's
@@ -268,13 +268,13 @@ TEST_P(PublishedSampleTest, EveryFileOfTheSiteReadsAsTheViewerReadsTheOriginal) 
   ScratchDirectory scratch;
   const Scene scene{scratch.Path(), fs::path(CAREER_SAMPLE_DIR).parent_path() / GetParam(),
                     scratch.Path() / "web", scratch.Path() / "site"};
-  testing_support::MakeFakeWebDirectory(scene.Web);
+  testing_support::MakeFakeWebDirectory(scene.web);
   const Outcome outcome = PublishScene(scene);
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(AsTheViewerReads(scene.Site), AsTheViewerReads(scene.Resume));
+  EXPECT_EQ(AsTheViewerReads(scene.site), AsTheViewerReads(scene.resume));
   // The checker's warnings are passed on, with the directory before each file.
   if (GetParam() == "utf8") {
-    EXPECT_NE(outcome.err.find(scene.Resume.string() + "/RESUME$.OBJ:4:8: warning: "),
+    EXPECT_NE(outcome.err.find(scene.resume.string() + "/RESUME$.OBJ:4:8: warning: "),
               std::string::npos)
         << outcome.err;
   }
@@ -289,12 +289,12 @@ TEST(PublishedPage, NameLineAndWholeResumeAreEscapedTextInThePage) {
   ScratchDirectory scratch;
   Scene scene{scratch.Path(), scratch.Path() / "cv", scratch.Path() / "web",
               scratch.Path() / "site"};
-  CopySample(CAREER_SAMPLE_DIR, scene.Resume);
-  testing_support::MakeFakeWebDirectory(scene.Web);
-  WriteFile(scene.Resume / "resume$.per", "A <b>&amp;</b>\nS\nC\nST\nP\nH\nW\n");
-  WriteFile(scene.Resume / "asc$.dat", "<script>alert(1)</script>\r\nQ&A \x82t\x82 {{TITLE}}\r\n");
+  CopySample(CAREER_SAMPLE_DIR, scene.resume);
+  testing_support::MakeFakeWebDirectory(scene.web);
+  WriteFile(scene.resume / "resume$.per", "A <b>&amp;</b>\nS\nC\nST\nP\nH\nW\n");
+  WriteFile(scene.resume / "asc$.dat", "<script>alert(1)</script>\r\nQ&A \x82t\x82 {{TITLE}}\r\n");
   ASSERT_EQ(PublishScene(scene).status, 0);
-  const std::string page = ReadFile(scene.Site / "index.html");
+  const std::string page = ReadFile(scene.site / "index.html");
   EXPECT_NE(page.find("<title>A &lt;b&gt;&amp;amp;&lt;/b&gt;</title>"), std::string::npos);
   // A placeholder in the resume's own text is text: values are never filled in again.
   const std::string text =
@@ -307,9 +307,9 @@ TEST(PublishedPage, NameLineAndWholeResumeAreEscapedTextInThePage) {
 TEST(PublishCommandLine, UsageErrorsHelpAndVersion) {
   const Scene scene{};
   struct Case {
-    std::vector<std::string> Arguments;
-    int Status;
-    std::string_view Says;
+    std::vector<std::string> arguments;
+    int status;
+    std::string_view says;
   };
   const std::vector<Case> cases = {
       {{"cv"}, 2, "career-publish: no site directory given (-o SITE)\nUsage: "},
@@ -321,9 +321,9 @@ TEST(PublishCommandLine, UsageErrorsHelpAndVersion) {
       {{"cv", "-x"}, 2, "unknown option '-x'"},
   };
   for (const Case& c : cases) {
-    const Outcome outcome = Publish(scene, c.Arguments);
-    EXPECT_EQ(outcome.status, c.Status) << c.Arguments.front();
-    EXPECT_NE(outcome.err.find(c.Says), std::string::npos) << outcome.err;
+    const Outcome outcome = Publish(scene, c.arguments);
+    EXPECT_EQ(outcome.status, c.status) << c.arguments.front();
+    EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
     EXPECT_TRUE(outcome.out.empty());
   }
   const Outcome help = Publish(scene, {"--help"});
@@ -337,13 +337,13 @@ TEST(PublishCommandLine, UsageErrorsHelpAndVersion) {
 TEST(PublishCommandLine, OptionsMayFollowTheDirectoryAndWebDirOverridesTheDefault) {
   const Command command = ParseCommandLine(
       {"career-publish", "cv", "--web-dir=/w", "--force", "--output", "site"}, {"/default"});
-  ASSERT_EQ(command.Action, CommandAction::Publish) << command.Problem;
-  EXPECT_EQ(command.Request.Resume, "cv");
-  EXPECT_EQ(command.Request.Site, "site");
-  EXPECT_EQ(command.Request.WebDirectory, "/w");
-  EXPECT_TRUE(command.Request.Force);
+  ASSERT_EQ(command.action, CommandAction::kPublish) << command.problem;
+  EXPECT_EQ(command.request.resume, "cv");
+  EXPECT_EQ(command.request.site, "site");
+  EXPECT_EQ(command.request.web_directory, "/w");
+  EXPECT_TRUE(command.request.force);
   EXPECT_EQ(
-      ParseCommandLine({"career-publish", "cv", "-o", "s"}, {"/default"}).Request.WebDirectory,
+      ParseCommandLine({"career-publish", "cv", "-o", "s"}, {"/default"}).request.web_directory,
       "/default");
 }
 

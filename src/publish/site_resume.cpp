@@ -25,10 +25,10 @@ SiteFile FieldFileForSite(pc::DosFiles& files, std::string_view name, check::Fin
   while (!resume::EndOfData(file)) {
     resume::ReadField(file, field, &place);
     const resume::FieldChanges changed =
-        resume::AppendField(out.Contents, field, resume::DoubleQuotes::KeptWhereTheyRead);
-    if (changed.QuotesReplaced) {
-      const pc::TextPlace at = file.PlaceOf(place.Start);
-      changes.push_back({file.Name(), at.Line, at.Column, check::Severity::Warning,
+        resume::AppendField(out.contents, field, resume::DoubleQuotes::kKeptWhereTheyRead);
+    if (changed.quotes_replaced) {
+      const pc::TextPlace at = file.PlaceOf(place.start);
+      changes.push_back({file.Name(), at.line, at.column, check::Severity::kWarning,
                          "a field that begins with a double quote, or holds a comma or a line "
                          "end, cannot keep its double quotes in the site's files: there they "
                          "show as single quotes"});
@@ -44,7 +44,7 @@ SiteFile WholeResumeForSite(pc::DosFiles& files, std::string& text) {
       resume::ReadResumeLines(resume::OpenResumeFile(files, resume::kWholeResumeFile), lines);
   SiteFile out{std::string(resume::kWholeResumeFile), {}};
   for (int line = 1; line <= count; ++line) {
-    resume::AppendTextLine(out.Contents, lines[line]);
+    resume::AppendTextLine(out.contents, lines[line]);
     text += pc::Cp437AsUtf8(lines[line]);
     text.push_back('\n');
   }
@@ -66,13 +66,13 @@ SiteResume ReadSiteResume(pc::FileSystem& directory) {
   pc::DosFiles files(directory);
   SiteResume site;
   for (const std::string_view name : resume::kResumeFiles) {
-    site.Files.push_back(name == resume::kWholeResumeFile
-                             ? WholeResumeForSite(files, site.Text)
-                             : FieldFileForSite(files, name, site.Changes));
+    site.files.push_back(name == resume::kWholeResumeFile
+                             ? WholeResumeForSite(files, site.text)
+                             : FieldFileForSite(files, name, site.changes));
   }
   resume::PersonalRecord personal;
   resume::ReadPersonal(files, personal);
-  site.Title = TitleOf(personal.NameLine);
+  site.title = TitleOf(personal.NameLine);
   files.CloseAll();
   return site;
 }

@@ -14,15 +14,15 @@
 namespace publish {
 
 struct SiteFile {
-  std::string Name;  // the program's own name for it (resume/file_names.h)
-  std::string Contents;
+  std::string name;  // the program's own name for it (resume/file_names.h)
+  std::string contents;
 };
 
 struct SiteResume {
-  std::vector<SiteFile> Files;  // the ten files, in the order a reader meets them
-  std::string Title;            // the personal window's name line, in UTF-8; "Resume" if blank
-  std::string Text;             // the whole resume as the browser reads it, in UTF-8, a line each
-  check::Findings Changes;      // fields the site's files cannot hold as the viewer reads them
+  std::vector<SiteFile> files;  // the ten files, in the order a reader meets them
+  std::string title;            // the personal window's name line, in UTF-8; "Resume" if blank
+  std::string text;             // the whole resume as the browser reads it, in UTF-8, a line each
+  check::Findings changes;      // fields the site's files cannot hold as the viewer reads them
 };
 
 // Reads a checked resume; a reader's run-time error (a file gone since the check) passes through.

@@ -54,20 +54,20 @@ std::vector<std::string> AsTheViewerReads(pc::FileSystem& directory, std::string
 }
 
 const SiteFile& FileNamed(const SiteResume& site, std::string_view name) {
-  for (const SiteFile& file : site.Files) {
-    if (file.Name == name) return file;
+  for (const SiteFile& file : site.files) {
+    if (file.name == name) return file;
   }
   throw std::runtime_error("no site file " + std::string(name));
 }
 
 struct SiteCase {
-  std::string_view Name;  // of the test
-  std::string_view File;
-  std::string Contents;
+  std::string_view name;  // of the test
+  std::string_view file;
+  std::string contents;
 };
 
 void PrintTo(const SiteCase& c, std::ostream* out) {
-  *out << c.Name;
+  *out << c.name;
 }
 
 class SiteResumeTest : public ::testing::TestWithParam<SiteCase> {};
@@ -76,20 +76,20 @@ TEST_P(SiteResumeTest, SiteFileReadsBackAsTheViewerReadsTheOriginal) {
   const SiteCase& c = GetParam();
   testing_support::VirtualFileSystem original;
   CreateSample(original);
-  original.Create(c.File, c.Contents);
+  original.Create(c.file, c.contents);
 
   const SiteResume site = ReadSiteResume(original);
-  ASSERT_EQ(site.Files.size(), resume::kResumeFileCount);
-  const SiteFile& written = FileNamed(site, c.File);
+  ASSERT_EQ(site.files.size(), resume::kResumeFileCount);
+  const SiteFile& written = FileNamed(site, c.file);
   testing_support::VirtualFileSystem published;
-  published.Create(written.Name, written.Contents);
+  published.Create(written.name, written.contents);
 
-  EXPECT_EQ(AsTheViewerReads(published, c.File), AsTheViewerReads(original, c.File));
-  EXPECT_TRUE(site.Changes.empty()) << site.Changes.front().Message;
+  EXPECT_EQ(AsTheViewerReads(published, c.file), AsTheViewerReads(original, c.file));
+  EXPECT_TRUE(site.changes.empty()) << site.changes.front().message;
   // Code page 437 with DOS line ends (a line end inside a quoted field stays as the field holds
   // it): nothing the browser program would need to transcode.
-  EXPECT_FALSE(resume::IsUtf8WithHighBytes(written.Contents));
-  EXPECT_TRUE(written.Contents.ends_with("\r\n"));
+  EXPECT_FALSE(resume::IsUtf8WithHighBytes(written.contents));
+  EXPECT_TRUE(written.contents.ends_with("\r\n"));
 }
 
 // Curly quotes (U+201C, U+201D), a full-width comma (U+FF0C) and an e with acute in UTF-8.
@@ -142,7 +142,7 @@ std::vector<SiteCase> SiteCases() {
 
 INSTANTIATE_TEST_SUITE_P(Files, SiteResumeTest, ::testing::ValuesIn(SiteCases()),
                          [](const ::testing::TestParamInfo<SiteCase>& param) {
-                           return std::string(param.param.Name);
+                           return std::string(param.param.name);
                          });
 
 TEST(SiteResume, AFieldThatCannotKeepItsQuotesIsNamedAndShowsSingleQuotes) {
@@ -153,15 +153,15 @@ TEST(SiteResume, AFieldThatCannotKeepItsQuotesIsNamedAndShowsSingleQuotes) {
                         "\"quoted, ", kOpen, "so", kClose, "\"\n", "four\n"}));
   const SiteResume site = ReadSiteResume(original);
   testing_support::VirtualFileSystem published;
-  published.Create("RESUME$.OBJ", FileNamed(site, "RESUME$.OBJ").Contents);
+  published.Create("RESUME$.OBJ", FileNamed(site, "RESUME$.OBJ").contents);
   EXPECT_EQ(AsTheViewerReads(published, "RESUME$.OBJ"),
             (std::vector<std::string>{"ok \"fine\"", "'Starts' so", "quoted, 'so'", "four"}));
-  ASSERT_EQ(site.Changes.size(), 2U);
-  EXPECT_EQ(site.Changes[0].File, "RESUME$.OBJ");
-  EXPECT_EQ(site.Changes[0].Line, 2);
-  EXPECT_EQ(site.Changes[0].Column, 1);
-  EXPECT_EQ(site.Changes[1].Line, 3);
-  EXPECT_EQ(site.Changes[0].Kind, check::Severity::Warning);
+  ASSERT_EQ(site.changes.size(), 2U);
+  EXPECT_EQ(site.changes[0].file, "RESUME$.OBJ");
+  EXPECT_EQ(site.changes[0].line, 2);
+  EXPECT_EQ(site.changes[0].column, 1);
+  EXPECT_EQ(site.changes[1].line, 3);
+  EXPECT_EQ(site.changes[0].kind, check::Severity::kWarning);
 }
 
 TEST(SiteResume, TitleIsTheShownNameLineAndTextTheWholeResumeInUnicode) {
@@ -173,13 +173,13 @@ TEST(SiteResume, TitleIsTheShownNameLineAndTextTheWholeResumeInUnicode) {
   original.Remove("asc$.dat");
   original.Create("ASC$.DAT", "Caf\x82 \x01\r\n\r\nend\r\n");
   const SiteResume site = ReadSiteResume(original);
-  EXPECT_EQ(site.Title, Utf8({"Zo", kE, " <N>"}));
-  EXPECT_EQ(site.Text, "Caf\xC3\xA9 \xE2\x98\xBA\n\nend\n");  // byte 1 as the PC's smiling face
+  EXPECT_EQ(site.title, Utf8({"Zo", kE, " <N>"}));
+  EXPECT_EQ(site.text, "Caf\xC3\xA9 \xE2\x98\xBA\n\nend\n");  // byte 1 as the PC's smiling face
 
   original.Create("resume$.per", "  Spaced Name  \nA\nB\nC\nD\nE\nF\n");
-  EXPECT_EQ(ReadSiteResume(original).Title, "Spaced Name");
+  EXPECT_EQ(ReadSiteResume(original).title, "Spaced Name");
   original.Create("resume$.per", "   \nA\nB\nC\nD\nE\nF\n");
-  EXPECT_EQ(ReadSiteResume(original).Title, "Resume");
+  EXPECT_EQ(ReadSiteResume(original).title, "Resume");
 }
 
 }  // namespace

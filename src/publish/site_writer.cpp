@@ -115,7 +115,7 @@ void CheckSitePlace(const fs::path& site, ExistingSite existing) {
     if (errno == ENOENT) return;
     throw host::WriteFailure(named.string() + ": " + SystemError(errno));
   }
-  if (existing == ExistingSite::Refuse)
+  if (existing == ExistingSite::kRefuse)
     throw host::WriteFailure(named.string() + " exists; give --force to replace it");
   if (S_ISLNK(info.st_mode))
     throw host::WriteFailure(named.string() +
@@ -137,7 +137,7 @@ void WriteSite(const fs::path& site, std::span<const SiteEntry> files, ExistingS
   const Staging staging(parent);
   const fs::path fresh = staging.MakeSite();
   try {
-    for (const SiteEntry& file : files) host::WriteNewFile(fresh / file.Name, file.Contents);
+    for (const SiteEntry& file : files) host::WriteNewFile(fresh / file.name, file.contents);
   } catch (const std::system_error& error) {
     throw host::WriteFailure(error.what());
   }
@@ -150,7 +150,7 @@ void WriteSite(const fs::path& site, std::span<const SiteEntry> files, ExistingS
     throw host::WriteFailure(problems);
   }
   struct stat info {};
-  const bool replacing = existing == ExistingSite::Replace && lstat(named.c_str(), &info) == 0;
+  const bool replacing = existing == ExistingSite::kReplace && lstat(named.c_str(), &info) == 0;
   PutInPlace(fresh, named, staging, replacing);
   host::SyncDirectory(parent);
 }

@@ -15,11 +15,11 @@
 namespace publish {
 
 struct SiteEntry {
-  std::string Name;
-  std::string Contents;
+  std::string name;
+  std::string contents;
 };
 
-enum class ExistingSite { Refuse, Replace };
+enum class ExistingSite { kRefuse, kReplace };
 
 // What is wrong with the written site, checked before it is put in place; empty when nothing is.
 using SiteCheck = std::function<std::vector<std::string>(const std::filesystem::path& staged)>;

@@ -16,9 +16,9 @@ inline constexpr std::string_view kPageTemplate = "index.html";
 inline constexpr std::string_view kManifest = "resume.json";
 
 struct WebFile {
-  std::string_view Name;         // in the browser program's directory
-  std::string_view Placeholder;  // the template names it by this; empty when it does not
-  bool Hashed = false;           // its name in the site carries a hash of its bytes
+  std::string_view name;         // in the browser program's directory
+  std::string_view placeholder;  // the template names it by this; empty when it does not
+  bool hashed = false;           // its name in the site carries a hash of its bytes
 };
 
 inline constexpr std::array<WebFile, 5> kWebFiles{{

@@ -22,7 +22,7 @@ void ReadConfigFields(pc::DataFile& file, ConfigFields& fields, ConfigFieldLines
     const bool kept = number < fields.size();
     FieldPlace place;
     ReadField(file, kept ? fields[number] : ignored, &place);
-    if (kept && lines != nullptr) (*lines)[number] = file.PlaceOf(place.Start).Line;
+    if (kept && lines != nullptr) (*lines)[number] = file.PlaceOf(place.start).line;
   }
 }
 

@@ -14,10 +14,12 @@
 namespace resume {
 
 // The console colours read from "resume$.cfg"; set once at start-up.
+// NOLINTBEGIN(readability-identifier-naming): the design's own names
 struct ColourSettings {
   int16_t TextForeground = 0;
   int16_t TextBackground = 0;
 };
+// NOLINTEND(readability-identifier-naming)
 
 inline constexpr size_t kForegroundField = 3;
 inline constexpr size_t kBackgroundField = 4;

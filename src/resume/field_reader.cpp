@@ -36,7 +36,7 @@ void Keep(std::string& field, int byte, FieldPlace& place) {
   if (field.size() < kMaxFieldLength) {
     field.push_back(static_cast<char>(byte));
   } else {
-    place.Cut = true;
+    place.cut = true;
   }
 }
 
@@ -48,7 +48,7 @@ bool Is(pc::DataFile& file, int syntax) {
 
 void ReadQuoted(pc::DataFile& file, std::string& field, FieldPlace& place) {
   file.Next();  // the opening quote
-  place.TextStart = file.Offset();
+  place.text_start = file.Offset();
   while (!Is(file, kQuote)) {
     const int byte = file.Next();
     if (byte == pc::kEndOfData) InputPastEnd(file);
@@ -56,32 +56,32 @@ void ReadQuoted(pc::DataFile& file, std::string& field, FieldPlace& place) {
   }
   file.Next();  // the closing quote
   while (file.Peek() == kSpace || file.Peek() == kTab) file.Next();
-  place.End = file.Offset();
+  place.end = file.Offset();
   const int after = file.Peek();
   if (Is(file, kComma)) {
-    place.Ending = FieldEnd::Comma;
+    place.ending = FieldEnd::kComma;
     file.Next();
   } else if (IsLineEndStart(after)) {
-    place.Ending = FieldEnd::LineEnd;
+    place.ending = FieldEnd::kLineEnd;
     ConsumeRestOfLineEnd(file, file.Next());
   } else {
-    place.Ending = after == pc::kEndOfData ? FieldEnd::EndOfData : FieldEnd::NextField;
+    place.ending = after == pc::kEndOfData ? FieldEnd::kEndOfData : FieldEnd::kNextField;
   }
 }
 
 void ReadUnquoted(pc::DataFile& file, std::string& field, FieldPlace& place) {
-  place.TextStart = file.Offset();
+  place.text_start = file.Offset();
   for (;;) {
-    place.End = file.Offset();
+    place.end = file.Offset();
     if (Is(file, kComma)) {
       file.Next();
-      place.Ending = FieldEnd::Comma;
+      place.ending = FieldEnd::kComma;
       return;
     }
     const int byte = file.Next();
     if (byte == pc::kEndOfData) InputPastEnd(file);
     if (IsLineEndStart(byte)) {
-      place.Ending = FieldEnd::LineEnd;
+      place.ending = FieldEnd::kLineEnd;
       ConsumeRestOfLineEnd(file, byte);
       return;
     }
@@ -97,11 +97,11 @@ void ReadField(pc::DataFile& file, std::string& field, FieldPlace* place) {
   field.clear();
   while (file.Peek() == kSpace) file.Next();
   where = FieldPlace{};
-  where.Start = where.TextStart = where.End = file.Offset();
+  where.start = where.text_start = where.end = file.Offset();
   const int first = file.Peek();
   if (first == pc::kEndOfData) InputPastEnd(file);
-  where.Quoted = Is(file, kQuote);
-  if (where.Quoted) {
+  where.quoted = Is(file, kQuote);
+  if (where.quoted) {
     ReadQuoted(file, field, where);
   } else {
     ReadUnquoted(file, field, where);

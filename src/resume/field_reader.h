@@ -14,22 +14,22 @@ inline constexpr size_t kMaxFieldLength = 255;
 
 // What ended a field.
 enum class FieldEnd : uint8_t {
-  Comma,
-  LineEnd,
-  EndOfData,  // only after a closing quote; an unquoted field there is error 62
-  NextField,  // a character after a closing quote, which begins the next field
+  kComma,
+  kLineEnd,
+  kEndOfData,  // only after a closing quote; an unquoted field there is error 62
+  kNextField,  // a character after a closing quote, which begins the next field
 };
 
 // Where a field stood in its file, as offsets into the file's data (DataFile::PlaceOf turns
 // them into lines and columns); for tools that name places. The viewer reads without it.
 struct FieldPlace {
-  size_t Start = 0;      // the field's first character after skipped spaces: its quote if quoted
-  size_t TextStart = 0;  // the first character of its text: the n-th character of the field
-                         // stands at TextStart + n
-  size_t End = 0;        // the comma or line end that ended it, or where the data or it ended
-  bool Quoted = false;
-  bool Cut = false;  // it held more than 255 characters; the rest was dropped
-  FieldEnd Ending = FieldEnd::LineEnd;
+  size_t start = 0;       // the field's first character after skipped spaces: its quote if quoted
+  size_t text_start = 0;  // the first character of its text: the n-th character of the field
+                          // stands at TextStart + n
+  size_t end = 0;         // the comma or line end that ended it, or where the data or it ended
+  bool quoted = false;
+  bool cut = false;  // it held more than 255 characters; the rest was dropped
+  FieldEnd ending = FieldEnd::kLineEnd;
 };
 
 // Reads the next field into `field`, reusing its storage. Error 62 when the data ends where a

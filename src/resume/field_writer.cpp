@@ -17,18 +17,18 @@ bool KeepsItsQuotes(std::string_view field) {
 
 std::string HoldableField(std::string_view field, FieldChanges& changes, DoubleQuotes quotes) {
   std::string held(field.substr(0, kMaxWrittenFieldLength));
-  changes.Cut = field.size() > kMaxWrittenFieldLength;
+  changes.cut = field.size() > kMaxWrittenFieldLength;
   for (char& c : held) {
     if (c == kEndOfFileMark) {
       c = '?';
-      changes.EndMarksReplaced = true;
+      changes.end_marks_replaced = true;
     }
   }
-  if (quotes == DoubleQuotes::KeptWhereTheyRead && KeepsItsQuotes(held)) return held;
+  if (quotes == DoubleQuotes::kKeptWhereTheyRead && KeepsItsQuotes(held)) return held;
   for (char& c : held) {
     if (c == '"') {
       c = '\'';
-      changes.QuotesReplaced = true;
+      changes.quotes_replaced = true;
     }
   }
   return held;

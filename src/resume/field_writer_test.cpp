@@ -55,12 +55,12 @@ TEST(FieldWriterTest, EveryFieldReadsBackAsWrittenWhereTheFormatCanHoldIt) {
 TEST(FieldWriterTest, DoubleQuotesStayWhereverTheyReadBackAsText) {
   const std::vector<std::string> fields = {"a \"quoted\" word", "\"begins\" so", "with, \"comma\"",
                                            " \"spaced\"", "end\""};
-  const std::string file = FieldFile(fields, DoubleQuotes::KeptWhereTheyRead);
+  const std::string file = FieldFile(fields, DoubleQuotes::kKeptWhereTheyRead);
   EXPECT_EQ(ReadBack(file), (std::vector<std::string>{"a \"quoted\" word", "'begins' so",
                                                       "with, 'comma'", " 'spaced'", "end\""}));
   std::string one;
-  EXPECT_FALSE(AppendField(one, "a \"b\"", DoubleQuotes::KeptWhereTheyRead).Any());
-  EXPECT_TRUE(AppendField(one, "\"b\"", DoubleQuotes::KeptWhereTheyRead).QuotesReplaced);
+  EXPECT_FALSE(AppendField(one, "a \"b\"", DoubleQuotes::kKeptWhereTheyRead).Any());
+  EXPECT_TRUE(AppendField(one, "\"b\"", DoubleQuotes::kKeptWhereTheyRead).quotes_replaced);
 }
 
 TEST(FieldWriterTest, QuotesOnlyWhatNeedsQuotesAndEndsEveryFieldWithCarriageReturnLineFeed) {
@@ -72,10 +72,10 @@ TEST(FieldWriterTest, ReportsWhatAFieldHadToLose) {
   std::string file;
   EXPECT_FALSE(AppendField(file, "fine, quoted").Any());
   const FieldChanges quotes = AppendField(file, "say \"hi\"");
-  EXPECT_TRUE(quotes.QuotesReplaced);
-  EXPECT_FALSE(quotes.Cut);
-  EXPECT_TRUE(AppendField(file, std::string(256, 'y')).Cut);
-  EXPECT_TRUE(AppendField(file, "\x1a").EndMarksReplaced);
+  EXPECT_TRUE(quotes.quotes_replaced);
+  EXPECT_FALSE(quotes.cut);
+  EXPECT_TRUE(AppendField(file, std::string(256, 'y')).cut);
+  EXPECT_TRUE(AppendField(file, "\x1a").end_marks_replaced);
 }
 
 TEST(FieldWriterTest, TextLinesCannotBeSplitOrEndedByTheirOwnBytes) {

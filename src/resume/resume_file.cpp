@@ -12,8 +12,8 @@ pc::DataFile& OpenResumeFile(pc::DosFiles& files, std::string_view dos_name,
   if (!IsUtf8WithHighBytes(file.Data())) return file;
   std::vector<size_t> text_offsets;
   std::string text = TranscodeUtf8ToCp437(file.Data(), [&](const Substitution& substitution) {
-    for (size_t i = 0; i < substitution.Replacement.size(); ++i)
-      text_offsets.push_back(substitution.OutputIndex + i);
+    for (size_t i = 0; i < substitution.replacement.size(); ++i)
+      text_offsets.push_back(substitution.output_index + i);
     if (each) each(substitution);
   });
   file.ReplaceData(std::move(text), std::move(text_offsets));

@@ -10,21 +10,21 @@
 
 namespace resume {
 
-enum class ResumePart : uint8_t { Personal, Objective, Education, Work, References, Whole };
+enum class ResumePart : uint8_t { kPersonal, kObjective, kEducation, kWork, kReferences, kWhole };
 
 struct ResumePartName {
-  ResumePart Part;
-  std::string_view Word;      // as a command line names it
-  std::string_view MenuItem;  // the words of the item that opens it
+  ResumePart part;
+  std::string_view word;       // as a command line names it
+  std::string_view menu_item;  // the words of the item that opens it
 };
 
 inline constexpr std::array<ResumePartName, 6> kResumePartNames{{
-    {ResumePart::Personal, "personal", "Personal Data"},
-    {ResumePart::Objective, "objective", "Job Obj./Summary"},
-    {ResumePart::Education, "education", "Education"},
-    {ResumePart::Work, "work", "Work Experience"},
-    {ResumePart::References, "references", "References"},
-    {ResumePart::Whole, "browse", "Browse Resume"},
+    {ResumePart::kPersonal, "personal", "Personal Data"},
+    {ResumePart::kObjective, "objective", "Job Obj./Summary"},
+    {ResumePart::kEducation, "education", "Education"},
+    {ResumePart::kWork, "work", "Work Experience"},
+    {ResumePart::kReferences, "references", "References"},
+    {ResumePart::kWhole, "browse", "Browse Resume"},
 }};
 
 constexpr const ResumePartName& NameOf(ResumePart part) {
@@ -33,7 +33,7 @@ constexpr const ResumePartName& NameOf(ResumePart part) {
 
 constexpr std::optional<ResumePart> ResumePartNamed(std::string_view word) {
   for (const ResumePartName& name : kResumePartNames) {
-    if (name.Word == word) return name.Part;
+    if (name.word == word) return name.part;
   }
   return std::nullopt;
 }

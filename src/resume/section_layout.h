@@ -13,6 +13,7 @@ inline constexpr size_t kReferenceCount = 2;
 inline constexpr size_t kSchoolCount = 2;
 inline constexpr size_t kWorkCount = 4;
 
+// NOLINTBEGIN(readability-identifier-naming): the design's own names
 struct WindowPlace {
   int16_t Top;
   int16_t Left;
@@ -23,6 +24,7 @@ struct WindowPlace {
   // The columns between the two side borders, where a centred line shows whole.
   constexpr int16_t InsideWidth() const { return static_cast<int16_t>(Width - 2); }
 };
+// NOLINTEND(readability-identifier-naming)
 
 inline constexpr std::array<WindowPlace, 1> kPersonalWindows{
     {{5, 10, 10, 40, "Personal Information"}}};

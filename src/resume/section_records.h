@@ -16,6 +16,7 @@
 
 namespace resume {
 
+// NOLINTBEGIN(readability-identifier-naming): the design's own names
 struct PersonalRecord {
   std::string NameLine;
   std::string StreetLine;
@@ -29,7 +30,9 @@ struct PersonalRecord {
   std::string HomeTelephoneLine;
   std::string WorkTelephoneLine;
 };
+// NOLINTEND(readability-identifier-naming)
 
+// NOLINTBEGIN(readability-identifier-naming): the design's own names
 struct ReferenceRecord {
   std::string NameLine;
   std::string AddressLine;
@@ -37,7 +40,9 @@ struct ReferenceRecord {
   std::string State;
   std::string CityLine;
 };
+// NOLINTEND(readability-identifier-naming)
 
+// NOLINTBEGIN(readability-identifier-naming): the design's own names
 struct EducationRecord {
   std::string FirstLine;
   std::string City;
@@ -46,7 +51,9 @@ struct EducationRecord {
   std::string SecondDetailLine;
   std::string CityLine;
 };
+// NOLINTEND(readability-identifier-naming)
 
+// NOLINTBEGIN(readability-identifier-naming): the design's own names
 struct WorkRecord {
   std::string EmployerLine;
   std::string From;
@@ -59,10 +66,13 @@ struct WorkRecord {
   std::string PeriodLine;
   std::string CityLine;
 };
+// NOLINTEND(readability-identifier-naming)
 
+// NOLINTBEGIN(readability-identifier-naming): the design's own names
 struct ObjectiveRecord {
   std::array<std::string, 4> Lines;
 };
+// NOLINTEND(readability-identifier-naming)
 
 // What each field of a record is, in file order, in the words of the README's table; for tools
 // that name a field in a message.
@@ -103,10 +113,10 @@ void JoinDisplayLines(ObjectiveRecord& r);
 // One line of a section window: its row counted from the window's top border (row 0), its text,
 // and the fields it shows (Fields of them from the record's field number First, counting from 0).
 struct ShownLine {
-  int16_t Row;
-  std::string_view Text;
-  size_t First;
-  size_t Fields = 1;
+  int16_t row;
+  std::string_view text;
+  size_t first;
+  size_t fields = 1;
 };
 
 // The lines each window writes, top to bottom; rows not listed stay blank.
@@ -122,11 +132,11 @@ using WorkRecords = std::array<WorkRecord, kWorkCount>;
 
 // Every record the section screens show, created once and kept for the whole run.
 struct SectionRecords {
-  PersonalRecord Personal;
-  ReferenceRecords References;
-  EducationRecords Schools;
-  WorkRecords Work;
-  ObjectiveRecord Objective;
+  PersonalRecord personal;
+  ReferenceRecords references;
+  EducationRecords schools;
+  WorkRecords work;
+  ObjectiveRecord objective;
 };
 
 // Each reader closes every open file, opens its own (error 53 when missing, 75 when unreadable)

@@ -52,22 +52,22 @@ class SectionFilesTest : public ::testing::Test {
  protected:
   void CreateWorkFiles(std::string_view wk1, std::string_view wk2, std::string_view wk3,
                        std::string_view wk4) {
-    directory.Create("resume$.wk1", wk1);
-    directory.Create("resume$.wk2", wk2);
-    directory.Create("resume$.wk3", wk3);
-    directory.Create("resume$.wk4", wk4);
+    directory_.Create("resume$.wk1", wk1);
+    directory_.Create("resume$.wk2", wk2);
+    directory_.Create("resume$.wk3", wk3);
+    directory_.Create("resume$.wk4", wk4);
   }
 
-  testing_support::VirtualFileSystem directory;
-  pc::DosFiles files{directory};
-  SectionRecords records;
+  testing_support::VirtualFileSystem directory_;
+  pc::DosFiles files_{directory_};
+  SectionRecords records_;
 };
 
 TEST_F(SectionFilesTest, PersonalRecordIsTheSameFromQuotedOneLineAndFromSevenLines) {
   for (const std::string_view contents : {kPersonalOneLine, kPersonalSevenLines}) {
-    directory.Create("resume$.per", contents);
-    ReadPersonal(files, records.Personal);
-    const PersonalRecord& r = records.Personal;
+    directory_.Create("resume$.per", contents);
+    ReadPersonal(files_, records_.personal);
+    const PersonalRecord& r = records_.personal;
     EXPECT_EQ(r.NameLine, "Applicant Name");
     EXPECT_EQ(r.StreetLine, "100 Main Street");
     EXPECT_EQ(r.City, "Anytown");
@@ -80,29 +80,29 @@ TEST_F(SectionFilesTest, PersonalRecordIsTheSameFromQuotedOneLineAndFromSevenLin
 }
 
 TEST_F(SectionFilesTest, ReferencesTakeFourFieldsEach) {
-  directory.Create("resume$.ref",
-                   "Ref One Name\n1 First Street\nAnytown\nNY\n"
-                   "Ref Two Name\n2 Second Street\nOthertown\nPA\n");
-  ReadReferences(files, records.References);
-  EXPECT_EQ(records.References[0].NameLine, "Ref One Name");
-  EXPECT_EQ(records.References[0].AddressLine, "1 First Street");
-  EXPECT_EQ(records.References[0].CityLine, "Anytown, NY");
-  EXPECT_EQ(records.References[1].NameLine, "Ref Two Name");
-  EXPECT_EQ(records.References[1].AddressLine, "2 Second Street");
-  EXPECT_EQ(records.References[1].CityLine, "Othertown, PA");
+  directory_.Create("resume$.ref",
+                    "Ref One Name\n1 First Street\nAnytown\nNY\n"
+                    "Ref Two Name\n2 Second Street\nOthertown\nPA\n");
+  ReadReferences(files_, records_.references);
+  EXPECT_EQ(records_.references[0].NameLine, "Ref One Name");
+  EXPECT_EQ(records_.references[0].AddressLine, "1 First Street");
+  EXPECT_EQ(records_.references[0].CityLine, "Anytown, NY");
+  EXPECT_EQ(records_.references[1].NameLine, "Ref Two Name");
+  EXPECT_EQ(records_.references[1].AddressLine, "2 Second Street");
+  EXPECT_EQ(records_.references[1].CityLine, "Othertown, PA");
 }
 
 TEST_F(SectionFilesTest, EducationTakesFiveFieldsPerSchoolAndAQuotedCommaStaysInItsField) {
-  directory.Create("resume$.edu",
-                   "Anytown College,Anytown,NY,Bachelor of Science,1980 to 1984\r\n"
-                   "Anytown High School,Anytown,NY,\"Mathematics, Physics\",1980\r\n");
-  ReadEducation(files, records.Schools);
-  const EducationRecord& college = records.Schools[0];
+  directory_.Create("resume$.edu",
+                    "Anytown College,Anytown,NY,Bachelor of Science,1980 to 1984\r\n"
+                    "Anytown High School,Anytown,NY,\"Mathematics, Physics\",1980\r\n");
+  ReadEducation(files_, records_.schools);
+  const EducationRecord& college = records_.schools[0];
   EXPECT_EQ(college.FirstLine, "Anytown College");
   EXPECT_EQ(college.CityLine, "Anytown, NY");
   EXPECT_EQ(college.FirstDetailLine, "Bachelor of Science");
   EXPECT_EQ(college.SecondDetailLine, "1980 to 1984");
-  const EducationRecord& school = records.Schools[1];
+  const EducationRecord& school = records_.schools[1];
   EXPECT_EQ(school.FirstLine, "Anytown High School");
   EXPECT_EQ(school.FirstDetailLine, "Mathematics, Physics");
   EXPECT_EQ(school.SecondDetailLine, "1980");
@@ -110,8 +110,8 @@ TEST_F(SectionFilesTest, EducationTakesFiveFieldsPerSchoolAndAQuotedCommaStaysIn
 
 TEST_F(SectionFilesTest, WorkRecordJoinsThePeriodAndTheCity) {
   CreateWorkFiles(kWorkOne, WorkRecordText("B"), WorkRecordText("C"), WorkRecordText("D"));
-  ReadWork(files, records.Work);
-  const WorkRecord& first = records.Work[0];
+  ReadWork(files_, records_.work);
+  const WorkRecord& first = records_.work[0];
   EXPECT_EQ(first.EmployerLine, "Example Works Inc.");
   EXPECT_EQ(first.PeriodLine, "1988 to 1992");
   EXPECT_EQ(first.CityLine, "Anytown, NY");
@@ -119,74 +119,74 @@ TEST_F(SectionFilesTest, WorkRecordJoinsThePeriodAndTheCity) {
   EXPECT_EQ(first.DescriptionLines,
             (std::array<std::string, 4>{"Designed order systems", "Led a team of four",
                                         "Wrote the manuals", "Trained the users"}));
-  EXPECT_EQ(records.Work[3].EmployerLine, "D employer");
-  EXPECT_EQ(records.Work[3].PeriodLine, "D from to D to");
-  EXPECT_EQ(records.Work[3].DescriptionLines[3], "D line 4");
-  EXPECT_EQ(files.OpenCount(), 4);  // all four stay open until the next close-all
+  EXPECT_EQ(records_.work[3].EmployerLine, "D employer");
+  EXPECT_EQ(records_.work[3].PeriodLine, "D from to D to");
+  EXPECT_EQ(records_.work[3].DescriptionLines[3], "D line 4");
+  EXPECT_EQ(files_.OpenCount(), 4);  // all four stay open until the next close-all
 }
 
 TEST_F(SectionFilesTest, ObjectiveFileIsFoundWhateverTheCaseOfItsNameOnDisk) {
-  directory.Create("resume$.obj",
-                   "To build systems\r\n\"that last, and\"\r\nthat people\r\nlike to use\r\n");
-  ReadObjective(files, records.Objective);
-  EXPECT_EQ(records.Objective.Lines,
+  directory_.Create("resume$.obj",
+                    "To build systems\r\n\"that last, and\"\r\nthat people\r\nlike to use\r\n");
+  ReadObjective(files_, records_.objective);
+  EXPECT_EQ(records_.objective.Lines,
             (std::array<std::string, 4>{"To build systems", "that last, and", "that people",
                                         "like to use"}));
 }
 
 TEST_F(SectionFilesTest, EmptyFieldsStillGetTheirSeparators) {
-  directory.Create("resume$.per", "Name,,,,,,\n");
-  ReadPersonal(files, records.Personal);
-  EXPECT_EQ(records.Personal.CityLine, ", ");
-  EXPECT_EQ(records.Personal.HomeTelephoneLine, "H. ");
-  EXPECT_EQ(records.Personal.WorkTelephoneLine, "W. ");
+  directory_.Create("resume$.per", "Name,,,,,,\n");
+  ReadPersonal(files_, records_.personal);
+  EXPECT_EQ(records_.personal.CityLine, ", ");
+  EXPECT_EQ(records_.personal.HomeTelephoneLine, "H. ");
+  EXPECT_EQ(records_.personal.WorkTelephoneLine, "W. ");
   CreateWorkFiles("\"\",\"\",,,,,,,,\n", WorkRecordText("B"), WorkRecordText("C"),
                   WorkRecordText("D"));
-  ReadWork(files, records.Work);
-  EXPECT_EQ(records.Work[0].PeriodLine, " to ");
-  EXPECT_EQ(records.Work[0].CityLine, ", ");
+  ReadWork(files_, records_.work);
+  EXPECT_EQ(records_.work[0].PeriodLine, " to ");
+  EXPECT_EQ(records_.work[0].CityLine, ", ");
 }
 
 TEST_F(SectionFilesTest, TheLastOfSeveralCompleteGroupsIsKept) {
-  directory.Create("resume$.per", std::string(kPersonalSevenLines) +
-                                      "Second Name\nStreet 2\nTown 2\nPA\n20002\n1\n2\n");
-  ReadPersonal(files, records.Personal);
-  EXPECT_EQ(records.Personal.NameLine, "Second Name");
-  EXPECT_EQ(records.Personal.CityLine, "Town 2, PA");
-  EXPECT_EQ(records.Personal.WorkTelephoneLine, "W. 2");
+  directory_.Create("resume$.per", std::string(kPersonalSevenLines) +
+                                       "Second Name\nStreet 2\nTown 2\nPA\n20002\n1\n2\n");
+  ReadPersonal(files_, records_.personal);
+  EXPECT_EQ(records_.personal.NameLine, "Second Name");
+  EXPECT_EQ(records_.personal.CityLine, "Town 2, PA");
+  EXPECT_EQ(records_.personal.WorkTelephoneLine, "W. 2");
 }
 
 TEST_F(SectionFilesTest, EndOfFileMarkAfterTheLastLineEndReadsLikeTheFileWithoutIt) {
-  directory.Create("resume$.per", std::string(kPersonalSevenLines) + "\x1a" + "Ignored,,,\n");
-  ReadPersonal(files, records.Personal);
-  EXPECT_EQ(records.Personal.NameLine, "Applicant Name");
-  EXPECT_EQ(records.Personal.WorkTelephoneLine, "W. 555-0199");
+  directory_.Create("resume$.per", std::string(kPersonalSevenLines) + "\x1a" + "Ignored,,,\n");
+  ReadPersonal(files_, records_.personal);
+  EXPECT_EQ(records_.personal.NameLine, "Applicant Name");
+  EXPECT_EQ(records_.personal.WorkTelephoneLine, "W. 555-0199");
 }
 
 TEST_F(SectionFilesTest, AQuotedLineEndReachesTheRecordAsItsTwoBytes) {
-  directory.Create("resume$.ref", "\"Ref One\r\nName\",a,b,c,d,e,f,g\n");
-  ReadReferences(files, records.References);
-  EXPECT_EQ(records.References[0].NameLine, "Ref One\r\nName");
+  directory_.Create("resume$.ref", "\"Ref One\r\nName\",a,b,c,d,e,f,g\n");
+  ReadReferences(files_, records_.references);
+  EXPECT_EQ(records_.references[0].NameLine, "Ref One\r\nName");
 }
 
 // An empty file, or one that begins with the end-of-file mark, holds no pass at all: the record
 // shows as empty rather than as whatever an earlier display left in it.
 TEST_F(SectionFilesTest, AFileWithNoDataShowsAnEmptyRecordNotTheEarlierOne) {
   for (const std::string_view empty : {std::string_view(""), std::string_view("\x1aLeft over\n")}) {
-    directory.Create("resume$.per", kPersonalSevenLines);
-    ReadPersonal(files, records.Personal);
-    directory.Create("resume$.per", empty);
-    ReadPersonal(files, records.Personal);
-    EXPECT_EQ(records.Personal.NameLine, "");
-    EXPECT_EQ(records.Personal.CityLine, ", ");
-    EXPECT_EQ(records.Personal.HomeTelephoneLine, "H. ");
-    EXPECT_EQ(records.Personal.WorkTelephoneLine, "W. ");
+    directory_.Create("resume$.per", kPersonalSevenLines);
+    ReadPersonal(files_, records_.personal);
+    directory_.Create("resume$.per", empty);
+    ReadPersonal(files_, records_.personal);
+    EXPECT_EQ(records_.personal.NameLine, "");
+    EXPECT_EQ(records_.personal.CityLine, ", ");
+    EXPECT_EQ(records_.personal.HomeTelephoneLine, "H. ");
+    EXPECT_EQ(records_.personal.WorkTelephoneLine, "W. ");
   }
   CreateWorkFiles(kWorkOne, WorkRecordText("B"), WorkRecordText("C"), WorkRecordText("D"));
-  ReadWork(files, records.Work);
-  directory.Create("resume$.wk1", "");
-  ReadWork(files, records.Work);
-  for (const WorkRecord& work : records.Work) {
+  ReadWork(files_, records_.work);
+  directory_.Create("resume$.wk1", "");
+  ReadWork(files_, records_.work);
+  for (const WorkRecord& work : records_.work) {
     EXPECT_EQ(work.EmployerLine, "");
     EXPECT_EQ(work.PeriodLine, " to ");
     EXPECT_EQ(work.DescriptionLines[3], "");
@@ -194,11 +194,11 @@ TEST_F(SectionFilesTest, AFileWithNoDataShowsAnEmptyRecordNotTheEarlierOne) {
 }
 
 TEST_F(SectionFilesTest, ReadingClosesWhatWasOpenAndLeavesItsOwnFileOpen) {
-  directory.Create("asc$.dat", "resume text\n");
-  directory.Create("resume$.per", kPersonalSevenLines);
-  files.Open("asc$.dat");
-  ReadPersonal(files, records.Personal);
-  EXPECT_EQ(files.OpenCount(), 1);
+  directory_.Create("asc$.dat", "resume text\n");
+  directory_.Create("resume$.per", kPersonalSevenLines);
+  files_.Open("asc$.dat");
+  ReadPersonal(files_, records_.personal);
+  EXPECT_EQ(files_.OpenCount(), 1);
 }
 
 struct FailureCase {
@@ -214,13 +214,13 @@ void PrintTo(const FailureCase& test_case, std::ostream* out) {
 }
 
 void Personal(pc::DosFiles& files, SectionRecords& r) {
-  ReadPersonal(files, r.Personal);
+  ReadPersonal(files, r.personal);
 }
 void Work(pc::DosFiles& files, SectionRecords& r) {
-  ReadWork(files, r.Work);
+  ReadWork(files, r.work);
 }
 void Objective(pc::DosFiles& files, SectionRecords& r) {
-  ReadObjective(files, r.Objective);
+  ReadObjective(files, r.objective);
 }
 
 class SectionFileFailureTest : public ::testing::TestWithParam<FailureCase> {};
@@ -282,12 +282,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The blank line gives the second pass an empty first field; the pass then fails at its second.
 TEST_F(SectionFilesTest, BlankLineAfterTheLastRecordFailsAtTheSecondFieldOfTheNextPass) {
-  directory.Create("resume$.per", kSevenLines + "\r\n");
-  const Failure failure = FailureOf([&] { ReadPersonal(files, records.Personal); });
+  directory_.Create("resume$.per", kSevenLines + "\r\n");
+  const Failure failure = FailureOf([&] { ReadPersonal(files_, records_.personal); });
   EXPECT_EQ(failure.number, 62);
-  EXPECT_EQ(records.Personal.NameLine, "");
-  EXPECT_EQ(records.Personal.StreetLine, "");
-  EXPECT_EQ(records.Personal.City, "Anytown");  // never reached by the failed pass
+  EXPECT_EQ(records_.personal.NameLine, "");
+  EXPECT_EQ(records_.personal.StreetLine, "");
+  EXPECT_EQ(records_.personal.City, "Anytown");  // never reached by the failed pass
 }
 
 }  // namespace

@@ -191,14 +191,14 @@ class Writer {
       return;
     }
     if (const std::optional<std::string> form = NearerForm(code_point)) {
-      Substitute(code_point, input_offset, SubstitutionKind::NearerForm, *form);
+      Substitute(code_point, input_offset, SubstitutionKind::kNearerForm, *form);
     } else {
-      Substitute(code_point, input_offset, SubstitutionKind::QuestionMark, "?");
+      Substitute(code_point, input_offset, SubstitutionKind::kQuestionMark, "?");
     }
   }
 
   void PutInvalid(size_t input_offset) {
-    Substitute(kReplacementCharacter, input_offset, SubstitutionKind::QuestionMark, "?");
+    Substitute(kReplacementCharacter, input_offset, SubstitutionKind::kQuestionMark, "?");
   }
 
  private:
@@ -259,8 +259,8 @@ bool IsUtf8WithHighBytes(std::string_view bytes) {
 
 Transcoded TranscodeUtf8ToCp437(std::string_view utf8) {
   Transcoded out;
-  out.Text = TranscodeUtf8ToCp437(
-      utf8, [&](const Substitution& substitution) { out.Substitutions.push_back(substitution); });
+  out.text = TranscodeUtf8ToCp437(
+      utf8, [&](const Substitution& substitution) { out.substitutions.push_back(substitution); });
   return out;
 }
 

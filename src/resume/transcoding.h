@@ -15,21 +15,21 @@
 namespace resume {
 
 enum class SubstitutionKind : uint8_t {
-  NearerForm,    // shown by a plain or base form, possibly several characters or none
-  QuestionMark,  // no form at all: shown as "?"
+  kNearerForm,    // shown by a plain or base form, possibly several characters or none
+  kQuestionMark,  // no form at all: shown as "?"
 };
 
 struct Substitution {
-  size_t OutputIndex = 0;  // character index in the code page 437 text where the form begins
-  size_t InputOffset = 0;  // byte offset in the UTF-8 text of the character replaced
-  char32_t CodePoint = 0;  // the character replaced, in composed form
-  SubstitutionKind Kind = SubstitutionKind::NearerForm;
-  std::string Replacement;  // code page 437; empty when the character is simply dropped
+  size_t output_index = 0;  // character index in the code page 437 text where the form begins
+  size_t input_offset = 0;  // byte offset in the UTF-8 text of the character replaced
+  char32_t code_point = 0;  // the character replaced, in composed form
+  SubstitutionKind kind = SubstitutionKind::kNearerForm;
+  std::string replacement;  // code page 437; empty when the character is simply dropped
 };
 
 struct Transcoded {
-  std::string Text;  // code page 437, one byte a character
-  std::vector<Substitution> Substitutions;
+  std::string text;  // code page 437, one byte a character
+  std::vector<Substitution> substitutions;
 };
 
 // The test that decides whether a file is read as UTF-8: the bytes are valid UTF-8 and at least

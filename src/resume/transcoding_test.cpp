@@ -53,33 +53,33 @@ TEST(TranscodingTest, EveryPrintableCodePage437CharacterStandsForItself) {
   for (int byte = 0x20; byte <= 0xFE; ++byte) {
     const Transcoded out =
         TranscodeUtf8ToCp437(Utf8(pc::Cp437ToUnicode(static_cast<uint8_t>(byte))));
-    EXPECT_EQ(out.Text, std::string(1, static_cast<char>(byte))) << "byte " << byte;
-    EXPECT_TRUE(out.Substitutions.empty()) << "byte " << byte;
+    EXPECT_EQ(out.text, std::string(1, static_cast<char>(byte))) << "byte " << byte;
+    EXPECT_TRUE(out.substitutions.empty()) << "byte " << byte;
   }
 }
 
 TEST(TranscodingTest, AsciiControlsPassThroughSoLineEndsAndSeparatorsKeepTheirMeaning) {
   const std::string text = "a,\"b\"\r\n\tc\n\x1a\x07";
   const Transcoded out = TranscodeUtf8ToCp437(text);
-  EXPECT_EQ(out.Text, text);
-  EXPECT_TRUE(out.Substitutions.empty());
+  EXPECT_EQ(out.text, text);
+  EXPECT_TRUE(out.substitutions.empty());
 }
 
 TEST(TranscodingTest, ComposesDecomposedLettersBeforeMapping) {
   // e and a combining acute, A and a combining ring: the letters of code page 437.
   const Transcoded out = TranscodeUtf8ToCp437("Jose\xCC\x81 A\xCC\x8A");
-  EXPECT_EQ(out.Text, "Jos\x82 \x8F");
-  EXPECT_TRUE(out.Substitutions.empty());
+  EXPECT_EQ(out.text, "Jos\x82 \x8F");
+  EXPECT_TRUE(out.substitutions.empty());
 }
 
 TEST(TranscodingTest, DropsALeadingByteOrderMarkButCountsItsBytesInOffsets) {
   const Transcoded out = TranscodeUtf8ToCp437("\xEF\xBB\xBF\xC5\x82\xEF\xBB\xBF");
-  EXPECT_EQ(out.Text, "l");
-  ASSERT_EQ(out.Substitutions.size(), 2u);
-  EXPECT_EQ(out.Substitutions[0].InputOffset, 3u);
+  EXPECT_EQ(out.text, "l");
+  ASSERT_EQ(out.substitutions.size(), 2u);
+  EXPECT_EQ(out.substitutions[0].input_offset, 3u);
   // A byte-order mark inside the text is an invisible format character: dropped, but named.
-  EXPECT_EQ(out.Substitutions[1].CodePoint, U'\uFEFF');
-  EXPECT_EQ(out.Substitutions[1].Replacement, "");
+  EXPECT_EQ(out.substitutions[1].code_point, U'\uFEFF');
+  EXPECT_EQ(out.substitutions[1].replacement, "");
 }
 
 struct FormCase {
@@ -98,88 +98,88 @@ class NearerFormTest : public ::testing::TestWithParam<FormCase> {};
 TEST_P(NearerFormTest, ShowsAMissingCharacterByItsNearestForm) {
   const FormCase& c = GetParam();
   const Transcoded out = TranscodeUtf8ToCp437(c.utf8);
-  EXPECT_EQ(out.Text, c.cp437);
-  ASSERT_EQ(out.Substitutions.size(), 1u);
-  EXPECT_EQ(out.Substitutions[0].Kind, c.kind);
-  EXPECT_EQ(out.Substitutions[0].Replacement, c.cp437);
+  EXPECT_EQ(out.text, c.cp437);
+  ASSERT_EQ(out.substitutions.size(), 1u);
+  EXPECT_EQ(out.substitutions[0].kind, c.kind);
+  EXPECT_EQ(out.substitutions[0].replacement, c.cp437);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NearerFormTest,
     ::testing::Values(
-        FormCase{"EnDash", "\u2013", "-", SubstitutionKind::NearerForm},
-        FormCase{"EmDash", "\u2014", "-", SubstitutionKind::NearerForm},
-        FormCase{"NonBreakingHyphen", "\u2011", "-", SubstitutionKind::NearerForm},
-        FormCase{"LeftSingleQuote", "\u2018", "'", SubstitutionKind::NearerForm},
-        FormCase{"Apostrophe", "\u2019", "'", SubstitutionKind::NearerForm},
-        FormCase{"LowSingleQuote", "\u201A", "'", SubstitutionKind::NearerForm},
-        FormCase{"LeftDoubleQuote", "\u201C", "\"", SubstitutionKind::NearerForm},
-        FormCase{"RightDoubleQuote", "\u201D", "\"", SubstitutionKind::NearerForm},
-        FormCase{"LowDoubleQuote", "\u201E", "\"", SubstitutionKind::NearerForm},
-        FormCase{"Ellipsis", "\u2026", "...", SubstitutionKind::NearerForm},
-        FormCase{"NoBreakSpace", "\u00A0", " ", SubstitutionKind::NearerForm},
-        FormCase{"ThinSpace", "\u2009", " ", SubstitutionKind::NearerForm},
-        FormCase{"Bullet", "\u2022", "\xF9", SubstitutionKind::NearerForm},
-        FormCase{"SoftHyphen", "\u00AD", "", SubstitutionKind::NearerForm},
-        FormCase{"OWithDoubleAcute", "\u0151", "o", SubstitutionKind::NearerForm},
-        FormCase{"CapitalCWithCaron", "\u010C", "C", SubstitutionKind::NearerForm},
-        FormCase{"UWithDiaeresisAndAcute", "\u01D8", "u", SubstitutionKind::NearerForm},
-        FormCase{"DecomposedSWithCaron", "s\u030C", "s", SubstitutionKind::NearerForm},
-        FormCase{"LWithStroke", "\u0142", "l", SubstitutionKind::NearerForm},
-        FormCase{"CapitalLWithStroke", "\u0141", "L", SubstitutionKind::NearerForm},
-        FormCase{"OWithStroke", "\u00F8", "o", SubstitutionKind::NearerForm},
-        FormCase{"CapitalOWithStroke", "\u00D8", "O", SubstitutionKind::NearerForm},
-        FormCase{"DWithStroke", "\u0111", "d", SubstitutionKind::NearerForm},
-        FormCase{"CapitalHWithStroke", "\u0126", "H", SubstitutionKind::NearerForm},
-        FormCase{"DotlessI", "\u0131", "i", SubstitutionKind::NearerForm},
-        FormCase{"Oe", "\u0153", "oe", SubstitutionKind::NearerForm},
-        FormCase{"CapitalOe", "\u0152", "OE", SubstitutionKind::NearerForm},
-        FormCase{"CapitalSharpS", "\u1E9E", "\xE1", SubstitutionKind::NearerForm},
-        FormCase{"Ligature", "\uFB01", "fi", SubstitutionKind::NearerForm},
-        FormCase{"SuperscriptThree", "\u00B3", "3", SubstitutionKind::NearerForm},
-        FormCase{"Emoji", "\U0001F600", "?", SubstitutionKind::QuestionMark},
-        FormCase{"Ideograph", "\u4E2D", "?", SubstitutionKind::QuestionMark},
+        FormCase{"EnDash", "\u2013", "-", SubstitutionKind::kNearerForm},
+        FormCase{"EmDash", "\u2014", "-", SubstitutionKind::kNearerForm},
+        FormCase{"NonBreakingHyphen", "\u2011", "-", SubstitutionKind::kNearerForm},
+        FormCase{"LeftSingleQuote", "\u2018", "'", SubstitutionKind::kNearerForm},
+        FormCase{"Apostrophe", "\u2019", "'", SubstitutionKind::kNearerForm},
+        FormCase{"LowSingleQuote", "\u201A", "'", SubstitutionKind::kNearerForm},
+        FormCase{"LeftDoubleQuote", "\u201C", "\"", SubstitutionKind::kNearerForm},
+        FormCase{"RightDoubleQuote", "\u201D", "\"", SubstitutionKind::kNearerForm},
+        FormCase{"LowDoubleQuote", "\u201E", "\"", SubstitutionKind::kNearerForm},
+        FormCase{"Ellipsis", "\u2026", "...", SubstitutionKind::kNearerForm},
+        FormCase{"NoBreakSpace", "\u00A0", " ", SubstitutionKind::kNearerForm},
+        FormCase{"ThinSpace", "\u2009", " ", SubstitutionKind::kNearerForm},
+        FormCase{"Bullet", "\u2022", "\xF9", SubstitutionKind::kNearerForm},
+        FormCase{"SoftHyphen", "\u00AD", "", SubstitutionKind::kNearerForm},
+        FormCase{"OWithDoubleAcute", "\u0151", "o", SubstitutionKind::kNearerForm},
+        FormCase{"CapitalCWithCaron", "\u010C", "C", SubstitutionKind::kNearerForm},
+        FormCase{"UWithDiaeresisAndAcute", "\u01D8", "u", SubstitutionKind::kNearerForm},
+        FormCase{"DecomposedSWithCaron", "s\u030C", "s", SubstitutionKind::kNearerForm},
+        FormCase{"LWithStroke", "\u0142", "l", SubstitutionKind::kNearerForm},
+        FormCase{"CapitalLWithStroke", "\u0141", "L", SubstitutionKind::kNearerForm},
+        FormCase{"OWithStroke", "\u00F8", "o", SubstitutionKind::kNearerForm},
+        FormCase{"CapitalOWithStroke", "\u00D8", "O", SubstitutionKind::kNearerForm},
+        FormCase{"DWithStroke", "\u0111", "d", SubstitutionKind::kNearerForm},
+        FormCase{"CapitalHWithStroke", "\u0126", "H", SubstitutionKind::kNearerForm},
+        FormCase{"DotlessI", "\u0131", "i", SubstitutionKind::kNearerForm},
+        FormCase{"Oe", "\u0153", "oe", SubstitutionKind::kNearerForm},
+        FormCase{"CapitalOe", "\u0152", "OE", SubstitutionKind::kNearerForm},
+        FormCase{"CapitalSharpS", "\u1E9E", "\xE1", SubstitutionKind::kNearerForm},
+        FormCase{"Ligature", "\uFB01", "fi", SubstitutionKind::kNearerForm},
+        FormCase{"SuperscriptThree", "\u00B3", "3", SubstitutionKind::kNearerForm},
+        FormCase{"Emoji", "\U0001F600", "?", SubstitutionKind::kQuestionMark},
+        FormCase{"Ideograph", "\u4E2D", "?", SubstitutionKind::kQuestionMark},
         // Code page 437 shows these only in place of a line feed, a carriage return and the
         // end-of-file mark; written as those bytes they would break the field or end the data.
-        FormCase{"InverseCircleGlyphOfLineFeed", "\u25D9", "?", SubstitutionKind::QuestionMark},
-        FormCase{"NoteGlyphOfCarriageReturn", "\u266A", "?", SubstitutionKind::QuestionMark},
-        FormCase{"ArrowGlyphOfEndOfFileMark", "\u2192", "?", SubstitutionKind::QuestionMark},
-        FormCase{"InvalidByte", "\xFF", "?", SubstitutionKind::QuestionMark}),
+        FormCase{"InverseCircleGlyphOfLineFeed", "\u25D9", "?", SubstitutionKind::kQuestionMark},
+        FormCase{"NoteGlyphOfCarriageReturn", "\u266A", "?", SubstitutionKind::kQuestionMark},
+        FormCase{"ArrowGlyphOfEndOfFileMark", "\u2192", "?", SubstitutionKind::kQuestionMark},
+        FormCase{"InvalidByte", "\xFF", "?", SubstitutionKind::kQuestionMark}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(TranscodingTest, SharpSStandsForItself) {
   const Transcoded out = TranscodeUtf8ToCp437(
       "Stra\xC3\x9F"
       "e");
-  EXPECT_EQ(out.Text,
+  EXPECT_EQ(out.text,
             "Stra\xE1"
             "e");
-  EXPECT_TRUE(out.Substitutions.empty());
+  EXPECT_TRUE(out.substitutions.empty());
 }
 
 TEST(TranscodingTest, ReportsEachSubstitutionAtItsOutputIndexAndInputOffset) {
   // a (0), en dash (1-3), b (4), ellipsis (5-7), l with stroke (8-9), emoji (10-13), c (14)
   const Transcoded out = TranscodeUtf8ToCp437("a\u2013b\u2026\u0142\U0001F600c");
-  EXPECT_EQ(out.Text, "a-b...l?c");
-  ASSERT_EQ(out.Substitutions.size(), 4u);
+  EXPECT_EQ(out.text, "a-b...l?c");
+  ASSERT_EQ(out.substitutions.size(), 4u);
   const std::vector<std::tuple<size_t, size_t, char32_t>> expected = {
       {1, 1, U'\u2013'}, {3, 5, U'\u2026'}, {6, 8, U'\u0142'}, {7, 10, U'\U0001F600'}};
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(out.Substitutions[i].OutputIndex, std::get<0>(expected[i])) << i;
-    EXPECT_EQ(out.Substitutions[i].InputOffset, std::get<1>(expected[i])) << i;
-    EXPECT_EQ(out.Substitutions[i].CodePoint, std::get<2>(expected[i])) << i;
+    EXPECT_EQ(out.substitutions[i].output_index, std::get<0>(expected[i])) << i;
+    EXPECT_EQ(out.substitutions[i].input_offset, std::get<1>(expected[i])) << i;
+    EXPECT_EQ(out.substitutions[i].code_point, std::get<2>(expected[i])) << i;
   }
-  EXPECT_EQ(out.Substitutions[3].Kind, SubstitutionKind::QuestionMark);
+  EXPECT_EQ(out.substitutions[3].kind, SubstitutionKind::kQuestionMark);
 }
 
 TEST(TranscodingTest, AMarkOnALetterThatCannotHoldItIsDroppedAtTheMarksOffset) {
   // q and a combining tilde: no composed form, so the q stands and the tilde goes.
   const Transcoded out = TranscodeUtf8ToCp437("q\xCC\x83!");
-  EXPECT_EQ(out.Text, "q!");
-  ASSERT_EQ(out.Substitutions.size(), 1u);
-  EXPECT_EQ(out.Substitutions[0].CodePoint, U'\u0303');
-  EXPECT_EQ(out.Substitutions[0].OutputIndex, 1u);
-  EXPECT_EQ(out.Substitutions[0].InputOffset, 0u);  // the letter it was written on
+  EXPECT_EQ(out.text, "q!");
+  ASSERT_EQ(out.substitutions.size(), 1u);
+  EXPECT_EQ(out.substitutions[0].code_point, U'\u0303');
+  EXPECT_EQ(out.substitutions[0].output_index, 1u);
+  EXPECT_EQ(out.substitutions[0].input_offset, 0u);  // the letter it was written on
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using resume::WindowPlace;
 template <typename Record>
 void WriteLines(window::WindowStack& windows, const Record& record) {
   for (const resume::ShownLine& line : resume::ShownLines(record))
-    windows.CenterLine(line.Row, line.Text);
+    windows.CenterLine(line.row, line.text);
 }
 
 void OpenSectionWindow(window::WindowStack& windows, const WindowPlace& place) {
@@ -42,33 +42,33 @@ void ShowCascade(window::WindowStack& windows, console::Console& console,
 }  // namespace
 
 void SectionScreens::ShowPersonal() {
-  resume::ReadPersonal(files_, records_.Personal);
+  resume::ReadPersonal(files_, records_.personal);
   ShowCascade(windows_, console_, resume::kPersonalWindows,
-              [this](size_t) { WriteLines(windows_, records_.Personal); });
+              [this](size_t) { WriteLines(windows_, records_.personal); });
 }
 
 void SectionScreens::ShowObjective() {
-  resume::ReadObjective(files_, records_.Objective);
+  resume::ReadObjective(files_, records_.objective);
   ShowCascade(windows_, console_, resume::kObjectiveWindows,
-              [this](size_t) { WriteLines(windows_, records_.Objective); });
+              [this](size_t) { WriteLines(windows_, records_.objective); });
 }
 
 void SectionScreens::ShowEducation() {
-  resume::ReadEducation(files_, records_.Schools);
+  resume::ReadEducation(files_, records_.schools);
   ShowCascade(windows_, console_, resume::kEducationWindows,
-              [this](size_t i) { WriteLines(windows_, records_.Schools[i]); });
+              [this](size_t i) { WriteLines(windows_, records_.schools[i]); });
 }
 
 void SectionScreens::ShowWork() {
-  resume::ReadWork(files_, records_.Work);
+  resume::ReadWork(files_, records_.work);
   ShowCascade(windows_, console_, resume::kWorkWindows,
-              [this](size_t i) { WriteLines(windows_, records_.Work[i]); });
+              [this](size_t i) { WriteLines(windows_, records_.work[i]); });
 }
 
 void SectionScreens::ShowReferences() {
-  resume::ReadReferences(files_, records_.References);
+  resume::ReadReferences(files_, records_.references);
   ShowCascade(windows_, console_, resume::kReferenceWindows,
-              [this](size_t i) { WriteLines(windows_, records_.References[i]); });
+              [this](size_t i) { WriteLines(windows_, records_.references[i]); });
 }
 
 }  // namespace sections

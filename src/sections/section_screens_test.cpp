@@ -59,33 +59,34 @@ constexpr std::array<std::string_view, 4> kWork = {
 class SectionScreensTest : public ::testing::Test {
  protected:
   SectionScreensTest() {
-    machine.WatchScreen(kColours);
-    machine.files.Create("resume$.per", kPersonal);
-    machine.files.Create("resume$.obj", kObjective);
-    machine.files.Create("resume$.edu", kEducation);
-    machine.files.Create("resume$.ref", kReferences);
-    for (size_t i = 0; i < kWork.size(); ++i) machine.files.Create(resume::kWorkFiles[i], kWork[i]);
-    console::PaintBackground(machine.console);
-    machine.console.SetColor(14, 1);
+    machine_.WatchScreen(kColours);
+    machine_.files.Create("resume$.per", kPersonal);
+    machine_.files.Create("resume$.obj", kObjective);
+    machine_.files.Create("resume$.edu", kEducation);
+    machine_.files.Create("resume$.ref", kReferences);
+    for (size_t i = 0; i < kWork.size(); ++i)
+      machine_.files.Create(resume::kWorkFiles[i], kWork[i]);
+    console::PaintBackground(machine_.console);
+    machine_.console.SetColor(14, 1);
   }
 
   // Every key of the script taken, nothing left over, the stack empty and the backdrop back.
   void ExpectBackdropAndNothingOpen() {
-    EXPECT_SCREEN(BackdropPicture(), ScreenText(machine.pc.video));
-    EXPECT_EQ(machine.windows.WindowDepth(), 0);
-    EXPECT_TRUE(machine.pc.keyboard.Buffer().Empty());
-    EXPECT_EQ(machine.console.Attribute(), 0x5F);
+    EXPECT_SCREEN(BackdropPicture(), ScreenText(machine_.pc.video));
+    EXPECT_EQ(machine_.windows.WindowDepth(), 0);
+    EXPECT_TRUE(machine_.pc.keyboard.Buffer().Empty());
+    EXPECT_EQ(machine_.console.Attribute(), 0x5F);
   }
 
-  testing_support::TestMachine machine;
-  SectionScreens screens{machine.pc.files, machine.windows, machine.console};
-  const std::vector<Snapshot>& seen = machine.keys.Snapshots();
+  testing_support::TestMachine machine_;
+  SectionScreens screens_{machine_.pc.files, machine_.windows, machine_.console};
+  const std::vector<Snapshot>& seen_ = machine_.keys.Snapshots();
 };
 
 TEST_F(SectionScreensTest, PersonalDataIsOneWindowWithSixCentredLines) {
-  machine.Type({kLetter});
-  screens.ShowPersonal();
-  ASSERT_EQ(seen.size(), 1u);
+  machine_.Type({kLetter});
+  screens_.ShowPersonal();
+  ASSERT_EQ(seen_.size(), 1u);
   EXPECT_SCREEN(
       BackdropWithRows(
           5, {"         ╓─Personal Information─────────────────╖",
@@ -98,7 +99,7 @@ TEST_F(SectionScreensTest, PersonalDataIsOneWindowWithSixCentredLines) {
               "         ║              W. 555-0199             ║",
               "         ║                                      ║",
               "   .♦.   ╙─ Quilx / Vitae Works Viewer──────────╜   .♦.       .♦.       .♦."}),
-      seen[0].text);
+      seen_[0].text);
   EXPECT_SCREEN(
       ReplaceRows(
           FilledPicture('m'), 5,
@@ -113,14 +114,14 @@ TEST_F(SectionScreensTest, PersonalDataIsOneWindowWithSixCentredLines) {
            "mmmmmmm  ccccccccccccccccccccccccccccccccccccccccmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
            "mmmmmmm  ccccccccccccccccccccccccccccccccccccccccmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
            "mmmmmmm                                        mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm"}),
-      seen[0].attributes);
+      seen_[0].attributes);
   ExpectBackdropAndNothingOpen();
 }
 
 TEST_F(SectionScreensTest, ObjectiveCaptionEndsWithASpaceAndAnEmptyLineWritesNothing) {
-  machine.Type({kEscapeKey});
-  screens.ShowObjective();
-  ASSERT_EQ(seen.size(), 1u);
+  machine_.Type({kEscapeKey});
+  screens_.ShowObjective();
+  ASSERT_EQ(seen_.size(), 1u);
   EXPECT_SCREEN(
       BackdropWithRows(
           2, {"   ╓─Objective Information ─────────────────────────────────────────────╖♦.",
@@ -130,14 +131,14 @@ TEST_F(SectionScreensTest, ObjectiveCaptionEndsWithASpaceAndAnEmptyLineWritesNot
               "   ║                        are put to good use.                        ║♦.",
               "   ║                                                                    ║",
               "   ╙─ Quilx / Vitae Works Viewer────────────────────────────────────────╜"}),
-      seen[0].text);
+      seen_[0].text);
   ExpectBackdropAndNothingOpen();
 }
 
 TEST_F(SectionScreensTest, EducationCascadesTheSecondSchoolOverTheFirst) {
-  machine.Type({kLetter, kLetter});
-  screens.ShowEducation();
-  ASSERT_EQ(seen.size(), 2u);
+  machine_.Type({kLetter, kLetter});
+  screens_.ShowEducation();
+  ASSERT_EQ(seen_.size(), 2u);
   const std::string first_school = BackdropWithRows(
       2, {
              "   ╓─Education Information 1──────────────╖♦.       .♦.       .♦.       .♦.",
@@ -150,7 +151,7 @@ TEST_F(SectionScreensTest, EducationCascadesTheSecondSchoolOverTheFirst) {
              "   ╙─ Quilx / Vitae Works Viewer──────────╜",
              "                                          .♦.       .♦.       .♦.       .♦.",
          });
-  EXPECT_SCREEN(first_school, seen[0].text);
+  EXPECT_SCREEN(first_school, seen_[0].text);
   // The second window opens over the first, which still shows above it.
   EXPECT_SCREEN(
       ReplaceRows(first_school, 6,
@@ -163,15 +164,15 @@ TEST_F(SectionScreensTest, EducationCascadesTheSecondSchoolOverTheFirst) {
                    "         ║                                      ║",
                    "         ╙─ Quilx / Vitae Works Viewer──────────╜",
                    "   .♦.                                              .♦.       .♦.       .♦."}),
-      seen[1].text);
+      seen_[1].text);
   ExpectBackdropAndNothingOpen();
 }
 
 // An extended key is taken whole, so it counts as one key and leaves nothing behind.
 TEST_F(SectionScreensTest, ReferencesTakeOneKeyEachAndALineOf38FillsTheInterior) {
-  machine.Type({kF1, kDown});
-  screens.ShowReferences();
-  ASSERT_EQ(seen.size(), 2u);
+  machine_.Type({kF1, kDown});
+  screens_.ShowReferences();
+  ASSERT_EQ(seen_.size(), 2u);
   const std::string first_reference = BackdropWithRows(
       2, {
              "   ╓─Reference Information 1──────────────╖♦.       .♦.       .♦.       .♦.",
@@ -182,7 +183,7 @@ TEST_F(SectionScreensTest, ReferencesTakeOneKeyEachAndALineOf38FillsTheInterior)
              "   ║                                      ║",
              "   ╙─ Quilx / Vitae Works Viewer──────────╜",
          });
-  EXPECT_SCREEN(first_reference, seen[0].text);
+  EXPECT_SCREEN(first_reference, seen_[0].text);
   // The second window opens over the first, which still shows above it.
   EXPECT_SCREEN(
       ReplaceRows(first_reference, 4,
@@ -193,14 +194,14 @@ TEST_F(SectionScreensTest, ReferencesTakeOneKeyEachAndALineOf38FillsTheInterior)
                    "   ╙─  ║             Othertown, PA            ║",
                    "       ║                                      ║",
                    "   .♦  ╙─ Quilx / Vitae Works Viewer──────────╜     .♦.       .♦.       .♦."}),
-      seen[1].text);
+      seen_[1].text);
   ExpectBackdropAndNothingOpen();
 }
 
 TEST_F(SectionScreensTest, WorkExperienceNeedsFourKeysAndItsLastWindowEndsOnRow20) {
-  machine.Type({kLetter, kLetter, kLetter, kEscapeKey});
-  screens.ShowWork();
-  ASSERT_EQ(seen.size(), 4u);
+  machine_.Type({kLetter, kLetter, kLetter, kEscapeKey});
+  screens_.ShowWork();
+  ASSERT_EQ(seen_.size(), 4u);
   const std::string first_employer = BackdropWithRows(
       2, {"   ╓─Work Information 1─────────────────────────────────────────────────╖♦.",
           "   ║                                                                    ║",
@@ -215,7 +216,7 @@ TEST_F(SectionScreensTest, WorkExperienceNeedsFourKeysAndItsLastWindowEndsOnRow2
           "   ║                          Wrote the manuals                         ║",
           "   ║                          Trained the users                         ║",
           "   ╙─ Quilx / Vitae Works Viewer────────────────────────────────────────╜♦."});
-  EXPECT_SCREEN(first_employer, seen[0].text);
+  EXPECT_SCREEN(first_employer, seen_[0].text);
   // Each later window opens over the ones before, which still show above it.
   EXPECT_SCREEN(
       ReplaceRows(
@@ -237,7 +238,7 @@ TEST_F(SectionScreensTest, WorkExperienceNeedsFourKeysAndItsLastWindowEndsOnRow2
            "   .♦    ║                         Printed the reports                        ║",
            "         ║                       Kept the operations log                      ║",
            "         ╙─ Quilx / Vitae Works Viewer────────────────────────────────────────╜"}),
-      seen[3].text);
+      seen_[3].text);
   EXPECT_SCREEN(
       ReplaceRows(
           FilledPicture('m'), 2,
@@ -261,23 +262,23 @@ TEST_F(SectionScreensTest, WorkExperienceNeedsFourKeysAndItsLastWindowEndsOnRow2
            "mmmmm    ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccm",
            "mmmmmmm  ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccm",
            "mmmmmmm                                                                      mmm"}),
-      seen[3].attributes);
+      seen_[3].attributes);
   ExpectBackdropAndNothingOpen();
 }
 
 TEST_F(SectionScreensTest, KeysTypedAheadRunThroughTheWholeWorkSection) {
-  for (int i = 0; i < 4; ++i) machine.pc.keyboard.Buffer().Push(kLetter);
-  screens.ShowWork();
-  EXPECT_TRUE(seen.empty());
+  for (int i = 0; i < 4; ++i) machine_.pc.keyboard.Buffer().Push(kLetter);
+  screens_.ShowWork();
+  EXPECT_TRUE(seen_.empty());
   ExpectBackdropAndNothingOpen();
 }
 
 TEST_F(SectionScreensTest, EachDisplayReadsTheFileAfresh) {
-  machine.Type({kLetter, kLetter});
-  screens.ShowPersonal();
-  machine.files.Create("resume$.per", "Another Name\r\n,,,,,\r\n");
-  screens.ShowPersonal();
-  ASSERT_EQ(seen.size(), 2u);
+  machine_.Type({kLetter, kLetter});
+  screens_.ShowPersonal();
+  machine_.files.Create("resume$.per", "Another Name\r\n,,,,,\r\n");
+  screens_.ShowPersonal();
+  ASSERT_EQ(seen_.size(), 2u);
   EXPECT_SCREEN(
       BackdropWithRows(
           5, {"         ╓─Personal Information─────────────────╖",
@@ -290,13 +291,13 @@ TEST_F(SectionScreensTest, EachDisplayReadsTheFileAfresh) {
               "         ║                  W.                  ║",
               "         ║                                      ║",
               "   .♦.   ╙─ Quilx / Vitae Works Viewer──────────╜   .♦.       .♦.       .♦."}),
-      seen[1].text);
+      seen_[1].text);
 }
 
 // A failing read ends the program before anything is drawn: the screen is still the backdrop.
 TEST_F(SectionScreensTest, ABadSectionFileEndsTheProgramBeforeAnyWindowOpens) {
-  machine.files.Remove("resume$.wk3");
-  machine.files.Create("resume$.ref", "Ref One Name\r\n1 First Street\r\n");
+  machine_.files.Remove("resume$.wk3");
+  machine_.files.Create("resume$.ref", "Ref One Name\r\n1 First Street\r\n");
   struct Case {
     void (SectionScreens::*show)();
     int16_t error;
@@ -304,14 +305,14 @@ TEST_F(SectionScreensTest, ABadSectionFileEndsTheProgramBeforeAnyWindowOpens) {
   for (const Case c : {Case{&SectionScreens::ShowWork, pc::kFileNotFound},
                        Case{&SectionScreens::ShowReferences, pc::kInputPastEnd}}) {
     try {
-      (screens.*c.show)();
+      (screens_.*c.show)();
       ADD_FAILURE() << "no run-time error";
     } catch (const pc::RunTimeError& error) {
       EXPECT_EQ(error.Number(), c.error);
     }
-    EXPECT_SCREEN(BackdropPicture(), ScreenText(machine.pc.video));
-    EXPECT_EQ(machine.windows.WindowDepth(), 0);
-    EXPECT_TRUE(seen.empty());
+    EXPECT_SCREEN(BackdropPicture(), ScreenText(machine_.pc.video));
+    EXPECT_EQ(machine_.windows.WindowDepth(), 0);
+    EXPECT_TRUE(seen_.empty());
   }
 }
 

@@ -48,22 +48,22 @@ struct Run {
 Run RunFor(resume::ResumePart part) {
   using resume::ResumePart;
   switch (part) {
-    case ResumePart::Personal:
+    case ResumePart::kPersonal:
       return {resume::kPersonalWindows.size(), "window",
               [](auto& screens, auto&) { screens.ShowPersonal(); }};
-    case ResumePart::Objective:
+    case ResumePart::kObjective:
       return {resume::kObjectiveWindows.size(), "window",
               [](auto& screens, auto&) { screens.ShowObjective(); }};
-    case ResumePart::Education:
+    case ResumePart::kEducation:
       return {resume::kEducationWindows.size(), "window",
               [](auto& screens, auto&) { screens.ShowEducation(); }};
-    case ResumePart::Work:
+    case ResumePart::kWork:
       return {resume::kWorkWindows.size(), "window",
               [](auto& screens, auto&) { screens.ShowWork(); }};
-    case ResumePart::References:
+    case ResumePart::kReferences:
       return {resume::kReferenceWindows.size(), "window",
               [](auto& screens, auto&) { screens.ShowReferences(); }};
-    case ResumePart::Whole:
+    case ResumePart::kWhole:
       break;
   }
   return {static_cast<size_t>(resume::kWholeResumePageCount), "page",
@@ -86,9 +86,9 @@ std::string ShowScreens(pc::FileSystem& directory, resume::ResumePart part,
   browser::ResumeBrowser browser(pc.files, console);
 
   const Run run = RunFor(part);
-  const std::string_view name = resume::NameOf(part).MenuItem;
+  const std::string_view name = resume::NameOf(part).menu_item;
   // The browser turns a page at each wait and leaves after the last; the sections take any key.
-  if (part == resume::ResumePart::Whole) {
+  if (part == resume::ResumePart::kWhole) {
     keys.Add(kPgDn, static_cast<int>(run.screens) - 1);
     keys.Add(kF10);
   } else {

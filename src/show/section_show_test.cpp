@@ -25,7 +25,7 @@ TEST(SectionShow, PrintsTheWindowThePersonalScreenShows) {
                    "Applicant Name\r\n100 Main Street\r\nAnytown\r\nNY\r\n10001\r\n555-0100\r\n"
                    "555-0199\r\n");
   EXPECT_EQ(
-      ShowScreens(directory, resume::ResumePart::Personal),
+      ShowScreens(directory, resume::ResumePart::kPersonal),
       Heading("Personal Data, window 1 of 1") +
           BackdropWithRows(
               5, {"         ╓─Personal Information─────────────────╖",
@@ -45,7 +45,7 @@ TEST(SectionShow, PrintsEveryWindowOfACascade) {
   for (const std::string_view name : resume::kWorkFiles) {
     directory.Create(name, std::string(name) + "\n1988\n1992\nAnytown\nNY\nAnalyst\na\nb\nc\nd\n");
   }
-  const std::string shown = ShowScreens(directory, resume::ResumePart::Work);
+  const std::string shown = ShowScreens(directory, resume::ResumePart::kWork);
   for (int window = 1; window <= 4; ++window) {
     const std::string heading =
         Heading("Work Experience, window " + std::to_string(window) + " of 4");
@@ -69,7 +69,7 @@ TEST(SectionShow, PrintsAllFivePagesOfTheBrowser) {
   testing_support::VirtualFileSystem directory;
   directory.Create("asc$.dat", "APPLICANT NAME\n\nOBJECTIVE\n");
   EXPECT_EQ(
-      ShowScreens(directory, resume::ResumePart::Whole),
+      ShowScreens(directory, resume::ResumePart::kWhole),
       Heading("Browse Resume, page 1 of 5") +
           BrowserScreen(testing_support::kFirstPageHelp, {"APPLICANT NAME", "", "OBJECTIVE"}) +
           Heading("Browse Resume, page 2 of 5") +
@@ -85,10 +85,10 @@ TEST(SectionShow, PrintsAllFivePagesOfTheBrowser) {
 TEST(SectionShow, AScreenThatWouldEndTheViewerSaysWith) {
   testing_support::VirtualFileSystem directory;
   directory.Create("resume$.ref", "Ref One\r\n1 First Street\r\n");
-  EXPECT_EQ(ShowScreens(directory, resume::ResumePart::References),
+  EXPECT_EQ(ShowScreens(directory, resume::ResumePart::kReferences),
             "\nReferences ends the viewer with Error 62: input past end of file in resume$.ref, "
             "line 3\n");
-  EXPECT_EQ(ShowScreens(directory, resume::ResumePart::Whole),
+  EXPECT_EQ(ShowScreens(directory, resume::ResumePart::kWhole),
             "\nBrowse Resume ends the viewer with Error 53: file not found in asc$.dat\n");
 }
 

@@ -26,22 +26,22 @@ class CaptionTest : public ::testing::Test {
   // Top 5, Left 10, Height 10, Width 40: rows 5 to 14, columns 10 to 49.
   void OpenPlainWindow(int16_t top = 5, int16_t left = 10, int16_t height = 10,
                        int16_t width = 40) {
-    windows.OpenWindow(top, left, height, width,
-                       {0x3F, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kNone,
-                        window::WindowGrowth::kAtOnce});
+    windows_.OpenWindow(top, left, height, width,
+                        {0x3F, window::FrameKind::kSingleAcrossDoubleDown,
+                         window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
   }
 
-  testing_support::TestMachine machine;
-  pc::VideoAdapter& video = machine.pc.video;
-  WindowStack& windows = machine.windows;
+  testing_support::TestMachine machine_;
+  pc::VideoAdapter& video_ = machine_.pc.video;
+  WindowStack& windows_ = machine_.windows;
 };
 
 TEST_F(CaptionTest, CaptionsAndLinesStandOnTheirRowsWithTheLabelInTheBottomBorder) {
   OpenPlainWindow();
-  windows.WindowCaption(window::CaptionPlace::kTopLeft, "Left");
-  windows.WindowCaption(window::CaptionPlace::kTopRight, "0123456789");
-  windows.CenterLine(2, "centred line");
-  windows.CenterLine(8, "last");
+  windows_.WindowCaption(window::CaptionPlace::kTopLeft, "Left");
+  windows_.WindowCaption(window::CaptionPlace::kTopRight, "0123456789");
+  windows_.CenterLine(2, "centred line");
+  windows_.CenterLine(8, "last");
   const std::string pad(9, ' ');
   EXPECT_SCREEN(Picture({"", "", "", "", pad + "╓─Left" + Edge(22) + "0123456789─╖",
                          pad + "║                                      ║",
@@ -53,7 +53,7 @@ TEST_F(CaptionTest, CaptionsAndLinesStandOnTheirRowsWithTheLabelInTheBottomBorde
                          pad + "║                                      ║",
                          pad + "║                 last                 ║",
                          pad + "╙─" + std::string(kLabel) + Edge(10) + "╜"}),
-                ScreenText(video));
+                ScreenText(video_));
 }
 
 TEST_F(CaptionTest, EachPositionPlacesTheCaptionAndTheLabelIsAlwaysWritten) {
@@ -89,37 +89,37 @@ TEST_F(CaptionTest, EachPositionPlacesTheCaptionAndTheLabelIsAlwaysWritten) {
 
 TEST_F(CaptionTest, ShortBottomLeftCaptionIsHiddenByTheLabel) {
   OpenPlainWindow();
-  windows.WindowCaption(window::CaptionPlace::kBottomLeft, "hidden caption");
-  EXPECT_EQ(RowText(video, 14, 10, 40), "╙─" + std::string(kLabel) + Edge(10) + "╜");
+  windows_.WindowCaption(window::CaptionPlace::kBottomLeft, "hidden caption");
+  EXPECT_EQ(RowText(video_, 14, 10, 40), "╙─" + std::string(kLabel) + Edge(10) + "╜");
 }
 
 TEST_F(CaptionTest, RightCaptionEndsTwoCellsLeftOfTheCorner) {
   OpenPlainWindow();
-  windows.WindowCaption(window::CaptionPlace::kTopRight, "0123456789");
-  EXPECT_EQ(RowText(video, 5, 37, 13), "─0123456789─╖");  // columns 38 to 47, edge 48, corner 49
-  windows.WindowCaption(window::CaptionPlace::kTopLeft, "abc");
-  EXPECT_EQ(RowText(video, 5, 10, 5), "╓─abc");  // from column 12, after corner and one edge
+  windows_.WindowCaption(window::CaptionPlace::kTopRight, "0123456789");
+  EXPECT_EQ(RowText(video_, 5, 37, 13), "─0123456789─╖");  // columns 38 to 47, edge 48, corner 49
+  windows_.WindowCaption(window::CaptionPlace::kTopLeft, "abc");
+  EXPECT_EQ(RowText(video_, 5, 10, 5), "╓─abc");  // from column 12, after corner and one edge
 }
 
 TEST_F(CaptionTest, CenterLineSpanEndsOnePastTheBorderUnlikeACentredCaption) {
   OpenPlainWindow(2, 4, 13, 70);
   const std::string text = "twenty characters!!!";
-  windows.CenterLine(3, text);  // screen row 5
-  windows.WindowCaption(window::CaptionPlace::kTopCentre, text);
-  EXPECT_EQ(RowText(video, 5, 29, 20), text);
-  EXPECT_EQ(video.CharAt(5, 28), ' ');
-  EXPECT_EQ(RowText(video, 2, 28, 20), text);
-  EXPECT_EQ(RowText(video, 2, 27, 1), "─");
+  windows_.CenterLine(3, text);  // screen row 5
+  windows_.WindowCaption(window::CaptionPlace::kTopCentre, text);
+  EXPECT_EQ(RowText(video_, 5, 29, 20), text);
+  EXPECT_EQ(video_.CharAt(5, 28), ' ');
+  EXPECT_EQ(RowText(video_, 2, 28, 20), text);
+  EXPECT_EQ(RowText(video_, 2, 27, 1), "─");
 }
 
 TEST_F(CaptionTest, CenterLineWritesOnlyItsOwnCellsEvenOnTheBorders) {
   OpenPlainWindow();
-  windows.CenterLine(0, "top");
-  windows.CenterLine(9, "bottom");
-  windows.CenterLine(4, "");
-  EXPECT_EQ(RowText(video, 5, 27, 7), "──top──");       // columns 29 to 31
-  EXPECT_EQ(RowText(video, 14, 25, 10), "──bottom──");  // columns 27 to 32
-  EXPECT_EQ(RowText(video, 9, 10, 40), "║" + std::string(38, ' ') + "║");
+  windows_.CenterLine(0, "top");
+  windows_.CenterLine(9, "bottom");
+  windows_.CenterLine(4, "");
+  EXPECT_EQ(RowText(video_, 5, 27, 7), "──top──");       // columns 29 to 31
+  EXPECT_EQ(RowText(video_, 14, 25, 10), "──bottom──");  // columns 27 to 32
+  EXPECT_EQ(RowText(video_, 9, 10, 40), "║" + std::string(38, ' ') + "║");
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ using testing_support::ScreenText;
 
 class FrameTest : public ::testing::Test {
  protected:
-  testing_support::TestMachine machine;
-  pc::VideoAdapter& video = machine.pc.video;
+  testing_support::TestMachine machine_;
+  pc::VideoAdapter& video_ = machine_.pc.video;
 };
 
 TEST_F(FrameTest, EachStyleDrawsItsEightBorderCharactersAroundABlankInterior) {
@@ -44,28 +44,28 @@ TEST_F(FrameTest, EachStyleDrawsItsEightBorderCharactersAroundABlankInterior) {
 }
 
 TEST_F(FrameTest, SmallestFrameSurroundsOneBlankCell) {
-  FillWithDots(video);
-  DrawFrame(video, 10, 20, 3, 3, 0x1E, window::FrameKind::kDouble);
-  EXPECT_EQ(RowText(video, 9, 19, 5), ".....");
-  EXPECT_EQ(RowText(video, 10, 19, 5), ".╔═╗.");
-  EXPECT_EQ(RowText(video, 11, 19, 5), ".║ ║.");
-  EXPECT_EQ(RowText(video, 12, 19, 5), ".╚═╝.");
-  EXPECT_EQ(RowText(video, 13, 19, 5), ".....");
-  EXPECT_EQ(video.AttrAt(11, 21), 0x1E);
-  EXPECT_EQ(video.AttrAt(11, 23), 0x07);
+  FillWithDots(video_);
+  DrawFrame(video_, 10, 20, 3, 3, 0x1E, window::FrameKind::kDouble);
+  EXPECT_EQ(RowText(video_, 9, 19, 5), ".....");
+  EXPECT_EQ(RowText(video_, 10, 19, 5), ".╔═╗.");
+  EXPECT_EQ(RowText(video_, 11, 19, 5), ".║ ║.");
+  EXPECT_EQ(RowText(video_, 12, 19, 5), ".╚═╝.");
+  EXPECT_EQ(RowText(video_, 13, 19, 5), ".....");
+  EXPECT_EQ(video_.AttrAt(11, 21), 0x1E);
+  EXPECT_EQ(video_.AttrAt(11, 23), 0x07);
 }
 
 TEST_F(FrameTest, TwoRowsOrTwoColumnsOrFewerDrawNothingWhateverTheStyle) {
-  FillWithDots(video);
-  const std::string before = ScreenText(video);
+  FillWithDots(video_);
+  const std::string before = ScreenText(video_);
   for (const int16_t style : {0, 1, 3, 5, 9}) {
-    DrawFrame(video, 5, 5, 2, 20, 0x3F, static_cast<window::FrameKind>(style));
-    DrawFrame(video, 5, 5, 20, 2, 0x3F, static_cast<window::FrameKind>(style));
-    DrawFrame(video, 5, 5, 0, 0, 0x3F, static_cast<window::FrameKind>(style));
-    DrawFrame(video, 5, 5, -3, 10, 0x3F, static_cast<window::FrameKind>(style));
+    DrawFrame(video_, 5, 5, 2, 20, 0x3F, static_cast<window::FrameKind>(style));
+    DrawFrame(video_, 5, 5, 20, 2, 0x3F, static_cast<window::FrameKind>(style));
+    DrawFrame(video_, 5, 5, 0, 0, 0x3F, static_cast<window::FrameKind>(style));
+    DrawFrame(video_, 5, 5, -3, 10, 0x3F, static_cast<window::FrameKind>(style));
   }
-  EXPECT_EQ(ScreenText(video), before);
-  EXPECT_EQ(video.PortReads(), 0u);
+  EXPECT_EQ(ScreenText(video_), before);
+  EXPECT_EQ(video_.PortReads(), 0u);
 }
 
 TEST_F(FrameTest, StylesOutsideOneToFiveBlankTheWholeRectangle) {

@@ -68,18 +68,21 @@ enum class CaptionPlace : int16_t {
 };
 
 // How a window looks: its attribute, border, shadow and opening.
+// NOLINTBEGIN(readability-identifier-naming): the design's own names
 struct WindowLook {
   int16_t Attr = 0;
   FrameKind FrameStyle = FrameKind::kBlank;
   ShadowSide Shadow = ShadowSide::kNone;
   WindowGrowth Explode = WindowGrowth::kAtOnce;
 };
+// NOLINTEND(readability-identifier-naming)
 
 // A box of the given border whose inside is blank; a box without an inside draws nothing.
 void DrawFrame(pc::VideoAdapter& video, int16_t top, int16_t left, int16_t height, int16_t width,
                int16_t attr, FrameKind frame);
 
 // A rectangle of the screen: top row, left column, and a size that counts both border lines.
+// NOLINTBEGIN(readability-identifier-naming): the design's own names
 struct Rectangle {
   int16_t Top = 0;
   int16_t Left = 0;
@@ -88,6 +91,7 @@ struct Rectangle {
 
   bool operator==(const Rectangle&) const = default;
 };
+// NOLINTEND(readability-identifier-naming)
 
 // The frames of a window growing from its centre, its own frame last: rows grow by one line at
 // each end per step, columns by up to four on each side. A window without rows cannot grow and
@@ -105,6 +109,7 @@ class GrowthAnimation {
   bool done_;
 };
 
+// NOLINTBEGIN(readability-identifier-naming): the design's own names
 struct WindowRecord {
   int16_t Top = 0;
   int16_t Left = 0;
@@ -114,6 +119,7 @@ struct WindowRecord {
   FrameKind FrameStyle = FrameKind::kBlank;
   ShadowSide Shadow = ShadowSide::kNone;
 };
+// NOLINTEND(readability-identifier-naming)
 
 class WindowStack {
  public:

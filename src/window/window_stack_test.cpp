@@ -65,20 +65,20 @@ TEST(GrowthAnimation, WindowWithoutRowsGivesItsOwnFrameOnceInsteadOfDividingByZe
 class WindowStackTest : public ::testing::Test {
  protected:
   std::string Attributes() const {
-    return AttributePicture(video, {{0x07, '.'}, {kWindowAttr, 'w'}, {0x00, 's'}});
+    return AttributePicture(video_, {{0x07, '.'}, {kWindowAttr, 'w'}, {0x00, 's'}});
   }
 
-  testing_support::TestMachine machine;
-  pc::VideoAdapter& video = machine.pc.video;
-  console::Console& console = machine.console;
-  WindowStack& windows = machine.windows;
+  testing_support::TestMachine machine_;
+  pc::VideoAdapter& video_ = machine_.pc.video;
+  console::Console& console_ = machine_.console;
+  WindowStack& windows_ = machine_.windows;
 };
 
 TEST_F(WindowStackTest, RightShadowBlanksItsStripAndRowButNotTheCornersOutsideTheWindow) {
-  FillWithDots(video);
-  windows.OpenWindow(3, 5, 4, 10,
-                     {kWindowAttr, window::FrameKind::kSingle, window::ShadowSide::kRight,
-                      window::WindowGrowth::kFromCentre});
+  FillWithDots(video_);
+  windows_.OpenWindow(3, 5, 4, 10,
+                      {kWindowAttr, window::FrameKind::kSingle, window::ShadowSide::kRight,
+                       window::WindowGrowth::kFromCentre});
   const std::string dots(80, '.');
   EXPECT_SCREEN(ReplaceRows(FilledPicture('.'), 3,
                             {
@@ -88,7 +88,7 @@ TEST_F(WindowStackTest, RightShadowBlanksItsStripAndRowButNotTheCornersOutsideTh
                                 "....└────────┘  " + dots.substr(16),
                                 "......          " + dots.substr(16),
                             }),
-                ScreenText(video));
+                ScreenText(video_));
   EXPECT_SCREEN(ReplaceRows(FilledPicture('.'), 3,
                             {
                                 "....wwwwwwwwww" + dots.substr(14),
@@ -101,63 +101,64 @@ TEST_F(WindowStackTest, RightShadowBlanksItsStripAndRowButNotTheCornersOutsideTh
 }
 
 TEST_F(WindowStackTest, LeftShadowSavesAndRestoresFromTwoColumnsLeftToOneRowBelow) {
-  FillWithDots(video);
+  FillWithDots(video_);
   // Left 3 puts the shadow in columns 1 and 2; the saved area is rows 4 to 10, columns 1 to 22.
-  windows.OpenWindow(4, 3, 6, 20,
-                     {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
-                      window::ShadowSide::kLeft, window::WindowGrowth::kFromCentre});
-  EXPECT_EQ(RowText(video, 5, 1, 3), "  ║");
-  EXPECT_EQ(RowText(video, 4, 1, 3), "..╓");  // the corner left of the top border is kept
-  EXPECT_EQ(RowText(video, 10, 1, 23), std::string(20, ' ') + "...");
+  windows_.OpenWindow(4, 3, 6, 20,
+                      {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                       window::ShadowSide::kLeft, window::WindowGrowth::kFromCentre});
+  EXPECT_EQ(RowText(video_, 5, 1, 3), "  ║");
+  EXPECT_EQ(RowText(video_, 4, 1, 3), "..╓");  // the corner left of the top border is kept
+  EXPECT_EQ(RowText(video_, 10, 1, 23), std::string(20, ' ') + "...");
   for (const auto& [row, column] : {std::pair{4, 1}, {10, 22}, {4, 22}, {10, 1}}) {
-    video.SetCell(row, column, '*', 0x4E);  // corners of the saved area
+    video_.SetCell(row, column, '*', 0x4E);  // corners of the saved area
   }
-  video.SetCell(3, 1, '*', 0x4E);  // and cells just outside it
-  video.SetCell(11, 22, '*', 0x4E);
-  video.SetCell(4, 23, '*', 0x4E);
-  windows.CloseWindow();
-  EXPECT_EQ(RowText(video, 4, 1, 23), std::string(22, '.') + "*");
-  EXPECT_EQ(RowText(video, 10, 1, 22), std::string(22, '.'));
-  EXPECT_EQ(video.CharAt(3, 1), '*');
-  EXPECT_EQ(video.CharAt(11, 22), '*');
+  video_.SetCell(3, 1, '*', 0x4E);  // and cells just outside it
+  video_.SetCell(11, 22, '*', 0x4E);
+  video_.SetCell(4, 23, '*', 0x4E);
+  windows_.CloseWindow();
+  EXPECT_EQ(RowText(video_, 4, 1, 23), std::string(22, '.') + "*");
+  EXPECT_EQ(RowText(video_, 10, 1, 22), std::string(22, '.'));
+  EXPECT_EQ(video_.CharAt(3, 1), '*');
+  EXPECT_EQ(video_.CharAt(11, 22), '*');
 }
 
 TEST_F(WindowStackTest, ThreeWindowsClosedInReverseGiveBackEachScreenExactly) {
-  FillWithDots(video);
-  QPRINT(video, 8, 12, "under every window", 0x4E);
+  FillWithDots(video_);
+  QPRINT(video_, 8, 12, "under every window", 0x4E);
   std::vector<std::vector<uint8_t>> before;
-  before.push_back(PageBytes(video));
-  windows.OpenWindow(3, 5, 10, 30,
-                     {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
-                      window::ShadowSide::kLeft, window::WindowGrowth::kFromCentre});
-  before.push_back(PageBytes(video));
-  windows.OpenWindow(6, 20, 8, 40,
-                     {0x1E, window::FrameKind::kDouble, window::ShadowSide::kRight,
-                      window::WindowGrowth::kFromCentre});
-  before.push_back(PageBytes(video));
-  windows.OpenWindow(
+  before.push_back(PageBytes(video_));
+  windows_.OpenWindow(3, 5, 10, 30,
+                      {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                       window::ShadowSide::kLeft, window::WindowGrowth::kFromCentre});
+  before.push_back(PageBytes(video_));
+  windows_.OpenWindow(6, 20, 8, 40,
+                      {0x1E, window::FrameKind::kDouble, window::ShadowSide::kRight,
+                       window::WindowGrowth::kFromCentre});
+  before.push_back(PageBytes(video_));
+  windows_.OpenWindow(
       10, 10, 12, 50,
       {0x70, window::FrameKind::kBlank, window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
-  EXPECT_EQ(windows.WindowDepth(), 3);
+  EXPECT_EQ(windows_.WindowDepth(), 3);
   for (int depth = 2; depth >= 0; --depth) {
-    windows.CloseWindow();
-    EXPECT_EQ(windows.WindowDepth(), depth);
-    EXPECT_EQ(PageBytes(video), before[static_cast<size_t>(depth)]) << "after closing to " << depth;
+    windows_.CloseWindow();
+    EXPECT_EQ(windows_.WindowDepth(), depth);
+    EXPECT_EQ(PageBytes(video_), before[static_cast<size_t>(depth)])
+        << "after closing to " << depth;
   }
 }
 
 TEST_F(WindowStackTest, FourWorkWindowsLieOneAfterAnotherInTheSaveBuffer) {
   for (int16_t i = 0; i < 4; ++i) {
-    windows.OpenWindow(static_cast<int16_t>(3 + i), static_cast<int16_t>(5 + i), 13, 70,
-                       {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
-                        window::ShadowSide::kLeft, window::WindowGrowth::kFromCentre});
+    windows_.OpenWindow(static_cast<int16_t>(3 + i), static_cast<int16_t>(5 + i), 13, 70,
+                        {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                         window::ShadowSide::kLeft, window::WindowGrowth::kFromCentre});
   }
-  EXPECT_EQ(windows.SaveOffset(1), 0);
-  EXPECT_EQ(windows.SaveOffset(2), 2017);
-  EXPECT_EQ(windows.SaveOffset(3), 4034);
-  EXPECT_EQ(windows.SaveOffset(4), 6051);
-  EXPECT_EQ(windows.SaveOffset(5), 8068);
-  const WindowRecord& top = windows.Current();
+  EXPECT_EQ(windows_.SaveOffset(1), 0);
+  EXPECT_EQ(windows_.SaveOffset(2), 2017);
+  EXPECT_EQ(windows_.SaveOffset(3), 4034);
+  EXPECT_EQ(windows_.SaveOffset(4), 6051);
+  EXPECT_EQ(windows_.SaveOffset(5), 8068);
+  const WindowRecord& top = windows_.Current();
   EXPECT_EQ(top.Top, 6);
   EXPECT_EQ(top.Left, 8);
   EXPECT_EQ(top.Height, 13);
@@ -168,100 +169,100 @@ TEST_F(WindowStackTest, FourWorkWindowsLieOneAfterAnotherInTheSaveBuffer) {
 }
 
 TEST_F(WindowStackTest, RightShadowReservesTwiceItsCellsPlusOne) {
-  windows.OpenWindow(5, 20, 9, 35,
-                     {kWindowAttr, window::FrameKind::kDouble, window::ShadowSide::kRight,
-                      window::WindowGrowth::kFromCentre});
-  EXPECT_EQ(windows.SaveOffset(2), 741);  // 2 x 10 x 37 + 1
+  windows_.OpenWindow(5, 20, 9, 35,
+                      {kWindowAttr, window::FrameKind::kDouble, window::ShadowSide::kRight,
+                       window::WindowGrowth::kFromCentre});
+  EXPECT_EQ(windows_.SaveOffset(2), 741);  // 2 x 10 x 37 + 1
 }
 
 TEST_F(WindowStackTest, ClosingWithNoWindowOpenSaysSoThroughTheConsole) {
-  console.SetColor(14, 1);
-  console.PlaceCursor(7, 3, false);
-  windows.CloseWindow();
-  EXPECT_EQ(RowText(video, 7, 1, 22), "  NO WINDOW TO REMOVE ");
-  EXPECT_EQ(video.AttrAt(7, 3), 0x1E);
-  EXPECT_EQ(console.CursorRow(), 8);
-  EXPECT_EQ(console.CursorColumn(), 1);
-  EXPECT_EQ(windows.WindowDepth(), 0);
-  EXPECT_EQ(video.PortReads(), 0u);  // the message does not go through the video primitives
+  console_.SetColor(14, 1);
+  console_.PlaceCursor(7, 3, false);
+  windows_.CloseWindow();
+  EXPECT_EQ(RowText(video_, 7, 1, 22), "  NO WINDOW TO REMOVE ");
+  EXPECT_EQ(video_.AttrAt(7, 3), 0x1E);
+  EXPECT_EQ(console_.CursorRow(), 8);
+  EXPECT_EQ(console_.CursorColumn(), 1);
+  EXPECT_EQ(windows_.WindowDepth(), 0);
+  EXPECT_EQ(video_.PortReads(), 0u);  // the message does not go through the video primitives
 
-  windows.OpenWindow(2, 2, 5, 5,
-                     {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
-                      window::ShadowSide::kNone, window::WindowGrowth::kFromCentre});
-  EXPECT_EQ(windows.WindowDepth(), 1);
-  EXPECT_EQ(windows.SaveOffset(1), 0);
-  EXPECT_EQ(windows.SaveOffset(2), 51);
+  windows_.OpenWindow(2, 2, 5, 5,
+                      {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                       window::ShadowSide::kNone, window::WindowGrowth::kFromCentre});
+  EXPECT_EQ(windows_.WindowDepth(), 1);
+  EXPECT_EQ(windows_.SaveOffset(1), 0);
+  EXPECT_EQ(windows_.SaveOffset(2), 51);
 }
 
 TEST_F(WindowStackTest, AThirtiethWindowEndsTheProgramWithASubscriptError) {
   for (int i = 0; i < 29; ++i)
-    windows.OpenWindow(1, 1, 3, 3,
-                       {kWindowAttr, window::FrameKind::kSingle, window::ShadowSide::kNone,
-                        window::WindowGrowth::kAtOnce});
-  EXPECT_EQ(windows.WindowDepth(), 29);
+    windows_.OpenWindow(1, 1, 3, 3,
+                        {kWindowAttr, window::FrameKind::kSingle, window::ShadowSide::kNone,
+                         window::WindowGrowth::kAtOnce});
+  EXPECT_EQ(windows_.WindowDepth(), 29);
   try {
-    windows.OpenWindow(1, 1, 3, 3,
-                       {kWindowAttr, window::FrameKind::kSingle, window::ShadowSide::kNone,
-                        window::WindowGrowth::kAtOnce});
+    windows_.OpenWindow(1, 1, 3, 3,
+                        {kWindowAttr, window::FrameKind::kSingle, window::ShadowSide::kNone,
+                         window::WindowGrowth::kAtOnce});
     FAIL() << "a 30th window opened";
   } catch (const pc::RunTimeError& error) {
     EXPECT_EQ(error.Number(), pc::kSubscriptOutOfRange);
   }
-  EXPECT_EQ(windows.WindowDepth(), 29);
-  for (int i = 0; i < 29; ++i) windows.CloseWindow();
-  EXPECT_EQ(windows.WindowDepth(), 0);
+  EXPECT_EQ(windows_.WindowDepth(), 29);
+  for (int i = 0; i < 29; ++i) windows_.CloseWindow();
+  EXPECT_EQ(windows_.WindowDepth(), 0);
 }
 
 TEST_F(WindowStackTest, AWindowWhoseImageWouldRunPastTheSaveBufferEndsTheProgram) {
   // Two full screens reserve 2 x 4,001 cells; the third image would start past index 8000.
-  windows.OpenWindow(1, 1, 25, 80,
-                     {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
-                      window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
-  windows.OpenWindow(1, 1, 25, 80,
-                     {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
-                      window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
-  EXPECT_EQ(windows.SaveOffset(3), 8002);
-  const uint64_t reads = video.PortReads();
+  windows_.OpenWindow(1, 1, 25, 80,
+                      {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                       window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
+  windows_.OpenWindow(1, 1, 25, 80,
+                      {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                       window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
+  EXPECT_EQ(windows_.SaveOffset(3), 8002);
+  const uint64_t reads = video_.PortReads();
   try {
-    windows.OpenWindow(1, 1, 3, 3,
-                       {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
-                        window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
+    windows_.OpenWindow(1, 1, 3, 3,
+                        {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                         window::ShadowSide::kNone, window::WindowGrowth::kAtOnce});
     FAIL() << "the save buffer overran";
   } catch (const pc::RunTimeError& error) {
     EXPECT_EQ(error.Number(), pc::kSubscriptOutOfRange);
   }
-  EXPECT_EQ(video.PortReads(), reads);
-  EXPECT_EQ(windows.WindowDepth(), 2);
+  EXPECT_EQ(video_.PortReads(), reads);
+  EXPECT_EQ(windows_.WindowDepth(), 2);
 }
 
 TEST_F(WindowStackTest, AnImageEndingExactlyAtTheLastIndexStillFits) {
-  windows.OpenWindow(
+  windows_.OpenWindow(
       1, 1, 25, 80,
       {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown, window::ShadowSide::kNone,
        window::WindowGrowth::kAtOnce});  // the next image starts at 4,001
   // 50 rows by 80 columns from 4,001 end at index 8,000, the last cell of the buffer.
-  windows.OpenWindow(1, 1, 50, 80,
-                     {kWindowAttr, window::FrameKind::kBlank, window::ShadowSide::kNone,
-                      window::WindowGrowth::kAtOnce});
-  EXPECT_EQ(windows.WindowDepth(), 2);
-  windows.CloseWindow();
-  windows.CloseWindow();
-  EXPECT_EQ(windows.WindowDepth(), 0);
+  windows_.OpenWindow(1, 1, 50, 80,
+                      {kWindowAttr, window::FrameKind::kBlank, window::ShadowSide::kNone,
+                       window::WindowGrowth::kAtOnce});
+  EXPECT_EQ(windows_.WindowDepth(), 2);
+  windows_.CloseWindow();
+  windows_.CloseWindow();
+  EXPECT_EQ(windows_.WindowDepth(), 0);
 }
 
 TEST_F(WindowStackTest, ZeroOrNegativeHeightWithExplodeDrawsOnceAndDoesNotDivideByZero) {
-  FillWithDots(video);
-  const std::vector<uint8_t> before = PageBytes(video);
-  windows.OpenWindow(5, 10, 0, 40,
-                     {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
-                      window::ShadowSide::kNone, window::WindowGrowth::kFromCentre});
-  windows.OpenWindow(5, 10, -4, 40,
-                     {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
-                      window::ShadowSide::kNone, window::WindowGrowth::kFromCentre});
-  EXPECT_EQ(PageBytes(video), before);  // too small for a frame
-  windows.CloseWindow();
-  windows.CloseWindow();
-  EXPECT_EQ(PageBytes(video), before);
+  FillWithDots(video_);
+  const std::vector<uint8_t> before = PageBytes(video_);
+  windows_.OpenWindow(5, 10, 0, 40,
+                      {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                       window::ShadowSide::kNone, window::WindowGrowth::kFromCentre});
+  windows_.OpenWindow(5, 10, -4, 40,
+                      {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                       window::ShadowSide::kNone, window::WindowGrowth::kFromCentre});
+  EXPECT_EQ(PageBytes(video_), before);  // too small for a frame
+  windows_.CloseWindow();
+  windows_.CloseWindow();
+  EXPECT_EQ(PageBytes(video_), before);
 }
 
 // The frames handed to the display while a window opens: the beam allows one cell per visible
@@ -269,15 +270,15 @@ TEST_F(WindowStackTest, ZeroOrNegativeHeightWithExplodeDrawsOnceAndDoesNotDivide
 class WindowPacingTest : public WindowStackTest {
  protected:
   const std::vector<testing_support::RecordingDisplay::Frame>& Frames() const {
-    return machine.display.Frames();
+    return machine_.display.Frames();
   }
 
   void OpenOverBackdrop(int16_t explode) {
-    QFILL(video, 1, 1, 25, 80, '.', 0x07);
-    machine.display.Forget();
-    windows.OpenWindow(2, 4, 18, 74,
-                       {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
-                        window::ShadowSide::kLeft, static_cast<window::WindowGrowth>(explode)});
+    QFILL(video_, 1, 1, 25, 80, '.', 0x07);
+    machine_.display.Forget();
+    windows_.OpenWindow(2, 4, 18, 74,
+                        {kWindowAttr, window::FrameKind::kSingleAcrossDoubleDown,
+                         window::ShadowSide::kLeft, static_cast<window::WindowGrowth>(explode)});
   }
 
   static uint8_t AttrIn(const testing_support::RecordingDisplay::Frame& frame, int row,

@@ -230,12 +230,12 @@ class ReplacementEndToEnd : public ::testing::Test {
   }
 
   pid_t StartSlowImport(std::string_view json, const fs::path& site) {
-    return Start(ImporterCommand({Data(json), "-o", site.string(), "--force"}), kSlowRenames);
+    return Start(ImporterCommand({Data(json), "-o", site.string(), "--force"}), k_slow_renames_);
   }
 
-  const std::vector<std::string> kSlowRenames = {"LD_PRELOAD=" CAREER_SLOW_RENAME,
-                                                 "CAREER_TEST_RENAME_DELAY_US=20000",
-                                                 "ASAN_OPTIONS=verify_asan_link_order=0"};
+  const std::vector<std::string> k_slow_renames_ = {"LD_PRELOAD=" CAREER_SLOW_RENAME,
+                                                    "CAREER_TEST_RENAME_DELAY_US=20000",
+                                                    "ASAN_OPTIONS=verify_asan_link_order=0"};
   TemporaryDirectory scratch_;
   FileSet old_;
   FileSet new_;

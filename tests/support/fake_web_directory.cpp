@@ -11,7 +11,7 @@ void MakeFakeWebDirectory(const std::filesystem::path& directory) {
   std::filesystem::create_directory(directory);
   std::ofstream(directory / publish::kPageTemplate, std::ios::binary) << kFakePageTemplate;
   for (const publish::WebFile& file : publish::kWebFiles)
-    std::ofstream(directory / file.Name, std::ios::binary) << "the bytes of " << file.Name << "\n";
+    std::ofstream(directory / file.name, std::ios::binary) << "the bytes of " << file.name << "\n";
 }
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+// NOLINTBEGIN(readability-identifier-naming): the C library's own names
 extern "C" int rename(const char* from, const char* to) {
   using Rename = int (*)(const char*, const char*);
   static const auto real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
@@ -13,3 +14,4 @@ extern "C" int rename(const char* from, const char* to) {
     usleep(static_cast<useconds_t>(std::atoi(delay)));
   return real(from, to);
 }
+// NOLINTEND(readability-identifier-naming)
