@@ -6,34 +6,18 @@ Chromium through WebDriver, and driven by keys to the four work windows.
     scripts/take-web-screenshot.py [BUILD_DIR]      (default: build; docs/images/web-page.png)
 
 Needs what the browser tests need: scripts/install-dependencies.sh --tests."""
-import functools
-import http.server
 import os
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'"
-
-
-class PolicyHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm"}
-
-    def end_headers(self):
-        self.send_header("Content-Security-Policy", POLICY)
-        super().end_headers()
-
-    def log_message(self, *args):
-        pass
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+from site_harness import SiteServer, start_chromium  # noqa: E402
 
 
 def wait_for_key_wait(browser):
@@ -54,18 +38,11 @@ def main():
         site = os.path.join(scratch, "site")
         subprocess.run([publisher, os.path.join(ROOT, "examples", "sample"), "-o", site],
                        check=True)
-        server = http.server.ThreadingHTTPServer(
-            ("127.0.0.1", 0), functools.partial(PolicyHandler, directory=site))
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        options = webdriver.ChromeOptions()
-        for flag in ("--headless", "--disable-gpu", "--no-first-run", "--window-size=900,560",
-                     "--force-device-scale-factor=1", f"--user-data-dir={scratch}/profile"):
-            options.add_argument(flag)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        server = SiteServer(site)
+        browser = start_chromium(None, "/usr/bin/chromedriver", os.path.join(scratch, "profile"),
+                                 window_size="900,560")
         try:
-            browser.get(f"http://127.0.0.1:{server.server_address[1]}/")
+            browser.get(server.url)
             wait_for_key_wait(browser)
             # The start-up notice, View Resume Sections, Work Experience, then three windows more.
             for key in [" ", Keys.ENTER, Keys.DOWN, Keys.DOWN, Keys.DOWN, Keys.ENTER,
@@ -75,8 +52,7 @@ def main():
             browser.save_screenshot(os.path.join(ROOT, "docs", "images", "web-page.png"))
         finally:
             browser.quit()
-            server.shutdown()
-            server.server_close()
+            server.stop()
 
 
 if __name__ == "__main__":

@@ -14,9 +14,7 @@ peer's page shows.
 """
 import argparse
 import base64
-import functools
 import gzip
-import http.server
 import json
 import os
 import platform
@@ -25,16 +23,17 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.parse
 
 from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 
 import terminal_capture
 
-POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.abspath(__file__)))), "tests", "web"))
+from site_harness import POLICY, SiteServer, start_chromium  # noqa: E402
+
 # The terminal draws its colours through style elements of its own making, which the policy
 # above refuses (the screen stays black): the peer is served with the one relaxation it needs,
 # and once under the policy itself (peer-strict/) to count what is refused.
@@ -110,37 +109,9 @@ def make_pages(root):
         return {name: len(data) for name, data in screens.items()}, json.load(package)["version"]
 
 
-class PolicyHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript",
-                      ".json": "application/json", ".css": "text/css"}
-
-    def end_headers(self):
-        relaxed = self.path.startswith("/peer/")
-        self.send_header("Content-Security-Policy", PEER_POLICY if relaxed else POLICY)
-        self.send_header("Cache-Control", "no-cache")
-        super().end_headers()
-
-    def log_message(self, *args):
-        pass
-
-
-class Server:
-    def __init__(self, root):
-        handler = functools.partial(PolicyHandler, directory=root)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
-        self.thread.join()
-
-
-# ----------------------------------------------------------------------------------------
-# The browser
+def policy_for(path):
+    """The terminal page gets the one relaxation it cannot start without."""
+    return PEER_POLICY if path.startswith("/peer/") else POLICY
 
 
 class Browser:
@@ -148,18 +119,7 @@ class Browser:
 
     def __init__(self, scratch):
         self.profile = tempfile.mkdtemp(prefix="profile-", dir=scratch)
-        options = webdriver.ChromeOptions()
-        options.binary_location = ARGS.chromium
-        for flag in ("--headless", "--disable-gpu", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", f"--user-data-dir={self.profile}",
-                     "--window-size=1000,800", "--force-device-scale-factor=1"):
-            options.add_argument(flag)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.service = Service(executable_path=ARGS.chromedriver)
-        self.driver = webdriver.Chrome(service=self.service, options=options)
+        self.driver = start_chromium(ARGS.chromium, ARGS.chromedriver, self.profile)
         self.cdp("Page.enable")
         self.cdp("Page.addScriptToEvaluateOnNewDocument", source=INSTRUMENT)
         self.cdp("Network.enable")
@@ -203,7 +163,7 @@ class Browser:
 
     def processes(self):
         """Chromium's processes: pid -> (kind, CPU seconds, private bytes)."""
-        root = self.service.process.pid
+        root = self.driver.service.process.pid
         children = {}
         for entry in os.listdir("/proc"):
             if entry.isdigit():
@@ -531,7 +491,7 @@ def run():
     os.makedirs(root)
     try:
         screen_bytes, xterm_version = make_pages(root)
-        server = Server(root)
+        server = SiteServer(root, policy_for)
         loads, idle_seconds, keys = (1, 2.0, 4) if ARGS.smoke else (ARGS.loads, ARGS.idle_seconds,
                                                                     ARGS.keys)
         try:

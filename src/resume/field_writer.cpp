@@ -44,7 +44,7 @@ FieldChanges AppendField(std::string& file, std::string_view field, DoubleQuotes
   } else {
     file += held;
   }
-  file += kLineEnd;
+  file += kDosLineEnd;
   return changes;
 }
 
@@ -56,7 +56,7 @@ std::string FieldFile(std::span<const std::string> fields, DoubleQuotes quotes) 
 
 void AppendTextLine(std::string& file, std::string_view line) {
   for (const char c : line) file.push_back(c == '\r' || c == '\n' || c == kEndOfFileMark ? ' ' : c);
-  file += kLineEnd;
+  file += kDosLineEnd;
 }
 
 }  // namespace resume

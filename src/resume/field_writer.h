@@ -13,7 +13,7 @@
 
 namespace resume {
 
-inline constexpr std::string_view kLineEnd = "\r\n";
+inline constexpr std::string_view kDosLineEnd = "\r\n";
 // A field longer than this is cut by the reader, so it is cut before it is written.
 inline constexpr size_t kMaxWrittenFieldLength = 255;
 

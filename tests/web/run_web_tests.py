@@ -11,8 +11,6 @@ TEST names a test class or method as unittest takes it (Screens, Keys.test_burst
 """
 import argparse
 import functools
-import html
-import http.server
 import io
 import json
 import os
@@ -20,18 +18,16 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 
 from PIL import Image
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys as WebKeys
 
-POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'"
+from site_harness import POLICY, SiteServer, assemble_site, start_chromium
+
 COLUMNS, ROWS = 80, 25
 GLYPH_WIDTH, GLYPH_HEIGHT = 9, 16
 PAGE_DEADLINE = 20.0
@@ -111,37 +107,6 @@ class Reference:
 # The site and its server
 
 
-def fill_template(template, title, resume_text, script, wasm):
-    escaped = html.escape(resume_text, quote=False)
-    return (template.replace("{{TITLE}}", html.escape(title, quote=False))
-            .replace("{{RESUME_TEXT}}", escaped).replace("{{SCRIPT}}", script)
-            .replace("{{WASM}}", wasm))
-
-
-def assemble_site(sample, site):
-    """The site as the publisher writes it, for a sample already in code page 437 with DOS line
-    ends: the browser files, the page filled in, the manifest and the files."""
-    os.makedirs(site, exist_ok=True)
-    for name in ("career-reader.js", "career-reader.wasm", "career-reader.css", "vga-9x16.png",
-                 "font-LICENSE.txt"):
-        shutil.copy(os.path.join(ARGS.web_dir, name), site)
-    names = sorted(os.listdir(sample))
-    for name in names:
-        shutil.copy(os.path.join(sample, name), site)
-    whole = next((name for name in names if name.lower() == "asc$.dat"), None)
-    text = ""
-    if whole:
-        with open(os.path.join(sample, whole), "rb") as data:
-            text = data.read().decode("cp437").replace("\r\n", "\n")
-    with open(os.path.join(ARGS.web_dir, "index.html"), encoding="utf-8") as template:
-        page = fill_template(template.read(), "Resume", text, "career-reader.js",
-                             "career-reader.wasm")
-    with open(os.path.join(site, "index.html"), "w", encoding="utf-8") as out:
-        out.write(page)
-    with open(os.path.join(site, "resume.json"), "w", encoding="utf-8") as out:
-        json.dump({"files": names}, out)
-
-
 def publisher():
     return ARGS.publisher if ARGS.publisher and os.access(ARGS.publisher, os.X_OK) else None
 
@@ -153,54 +118,11 @@ def make_site(sample, site):
         subprocess.run([publisher(), sample, "-o", site], check=True, capture_output=True,
                        timeout=60)
     else:
-        assemble_site(sample, site)
-
-
-class PolicyHandler(http.server.SimpleHTTPRequestHandler):
-    """Serves the site under the page's policy; every answer revalidated."""
-
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript",
-                      ".json": "application/json", ".css": "text/css"}
-
-    def end_headers(self):
-        self.send_header("Content-Security-Policy", POLICY)
-        self.send_header("Cache-Control", "no-cache")
-        super().end_headers()
-
-    def log_message(self, *args):
-        pass
-
-
-class SiteServer:
-    def __init__(self, site):
-        handler = functools.partial(PolicyHandler, directory=site)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
-        self.thread.join()
+        assemble_site(ARGS.web_dir, sample, site)
 
 
 # ----------------------------------------------------------------------------------------
 # The browser
-
-
-def start_browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = ARGS.chromium
-    for flag in ("--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", f"--user-data-dir={profile}",
-                 "--window-size=1000,800", "--force-device-scale-factor=1"):
-        options.add_argument(flag)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(service=Service(executable_path=ARGS.chromedriver), options=options)
 
 
 class PageTest(unittest.TestCase):
@@ -215,7 +137,8 @@ class PageTest(unittest.TestCase):
         cls.site = os.path.join(cls.scratch, "site")
         cls.make_site()
         cls.server = SiteServer(cls.site)
-        cls.browser = start_browser(os.path.join(cls.scratch, "profile"))
+        cls.browser = start_chromium(ARGS.chromium, ARGS.chromedriver,
+                                     os.path.join(cls.scratch, "profile"))
 
     @classmethod
     def make_site(cls):
