@@ -287,12 +287,20 @@
   // page as a missing resume file is.
   Module.onAbort = (what) => showProblem('Career Reader cannot start: ' + what);
   Module.locateFile = (path) => (path.endsWith('.wasm') ? wasmName : path);
+  // The resume's files and the font load while the .wasm does, not after it: waiting for the
+  // program before asking for them made the first frame wait on a chain of round trips.
+  // The outcome is taken at once so a failure is said, never left an unhandled rejection.
+  const siteLoaded = loadSite().then(() => true, (error) => {
+    showProblem(error.message);
+    return false;
+  });
   Module.preRun = [() => {
     addRunDependency('career-site');
-    loadSite().then(() => {
+    siteLoaded.then((loaded) => {
+      if (!loaded) return;
       startPage();
       state = 'running';
       removeRunDependency('career-site');
-    }, (error) => showProblem(error.message));
+    });
   }];
 })();
