@@ -48,10 +48,12 @@ ctest --test-dir "$build" -L unit --output-on-failure -j "$jobs"
 
 for variant in test sanitize; do
   build="$root/build-$variant"
-  sanitize=OFF bench=ON type=Release
-  [[ "$variant" == sanitize ]] && sanitize=ON bench=OFF type=RelWithDebInfo
+  sanitize=OFF bench=ON type=Release web=ON
+  # The browser program is the same WebAssembly whatever the host build, so it is built and
+  # tested once, beside the Release build.
+  [[ "$variant" == sanitize ]] && sanitize=ON bench=OFF type=RelWithDebInfo web=OFF
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DCAREER_WERROR=ON \
-    -DCAREER_SANITIZE="$sanitize" -DCAREER_BENCH="$bench" >/dev/null
+    -DCAREER_SANITIZE="$sanitize" -DCAREER_BENCH="$bench" -DCAREER_WEB="$web" >/dev/null
   cmake --build "$build" -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
