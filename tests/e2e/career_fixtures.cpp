@@ -18,6 +18,15 @@ namespace e2e {
 bool ScreenShows(const Screen& screen, std::string_view text) {
   return screen.Text().find(text) != std::string::npos;
 }
+
+bool Colourless(const Screen& screen) {
+  for (int row = 1; row <= screen.Rows(); ++row)
+    for (int column = 1; column <= screen.Columns(); ++column)
+      if (screen.At(row, column).foreground != kDefaultColour ||
+          screen.At(row, column).background != kDefaultColour)
+        return false;
+  return true;
+}
 namespace {
 
 size_t Utf8SequenceLength(unsigned char lead) {

@@ -45,6 +45,9 @@ Completed RunToCompletion(const std::string& program, const std::vector<std::str
 // Whether the screen's text holds `text` anywhere.
 bool ScreenShows(const Screen& screen, std::string_view text);
 
+// Whether no cell has a colour of its own: every foreground and background the terminal's.
+bool Colourless(const Screen& screen);
+
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TemporaryDirectory {
  public:

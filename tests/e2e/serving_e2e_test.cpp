@@ -79,15 +79,6 @@ std::optional<pid_t> ProgramWithMark(const std::string& mark) {
   return std::nullopt;
 }
 
-bool Colourless(const Screen& screen) {
-  for (int row = 1; row <= screen.Rows(); ++row)
-    for (int column = 1; column <= screen.Columns(); ++column)
-      if (screen.At(row, column).foreground != kDefaultColour ||
-          screen.At(row, column).background != kDefaultColour)
-        return false;
-  return true;
-}
-
 constexpr std::string_view kCtrlC = "\x03";
 constexpr std::string_view kCtrlBackslash = "\x1c";
 

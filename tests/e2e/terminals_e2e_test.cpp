@@ -53,15 +53,6 @@ struct TerminalKind {
   bool colours;
 };
 
-bool Colourless(const Screen& screen) {
-  for (int row = 1; row <= screen.Rows(); ++row)
-    for (int column = 1; column <= screen.Columns(); ++column)
-      if (screen.At(row, column).foreground != kDefaultColour ||
-          screen.At(row, column).background != kDefaultColour)
-        return false;
-  return true;
-}
-
 void PrintTo(const TerminalKind& kind, std::ostream* out) {
   *out << kind.name;
 }
