@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <nlohmann/json.hpp>
 
 #include "host/current_directory.h"
 #include "host/written_files.h"

@@ -2,7 +2,7 @@
 // JSON path, so every warning and error can name the value it is about.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

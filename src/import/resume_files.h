@@ -2,7 +2,7 @@
 // windows show, the settings file and the whole resume for the browser.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
