@@ -153,8 +153,9 @@ ImportStatus Import(const ImportRequest& request, const Verifier& verify, Messag
   Diagnostics diagnostics;
   std::vector<ResumeFile> files;
   try {
-    files =
-        BuildResumeFiles(ParseJsonResume(ReadInput(request.input)), request.options, diagnostics);
+    // The input's bytes go once they are parsed: the document keeps what is read of them.
+    const JsonDocument document = ParseJsonResume(ReadInput(request.input));
+    files = BuildResumeFiles(document, request.options, diagnostics);
   } catch (const InputError& error) {
     messages.Line(InputErrorLine(input, error));
     return ImportStatus::kNothingWritten;
@@ -166,7 +167,7 @@ ImportStatus Import(const ImportRequest& request, const Verifier& verify, Messag
     for (const std::string& done : FinishStoppedImports(request.directory))
       messages.Line(std::string(kProgram) + ": " + done);
     const std::vector<NewFile> placed = Place(files, request.directory, request.force);
-    for (const Warning& warning : ShownWarnings(diagnostics.Warnings()))
+    for (const Warning& warning : diagnostics.Shown())
       messages.Line(input + ": warning: " + (warning.path.empty() ? "" : warning.path + ": ") +
                     warning.message);
     // An interrupt waits until the files are in place or cleaned up, so an interrupted run

@@ -1,8 +1,11 @@
-// The JSON Resume input: parsed with nlohmann-json, then read through nodes that know their own
-// JSON path, so every warning and error can name the value it is about.
+// The JSON Resume input: parsed into a compact document that keeps only what an import reads,
+// then read through nodes that know their own JSON path, so every warning and error can name
+// the value it is about.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,12 +14,49 @@ namespace import_resume {
 
 class Diagnostics;
 
-// A text value of the input, in UTF-8, with the path it came from.
+// A text value of the input, in UTF-8, with the path it came from. The text lies in the
+// document it was read from.
 struct Text {
   std::string path;
-  std::string value;
+  std::string_view value;
 
   bool Empty() const { return value.empty(); }
+};
+
+// The members of a JSON document an import can read, under the names JSON Resume gives them,
+// at any depth; members of other names are not kept (only that they were there), nor what lies
+// deeper than any part of the schema. Strings and numbers are kept as text (a number as it is
+// printed), all of them in one buffer, so the document takes about as much memory as the
+// values it keeps.
+class JsonDocument {
+ public:
+  enum class Type : uint8_t { kNull, kBoolean, kNumber, kString, kArray, kObject };
+
+  struct Value {
+    Type type = Type::kNull;
+    uint8_t key = 0;       // the member's name (kNames), or kNoKey for an array's element
+    bool filled = false;   // an array or object that holds any value in the input, kept or not
+    uint32_t first = 0;    // where its text starts, or its first kept value
+    uint32_t size = 0;     // its text's length, or how many of its values are kept
+  };
+
+  const Value& Root() const { return root_; }
+  const Value& Child(const Value& container, size_t index) const {
+    return values_[container.first + index];
+  }
+  std::string_view TextOf(const Value& value) const {
+    return std::string_view(text_).substr(value.first, value.size);
+  }
+
+  // The key of a name an import reads (kNames); other names are not kept.
+  static bool KeyOf(std::string_view name, uint8_t& key);
+
+ private:
+  friend class DocumentBuilder;
+
+  Value root_;
+  std::deque<Value> values_;  // in pieces, so that growing never copies what is there
+  std::string text_;
 };
 
 // One object of the input. Absent and null values read as empty; a value of another type than
@@ -24,9 +64,12 @@ struct Text {
 // diagnostics.
 class Node {
  public:
-  Node(const nlohmann::json& value, std::string path, Diagnostics& diagnostics);
+  Node(const JsonDocument& document, const JsonDocument::Value& value, std::string path,
+       Diagnostics& diagnostics);
 
   const std::string& Path() const { return path_; }
+  // Its place in the array it was read from (Objects).
+  uint32_t Index() const { return index_; }
   // A string member; a number is taken as it is written (postal codes often are numbers), with a
   // warning naming its path.
   Text String(std::string_view key) const;
@@ -38,20 +81,25 @@ class Node {
   bool HasContent(std::string_view key) const;
 
  private:
-  const nlohmann::json* Member(std::string_view key) const;
+  const JsonDocument::Value* Member(std::string_view key) const;
   std::string MemberPath(std::string_view key) const;
+  // The member's elements, or none where it is absent; a member that is not an array is an
+  // InputError.
+  const JsonDocument::Value* Array(std::string_view key) const;
 
-  Text TextOf(const nlohmann::json& value, std::string path) const;
+  Text TextOf(const JsonDocument::Value& value, std::string path) const;
 
-  const nlohmann::json* value_;
+  const JsonDocument* document_;
+  const JsonDocument::Value* value_;
   std::string path_;
   Diagnostics* diagnostics_;
+  uint32_t index_ = 0;
 };
 
 // Parses the input; a syntax error is an InputError with its line and column, and a document
 // that is not a JSON Resume object (not an object, or holding none of the schema's sections)
 // is one too. A number beyond the range of a double is no error: it is kept as the text it is
 // written as, so it matters only where a value is read.
-nlohmann::json ParseJsonResume(std::string_view bytes);
+JsonDocument ParseJsonResume(std::string_view bytes);
 
 }  // namespace import_resume

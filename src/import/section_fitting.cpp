@@ -63,10 +63,12 @@ Fields PersonalFields(const Node& basics, TextForms& forms) {
   constexpr std::string_view kPlace = "the personal window";
   Diagnostics& warnings = forms.Warnings();
   const Node location = basics.Object("location");
-  Text address = location.String("address");
+  const Text written = location.String("address");
   // The schema writes an address of several lines with line ends; one line shows them all.
-  for (size_t at = 0; (at = address.value.find('\n', at)) != std::string::npos;)
-    address.value.replace(at, 1, ", ");
+  std::string one_line(written.value);
+  for (size_t at = 0; (at = one_line.find('\n', at)) != std::string::npos;)
+    one_line.replace(at, 1, ", ");
+  const Text address{written.path, one_line};
   std::string city = forms.Cp437(location.String("city"));
   Text region = location.String("region");
   if (region.Empty()) region = location.String("countryCode");
@@ -396,16 +398,16 @@ std::string SettingsFile() {
   return resume::FieldFile(fields);
 }
 
-std::vector<ResumeFile> BuildResumeFiles(const nlohmann::json& document,
+std::vector<ResumeFile> BuildResumeFiles(const JsonDocument& document,
                                          const ImportOptions& options, Diagnostics& diagnostics) {
   TextForms forms(diagnostics, options);
-  const Node resume(document, "", diagnostics);
+  const Node resume(document, document.Root(), "", diagnostics);
   const Node basics = resume.Object("basics");
-  std::vector<std::string> left_out;
+  LeftOut left_out;
   std::string whole;
   for (const std::string& line : WholeResumeLines(resume, forms, left_out))
     resume::AppendTextLine(whole, line);
-  forms.LeftOutOfWholeResume(left_out);
+  forms.LeftOutOfWholeResume(std::move(left_out));
   std::vector<ResumeFile> files;
   forms.ForFields(true);
   files.push_back({resume::kPersonalFile, resume::FieldFile(PersonalFields(basics, forms))});

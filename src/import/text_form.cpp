@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <tuple>
 #include <unordered_set>
 
@@ -109,19 +110,35 @@ std::string TextForms::Cp437(const Text& text) {
   return CollapseSpaces(cp437);
 }
 
-void TextForms::LeftOutOfWholeResume(const std::vector<std::string>& paths) {
-  left_out_.clear();
-  left_out_.insert(paths.begin(), paths.end());
+void LeftOut::AddEntries(const std::string& list, const std::vector<uint32_t>& indices) {
+  std::vector<uint32_t>& entries = entries_[list];
+  entries.insert(entries.end(), indices.begin(), indices.end());
+  std::sort(entries.begin(), entries.end());
+}
+
+bool LeftOut::Holds(std::string_view path) const {
+  for (size_t end = 0; end <= path.size(); ++end) {
+    if (end < path.size() && path[end] != '.' && path[end] != '[') continue;
+    const std::string_view within = path.substr(0, end);
+    if (paths_.contains(std::string(within))) return true;
+    // "work[12]": entry 12 of the list "work".
+    const size_t open = within.rfind('[');
+    if (!within.ends_with(']') || open == std::string_view::npos) continue;
+    const auto list = entries_.find(std::string(within.substr(0, open)));
+    if (list == entries_.end()) continue;
+    uint32_t index = 0;
+    const std::string_view digits = within.substr(open + 1, within.size() - open - 2);
+    const auto [after, error] = std::from_chars(digits.begin(), digits.end(), index);
+    if (error == std::errc() && after == digits.end() &&
+        std::binary_search(list->second.begin(), list->second.end(), index))
+      return true;
+  }
+  return false;
 }
 
 std::string TextForms::WholeResumeNote(std::string_view path) const {
-  // The path itself or any value it lies within: "work[3]" holds "work[3].highlights[0]".
-  for (size_t end = 0; end <= path.size(); ++end) {
-    if (end < path.size() && path[end] != '.' && path[end] != '[') continue;
-    if (left_out_.contains(std::string(path.substr(0, end))))
-      return " (and asc$.dat has no room for it either)";
-  }
-  return " (it is in asc$.dat)";
+  return left_out_.Holds(path) ? " (and asc$.dat has no room for it either)"
+                               : " (it is in asc$.dat)";
 }
 
 std::string TextForms::Fitted(const Text& text, size_t width, std::string_view place) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -25,6 +27,21 @@ struct ImportOptions {
   bool months = false;  // "Apr 2019" instead of "2019"
 };
 
+// What the whole-resume file had no room for: values by JSON path, and of a long list the
+// entries by their index (a list of a hundred thousand entries is not a hundred thousand paths).
+class LeftOut {
+ public:
+  void Add(std::string path) { paths_.insert(std::move(path)); }
+  void AddEntries(const std::string& list, const std::vector<uint32_t>& indices);
+  // Whether the value at `path` is left out: the path itself or any value it lies within,
+  // "work[3]" holding "work[3].highlights[0]".
+  bool Holds(std::string_view path) const;
+
+ private:
+  std::unordered_set<std::string> paths_;
+  std::unordered_map<std::string, std::vector<uint32_t>> entries_;  // each sorted
+};
+
 class TextForms {
  public:
   TextForms(Diagnostics& diagnostics, const ImportOptions& options)
@@ -37,7 +54,7 @@ class TextForms {
 
   // What the whole-resume file had no room for, by JSON path; then the note for a warning about
   // something left out of a window: whether asc$.dat holds it.
-  void LeftOutOfWholeResume(const std::vector<std::string>& paths);
+  void LeftOutOfWholeResume(LeftOut left_out) { left_out_ = std::move(left_out); }
   std::string WholeResumeNote(std::string_view path) const;
   const ImportOptions& Options() const { return options_; }
 
@@ -59,7 +76,7 @@ class TextForms {
   Diagnostics& diagnostics_;
   const ImportOptions& options_;
   bool for_fields_ = false;
-  std::unordered_set<std::string> left_out_;
+  LeftOut left_out_;
 };
 
 // JSON text quoted in a message, with what a terminal would act on written out; the printed line
