@@ -67,24 +67,12 @@ const Value& EmptyObject() {
   return kEmpty;
 }
 
-// Line and column (counted in characters) of a byte offset.
-std::pair<int, int> LineAndColumn(std::string_view bytes, size_t offset) {
-  int line = 1;
-  int column = 1;
-  for (size_t at = 0; at < offset && at < bytes.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(bytes[at]);
-    if (byte == '\n') {
-      ++line;
-      column = 1;
-    } else if ((byte & 0xC0) != 0x80) {
-      ++column;
-    }
-  }
-  return {line, column};
-}
-
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+bool InNumber(char c) {
+  return IsDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
 // The length of the JSON number at the start of `text` (0 where none begins there).
@@ -118,41 +106,129 @@ bool BeyondADouble(std::string_view number) {
   return !std::isfinite(std::strtod(written.c_str(), nullptr));
 }
 
-// nlohmann-json stops at a number no double holds, wherever it stands. Each such number is
-// read as if it stood in quotes, so the document parses and the number is the text it is
-// written as: these are the places in the input where a quote is put in, in order.
-std::vector<size_t> QuotesForHugeNumbers(std::string_view bytes) {
-  std::vector<size_t> quotes;
-  bool in_string = false;
-  for (size_t at = 0; at < bytes.size(); ++at) {
-    const char c = bytes[at];
-    if (in_string) {
-      if (c == '\\') {
-        ++at;
-      } else if (c == '"') {
-        in_string = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      in_string = true;
-      continue;
-    }
-    if (c != '-' && !IsDigit(c)) continue;
-    const size_t length = NumberLength(bytes.substr(at));
-    if (length == 0) continue;
-    if (BeyondADouble(bytes.substr(at, length))) {
-      quotes.push_back(at);
-      quotes.push_back(at + length);
-    }
-    at += length - 1;
-  }
-  return quotes;
-}
+// Line and column (the column counted in characters) of a place in the input.
+struct Place {
+  int line = 1;
+  int column = 1;
+};
 
-// The input as the parser reads it: its bytes with the quotes put in, made as they are read,
-// so the input is never copied.
-class QuotingIterator {
+// The input as the parser reads it, taken from its source a piece at a time, so the whole of
+// it is never held. nlohmann-json stops at a number no double holds, wherever it stands: each
+// such number is given to the parser in quotes, so the document parses and the number is the
+// text it is written as. The places of the last characters given are kept, so a parse error
+// is placed in the input as it is written.
+class InputStream {
+ public:
+  explicit InputStream(const ReadSome& read) : read_(read) {}
+
+  bool AtEnd() {
+    if (quotes_due_ > 0) return false;
+    return !Available(1);
+  }
+  char Current() {
+    if (!checked_) Check();
+    return quote_next_ ? '"' : buffer_[at_];
+  }
+  void Advance() {
+    if (!checked_) Check();
+    given_[given_count_++ % given_.size()] = place_;
+    if (quote_next_) {
+      quote_next_ = false;
+      --quotes_due_;
+      if (quotes_due_ > 0 && number_left_ == 0) quote_next_ = true;
+      return;
+    }
+    Consume();
+    if (number_left_ > 0 && --number_left_ == 0 && quotes_due_ > 0) quote_next_ = true;
+    checked_ = false;
+  }
+
+  // Reads what the parser left, so an input past the bound is refused as that, whatever it
+  // holds (the parser stops at a syntax error, and takes a NUL byte for the end).
+  void ReadToTheEnd() {
+    while (!ended_) {
+      buffer_.resize(kPiece);
+      at_ = 0;
+      ended_ = read_(buffer_.data(), kPiece) == 0;
+    }
+  }
+
+  // Where the `index`-th character the parser was given stands in the input.
+  Place PlaceOf(size_t index) const {
+    if (index >= given_count_ || given_count_ - index > given_.size()) return place_;
+    return given_[index % given_.size()];
+  }
+
+ private:
+  // Whether `count` bytes are there from the current one, reading more where they are not.
+  bool Available(size_t count) {
+    while (buffer_.size() - at_ < count && !ended_) {
+      buffer_.erase(0, at_);
+      at_ = 0;
+      const size_t had = buffer_.size();
+      buffer_.resize(had + kPiece);
+      const size_t got = read_(buffer_.data() + had, kPiece);
+      buffer_.resize(had + got);
+      ended_ = got == 0;
+    }
+    return buffer_.size() - at_ >= count;
+  }
+
+  // Looks at the byte now due: whether it begins a number no double holds.
+  void Check() {
+    checked_ = true;
+    if (quote_next_ || number_left_ > 0 || in_string_) return;
+    const char c = buffer_[at_];
+    if (c != '-' && !IsDigit(c)) return;
+    size_t ahead = 1;
+    while (Available(ahead + 1) && InNumber(buffer_[at_ + ahead])) ++ahead;
+    const std::string_view number =
+        std::string_view(buffer_).substr(at_, NumberLength(std::string_view(buffer_).substr(at_, ahead)));
+    if (number.empty()) return;
+    number_left_ = number.size();
+    if (BeyondADouble(number)) {
+      quotes_due_ = 2;
+      quote_next_ = true;
+    }
+  }
+
+  void Consume() {
+    const char c = buffer_[at_++];
+    if (c == '\n') {
+      ++place_.line;
+      place_.column = 1;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++place_.column;
+    }
+    if (number_left_ > 0) return;
+    if (escaped_) {
+      escaped_ = false;
+    } else if (in_string_ && c == '\\') {
+      escaped_ = true;
+    } else if (c == '"') {
+      in_string_ = !in_string_;
+    }
+  }
+
+  static constexpr size_t kPiece = 64 * 1024;
+
+  const ReadSome& read_;
+  std::string buffer_;
+  size_t at_ = 0;
+  bool ended_ = false;
+  bool checked_ = false;
+  bool in_string_ = false;
+  bool escaped_ = false;
+  size_t number_left_ = 0;  // bytes of a number already looked at, still to give
+  int quotes_due_ = 0;      // of a number given in quotes
+  bool quote_next_ = false;
+  Place place_;
+  std::array<Place, 8> given_{};
+  size_t given_count_ = 0;
+};
+
+// The parser's view of an InputStream.
+class StreamIterator {
  public:
   using iterator_category = std::input_iterator_tag;
   using value_type = char;
@@ -160,35 +236,27 @@ class QuotingIterator {
   using pointer = const char*;
   using reference = char;
 
-  QuotingIterator(std::string_view bytes, const std::vector<size_t>& quotes, size_t at,
-                  size_t quote)
-      : bytes_(bytes), quotes_(&quotes), at_(at), quote_(quote) {}
+  explicit StreamIterator(InputStream* stream) : stream_(stream) {}
 
-  char operator*() const { return AtQuote() ? '"' : bytes_[at_]; }
-  QuotingIterator& operator++() {
-    if (AtQuote()) {
-      ++quote_;
-    } else {
-      ++at_;
-    }
+  char operator*() const { return stream_->Current(); }
+  StreamIterator& operator++() {
+    stream_->Advance();
     return *this;
   }
-  QuotingIterator operator++(int) {
-    QuotingIterator before = *this;
+  StreamIterator operator++(int) {
+    StreamIterator before = *this;
     ++*this;
     return before;
   }
-  bool operator==(const QuotingIterator& other) const {
-    return at_ == other.at_ && quote_ == other.quote_;
+  // Only the end is ever compared with.
+  bool operator==(const StreamIterator& other) const {
+    return AtEnd() == other.AtEnd();
   }
 
  private:
-  bool AtQuote() const { return quote_ < quotes_->size() && (*quotes_)[quote_] == at_; }
+  bool AtEnd() const { return stream_ == nullptr || stream_->AtEnd(); }
 
-  std::string_view bytes_;
-  const std::vector<size_t>* quotes_;
-  size_t at_;
-  size_t quote_;
+  InputStream* stream_;
 };
 
 // No part of the schema lies deeper than a few levels, so what does is never read; in a
@@ -196,6 +264,9 @@ class QuotingIterator {
 // memory than they have bytes). Its container stays, empty, so a value of the wrong type is
 // still named and the elements around it keep their indices.
 constexpr size_t kDeepestKept = 16;
+
+// A text this long is taken over from the parser, which hands each string over to be moved.
+constexpr size_t kLongText = 4096;
 
 // nlohmann-json's message without its own prefix and place, which are given in our form.
 std::string ParseMessage(std::string message) {
@@ -233,7 +304,17 @@ class DocumentBuilder {
   bool number_float(json::number_float_t value, const json::string_t& /*written*/) {
     return Number(json(value));
   }
-  bool string(json::string_t& value) { return AddText(Type::kString, value); }
+  bool string(json::string_t& value) {
+    if (value.size() < kLongText) return AddText(Type::kString, value);
+    if (Skipped()) return true;
+    Value text{Type::kString, KeyHere()};
+    text.apart = true;
+    text.first = static_cast<uint32_t>(document_.long_texts_.size());
+    text.size = static_cast<uint32_t>(value.size());
+    document_.long_texts_.push_back(std::move(value));
+    Put(text);
+    return true;
+  }
   bool binary(json::binary_t& /*value*/) { return Place({Type::kNull}); }
   bool start_object(std::size_t /*size*/) { return Open(Type::kObject); }
   bool start_array(std::size_t /*size*/) { return Open(Type::kArray); }
@@ -443,19 +524,17 @@ bool Node::HasContent(std::string_view key) const {
   return true;
 }
 
-JsonDocument ParseJsonResume(std::string_view bytes) {
+JsonDocument ParseJsonResume(const ReadSome& read, size_t expected_size) {
   JsonDocument document;
-  const std::vector<size_t> quotes = QuotesForHugeNumbers(bytes);
-  DocumentBuilder builder(document, bytes.size());
-  if (!json::sax_parse(QuotingIterator(bytes, quotes, 0, 0),
-                       QuotingIterator(bytes, quotes, bytes.size(), quotes.size()), &builder)) {
-    // The place in the text the parser read, less the quotes put in before it.
-    size_t offset = builder.ErrorPosition() > 0 ? builder.ErrorPosition() - 1 : 0;
-    size_t put_in = 0;
-    while (put_in < quotes.size() && quotes[put_in] + put_in < offset) ++put_in;
-    offset -= put_in;
-    const auto [line, column] = LineAndColumn(bytes, offset);
-    throw InputError("invalid JSON: " + ParseMessage(builder.ErrorMessage()), {}, line, column);
+  InputStream stream(read);
+  DocumentBuilder builder(document, expected_size);
+  const bool parsed = json::sax_parse(StreamIterator(&stream), StreamIterator(nullptr), &builder);
+  stream.ReadToTheEnd();
+  if (!parsed) {
+    const size_t position = builder.ErrorPosition();
+    const Place place = stream.PlaceOf(position > 0 ? position - 1 : 0);
+    throw InputError("invalid JSON: " + ParseMessage(builder.ErrorMessage()), {}, place.line,
+                     place.column);
   }
   const Value& root = document.Root();
   if (root.type != Type::kObject)

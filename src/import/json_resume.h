@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ class JsonDocument {
     Type type = Type::kNull;
     uint8_t key = 0;       // the member's name (kNames), or kNoKey for an array's element
     bool filled = false;   // an array or object that holds any value in the input, kept or not
+    bool apart = false;    // a long text, kept on its own (first is its index in long_texts_)
     uint32_t first = 0;    // where its text starts, or its first kept value
     uint32_t size = 0;     // its text's length, or how many of its values are kept
   };
@@ -45,6 +47,7 @@ class JsonDocument {
     return values_[container.first + index];
   }
   std::string_view TextOf(const Value& value) const {
+    if (value.apart) return long_texts_[value.first];
     return std::string_view(text_).substr(value.first, value.size);
   }
 
@@ -57,6 +60,8 @@ class JsonDocument {
   Value root_;
   std::deque<Value> values_;  // in pieces, so that growing never copies what is there
   std::string text_;
+  // Texts as long as a page or more, each taken over from the parser as it is, not copied.
+  std::deque<std::string> long_texts_;
 };
 
 // One object of the input. Absent and null values read as empty; a value of another type than
@@ -100,6 +105,11 @@ class Node {
 // that is not a JSON Resume object (not an object, or holding none of the schema's sections)
 // is one too. A number beyond the range of a double is no error: it is kept as the text it is
 // written as, so it matters only where a value is read.
-JsonDocument ParseJsonResume(std::string_view bytes);
+//
+// The input is read a piece at a time from `read`, which puts up to `most` bytes into `into` and
+// gives how many, 0 at the end (and throws an InputError where it cannot read); the document
+// expects about `expected_size` bytes.
+using ReadSome = std::function<size_t(char* into, size_t most)>;
+JsonDocument ParseJsonResume(const ReadSome& read, size_t expected_size = 0);
 
 }  // namespace import_resume

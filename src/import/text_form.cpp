@@ -20,9 +20,8 @@ constexpr std::string_view kPresent = "present";
 
 // Line ends and tabs are spacing; any other control character in a JSON string is a mistake
 // that would act on the screen, so it becomes "?".
-std::string WithoutControls(std::string_view text, size_t& replaced) {
-  std::string out;
-  out.reserve(text.size());
+void WithoutControls(std::string_view text, std::string& out, size_t& replaced) {
+  out.clear();
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\n' || c == '\r' || c == '\t') {
@@ -34,7 +33,17 @@ std::string WithoutControls(std::string_view text, size_t& replaced) {
       out.push_back(c);
     }
   }
-  return out;
+}
+
+// Runs of spaces as one, none at the ends; in place, as the text may be long.
+void CollapseSpacesOf(std::string& text) {
+  size_t kept = 0;
+  for (const char c : text) {
+    if (c == ' ' && (kept == 0 || text[kept - 1] == ' ')) continue;
+    text[kept++] = c;
+  }
+  if (kept > 0 && text[kept - 1] == ' ') --kept;
+  text.resize(kept);
 }
 
 std::string CollapseSpaces(std::string_view text) {
@@ -75,22 +84,22 @@ std::string QuotedText(std::string_view utf8) {
 }
 
 std::string TextForms::Cp437(const Text& text) {
+  const std::string_view written = text.value;
   size_t controls = 0;
-  const std::string clean = WithoutControls(text.value, controls);
+  std::string clean;
   std::string cp437;
-  cp437.reserve(clean.size());
+  cp437.reserve(written.size());
   std::vector<std::string> notes;
   std::unordered_set<std::string> noted;
-  if (controls > 0) notes.push_back("control characters show as \"?\"");
   // The transcoder holds a record of every character it is given, so a long text goes through
-  // it in pieces. Each piece ends before an ASCII character, where no composed character can
-  // be split.
+  // it in pieces, and so does the cleaning before it. Each piece ends before an ASCII
+  // character, where no composed character can be split.
   constexpr size_t kPiece = 64 * 1024;
-  for (size_t start = 0; start < clean.size();) {
-    size_t end = std::min(clean.size(), start + kPiece);
-    while (end < clean.size() && static_cast<unsigned char>(clean[end]) >= 0x80) ++end;
-    const resume::Transcoded piece =
-        resume::TranscodeUtf8ToCp437(std::string_view(clean).substr(start, end - start));
+  for (size_t start = 0; start < written.size();) {
+    size_t end = std::min(written.size(), start + kPiece);
+    while (end < written.size() && static_cast<unsigned char>(written[end]) >= 0x80) ++end;
+    WithoutControls(written.substr(start, end - start), clean, controls);
+    const resume::Transcoded piece = resume::TranscodeUtf8ToCp437(clean);
     cp437 += piece.text;
     for (const resume::Substitution& substitution : piece.substitutions) {
       std::string note = DescribeSubstitution(substitution);
@@ -98,6 +107,7 @@ std::string TextForms::Cp437(const Text& text) {
     }
     start = end;
   }
+  if (controls > 0) notes.insert(notes.begin(), "control characters show as \"?\"");
   if (for_fields_ && cp437.find('"') != std::string::npos)
     diagnostics_.Warn(text.path,
                       "double quotes show as single quotes in the windows (a field cannot hold "
@@ -107,7 +117,8 @@ std::string TextForms::Cp437(const Text& text) {
     for (const std::string& note : notes) message += (message.empty() ? "" : "; ") + note;
     diagnostics_.Warn(text.path, message);
   }
-  return CollapseSpaces(cp437);
+  CollapseSpacesOf(cp437);
+  return cp437;
 }
 
 void LeftOut::AddEntries(const std::string& list, const std::vector<uint32_t>& indices) {

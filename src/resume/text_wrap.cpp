@@ -42,8 +42,9 @@ std::vector<std::string> WrapWords(std::string_view text, size_t width, size_t m
 }
 
 std::string CutToWidth(std::string_view text, size_t width, bool& cut) {
-  std::vector<std::string> lines = WrapWords(text, width);
-  cut = lines.size() > 1;
+  size_t all_lines = 0;
+  std::vector<std::string> lines = WrapWords(text, width, 1, all_lines);
+  cut = all_lines > 1;
   return lines.empty() ? std::string() : std::move(lines.front());
 }
 
