@@ -54,7 +54,8 @@ void Diagnostics::Warn(std::string_view path, std::string_view message) {
   Warning warning{std::string(path), std::string(message)};
   const auto [kind, added] = kinds_.try_emplace(KindOf(warning), totals_.size());
   if (added) totals_.push_back(0);
-  if (++totals_[kind->second] <= shown_of_a_kind_) kept_.push_back({std::move(warning), kind->second});
+  if (++totals_[kind->second] <= shown_of_a_kind_)
+    kept_.push_back({std::move(warning), kind->second});
 }
 
 std::vector<Warning> Diagnostics::Shown() const {

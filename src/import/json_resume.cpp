@@ -22,15 +22,15 @@ constexpr uint8_t kNoKey = 0xFF;
 
 // Every member name an import reads, wherever it stands, sorted so a name is found by halving.
 constexpr std::array<std::string_view, 52> kNames = {
-    "address",     "area",        "awarder",    "awards",       "basics",      "certificates",
-    "city",        "company",     "countryCode", "courses",     "date",        "description",
-    "education",   "email",       "endDate",    "fluency",      "highlights",  "institution",
-    "interests",   "issuer",      "keywords",   "label",        "language",    "languages",
-    "level",       "location",    "meta",       "name",         "network",     "organization",
-    "phone",       "position",    "postalCode", "profiles",     "projects",    "publications",
-    "publisher",   "reference",   "references", "region",       "releaseDate", "score",
-    "skills",      "startDate",   "studyType",  "summary",      "title",       "url",
-    "username",    "volunteer",   "website",    "work"};
+    "address",   "area",      "awarder",     "awards",   "basics",      "certificates",
+    "city",      "company",   "countryCode", "courses",  "date",        "description",
+    "education", "email",     "endDate",     "fluency",  "highlights",  "institution",
+    "interests", "issuer",    "keywords",    "label",    "language",    "languages",
+    "level",     "location",  "meta",        "name",     "network",     "organization",
+    "phone",     "position",  "postalCode",  "profiles", "projects",    "publications",
+    "publisher", "reference", "references",  "region",   "releaseDate", "score",
+    "skills",    "startDate", "studyType",   "summary",  "title",       "url",
+    "username",  "volunteer", "website",     "work"};
 static_assert(std::ranges::is_sorted(kNames));
 static_assert(kNames.size() < kNoKey);
 
@@ -182,8 +182,8 @@ class InputStream {
     if (c != '-' && !IsDigit(c)) return;
     size_t ahead = 1;
     while (Available(ahead + 1) && InNumber(buffer_[at_ + ahead])) ++ahead;
-    const std::string_view number =
-        std::string_view(buffer_).substr(at_, NumberLength(std::string_view(buffer_).substr(at_, ahead)));
+    const std::string_view number = std::string_view(buffer_).substr(
+        at_, NumberLength(std::string_view(buffer_).substr(at_, ahead)));
     if (number.empty()) return;
     number_left_ = number.size();
     if (BeyondADouble(number)) {
@@ -249,9 +249,7 @@ class StreamIterator {
     return before;
   }
   // Only the end is ever compared with.
-  bool operator==(const StreamIterator& other) const {
-    return AtEnd() == other.AtEnd();
-  }
+  bool operator==(const StreamIterator& other) const { return AtEnd() == other.AtEnd(); }
 
  private:
   bool AtEnd() const { return stream_ == nullptr || stream_->AtEnd(); }
@@ -297,7 +295,7 @@ class DocumentBuilder {
     document_.text_.reserve(input_size);
   }
 
-  bool null() { return Place({Type::kNull}); }                     // NOLINT(readability-*)
+  bool null() { return Place({Type::kNull}); }                      // NOLINT(readability-*)
   bool boolean(bool /*value*/) { return Place({Type::kBoolean}); }  // NOLINT(readability-*)
   bool number_integer(json::number_integer_t value) { return Number(json(value)); }
   bool number_unsigned(json::number_unsigned_t value) { return Number(json(value)); }
@@ -440,8 +438,8 @@ Text Node::TextOf(const Value& value, std::string path) const {
       return {std::move(path), document_->TextOf(value)};
     case Type::kNumber: {
       const std::string_view written = document_->TextOf(value);
-      diagnostics_->Warn(path,
-                         "a number where JSON Resume has a string; taken as " + QuotedText(written));
+      diagnostics_->Warn(
+          path, "a number where JSON Resume has a string; taken as " + QuotedText(written));
       return {std::move(path), written};
     }
     default:

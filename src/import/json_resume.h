@@ -35,11 +35,11 @@ class JsonDocument {
 
   struct Value {
     Type type = Type::kNull;
-    uint8_t key = 0;       // the member's name (kNames), or kNoKey for an array's element
-    bool filled = false;   // an array or object that holds any value in the input, kept or not
-    bool apart = false;    // a long text, kept on its own (first is its index in long_texts_)
-    uint32_t first = 0;    // where its text starts, or its first kept value
-    uint32_t size = 0;     // its text's length, or how many of its values are kept
+    uint8_t key = 0;      // the member's name (kNames), or kNoKey for an array's element
+    bool filled = false;  // an array or object that holds any value in the input, kept or not
+    bool apart = false;   // a long text, kept on its own (first is its index in long_texts_)
+    uint32_t first = 0;   // where its text starts, or its first kept value
+    uint32_t size = 0;    // its text's length, or how many of its values are kept
   };
 
   const Value& Root() const { return root_; }

@@ -17,13 +17,12 @@ struct ResumeFile {
 };
 
 // Every compromise is added to `diagnostics`; a value of the wrong type is an InputError.
-std::vector<ResumeFile> BuildResumeFiles(const JsonDocument& document,
-                                         const ImportOptions& options, Diagnostics& diagnostics);
+std::vector<ResumeFile> BuildResumeFiles(const JsonDocument& document, const ImportOptions& options,
+                                         Diagnostics& diagnostics);
 
 // The lines of the whole-resume file, at most 63 of at most 76 characters; `left_out` gets
 // what had no room.
-std::vector<std::string> WholeResumeLines(const Node& resume, TextForms& forms,
-                                          LeftOut& left_out);
+std::vector<std::string> WholeResumeLines(const Node& resume, TextForms& forms, LeftOut& left_out);
 
 // The settings file of the bundled sample: bright yellow on blue for the console.
 std::string SettingsFile();

@@ -398,8 +398,8 @@ std::string SettingsFile() {
   return resume::FieldFile(fields);
 }
 
-std::vector<ResumeFile> BuildResumeFiles(const JsonDocument& document,
-                                         const ImportOptions& options, Diagnostics& diagnostics) {
+std::vector<ResumeFile> BuildResumeFiles(const JsonDocument& document, const ImportOptions& options,
+                                         Diagnostics& diagnostics) {
   TextForms forms(diagnostics, options);
   const Node resume(document, document.Root(), "", diagnostics);
   const Node basics = resume.Object("basics");

@@ -214,10 +214,24 @@ std::vector<Node> MostRecentFirst(std::vector<Node> entries) {
   for (size_t i = 0; i < entries.size(); ++i) order.emplace_back(RecencyOf(entries[i]), i);
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<Node> sorted;
-  sorted.reserve(entries.size());
-  for (const auto& [key, index] : order) sorted.push_back(std::move(entries[index]));
-  return sorted;
+  std::vector<size_t> from(order.size());  // where the entry now due at each place is
+  for (size_t i = 0; i < order.size(); ++i) from[i] = order[i].second;
+  order = {};
+  // The entries move round each cycle of the order, so no second list of them is made.
+  for (size_t start = 0; start < from.size(); ++start) {
+    if (from[start] == start) continue;
+    Node first = std::move(entries[start]);
+    size_t at = start;
+    while (from[at] != start) {
+      entries[at] = std::move(entries[from[at]]);
+      const size_t next = from[at];
+      from[at] = at;
+      at = next;
+    }
+    entries[at] = std::move(first);
+    from[at] = at;
+  }
+  return entries;
 }
 
 void SplitCityAndRegion(std::string_view location, std::string& city, std::string& region) {

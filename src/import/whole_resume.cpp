@@ -37,8 +37,8 @@ struct Section {
 
   std::string path;
   std::string heading;
-  std::vector<Item> items;  // at most kMostItems
-  bool compact = false;     // no blank line between items
+  std::vector<Item> items;     // at most kMostItems
+  bool compact = false;        // no blank line between items
   std::vector<uint32_t> more;  // the indices of the entries after them, which never fit
 
   void Add(Item item, uint32_t index) {
@@ -135,7 +135,8 @@ DatedSection JobsOf(const Node& resume, std::string_view key, std::string_view h
                     TextForms& forms) {
   DatedSection section{std::string(key), std::string(heading)};
   for (const Node& job : MostRecentFirst(resume.Objects(key))) {
-    Entry entry{job.Path(), job.Index(),
+    Entry entry{job.Path(),
+                job.Index(),
                 forms.Period(job.String("startDate"), job.String("endDate")),
                 JoinNonEmpty({forms.Cp437(job.FirstString({"name", "company", "organization"})),
                               forms.Cp437(job.String("location"))},
@@ -154,14 +155,15 @@ DatedSection SchoolsOf(const Node& resume, TextForms& forms) {
     if (!courses.empty()) courses.insert(0, "Courses: ");
     std::string score = forms.Cp437(school.String("score"));
     if (!score.empty()) score.insert(0, "Score: ");
-    section.Add({school.Path(), school.Index(),
-                               forms.Period(school.String("startDate"), school.String("endDate")),
-                               forms.Cp437(school.String("institution")),
-                               NonEmpty({JoinNonEmpty({forms.Cp437(school.String("studyType")),
-                                                       forms.Cp437(school.String("area"))},
-                                                      ", "),
-                                         score, courses}),
-                               {}});
+    section.Add({school.Path(),
+                 school.Index(),
+                 forms.Period(school.String("startDate"), school.String("endDate")),
+                 forms.Cp437(school.String("institution")),
+                 NonEmpty({JoinNonEmpty({forms.Cp437(school.String("studyType")),
+                                         forms.Cp437(school.String("area"))},
+                                        ", "),
+                           score, courses}),
+                 {}});
   }
   return section;
 }
@@ -170,7 +172,8 @@ DatedSection ProjectsOf(const Node& resume, TextForms& forms) {
   DatedSection section{"projects", "PROJECTS"};
   for (const Node& project : resume.Objects("projects")) {
     section.Add(
-        {project.Path(), project.Index(), forms.Period(project.String("startDate"), project.String("endDate")),
+        {project.Path(), project.Index(),
+         forms.Period(project.String("startDate"), project.String("endDate")),
          forms.Cp437(project.String("name")),
          NonEmpty({forms.Cp437(project.String("description")), forms.Cp437(project.String("url"))}),
          NonEmpty(Cp437All(project.Strings("highlights"), forms))});
@@ -185,7 +188,8 @@ DatedSection HonoursOf(const Node& resume, std::string_view key, std::string_vie
   DatedSection section{std::string(key), std::string(heading)};
   for (const Node& entry : resume.Objects(key)) {
     section.Add(
-        {entry.Path(), entry.Index(),
+        {entry.Path(),
+         entry.Index(),
          forms.ShownDate(entry.String(date)),
          JoinNonEmpty({forms.Cp437(entry.String(title)), forms.Cp437(entry.String(giver))}, ", "),
          NonEmpty({forms.Cp437(entry.String("summary"))}),
