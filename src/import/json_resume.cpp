@@ -230,11 +230,13 @@ class InputStream {
 // The parser's view of an InputStream.
 class StreamIterator {
  public:
+  // NOLINTBEGIN(readability-identifier-naming): the names of an iterator's traits
   using iterator_category = std::input_iterator_tag;
   using value_type = char;
   using difference_type = std::ptrdiff_t;
   using pointer = const char*;
   using reference = char;
+  // NOLINTEND(readability-identifier-naming)
 
   explicit StreamIterator(InputStream* stream) : stream_(stream) {}
 
@@ -295,8 +297,9 @@ class DocumentBuilder {
     document_.text_.reserve(input_size);
   }
 
-  bool null() { return Place({Type::kNull}); }                      // NOLINT(readability-*)
-  bool boolean(bool /*value*/) { return Place({Type::kBoolean}); }  // NOLINT(readability-*)
+  // NOLINTBEGIN(readability-identifier-naming): the names nlohmann-json's parser calls
+  bool null() { return Place({Type::kNull}); }
+  bool boolean(bool /*value*/) { return Place({Type::kBoolean}); }
   bool number_integer(json::number_integer_t value) { return Number(json(value)); }
   bool number_unsigned(json::number_unsigned_t value) { return Number(json(value)); }
   bool number_float(json::number_float_t value, const json::string_t& /*written*/) {
@@ -330,6 +333,7 @@ class DocumentBuilder {
     error_message_ = error.what();
     return false;
   }
+  // NOLINTEND(readability-identifier-naming)
 
   size_t ErrorPosition() const { return error_position_; }
   const std::string& ErrorMessage() const { return error_message_; }
