@@ -434,7 +434,7 @@ Node::Node(const JsonDocument& document, const Value& value, std::string path,
   if (value.type != Type::kObject) WrongType(path_, "an object", value);
 }
 
-Text Node::TextOf(const Value& value, std::string path) const {
+Text Node::TextOf(const Value& value, std::string path, bool warn) const {
   switch (value.type) {
     case Type::kNull:
       return {std::move(path), {}};
@@ -442,7 +442,8 @@ Text Node::TextOf(const Value& value, std::string path) const {
       return {std::move(path), document_->TextOf(value)};
     case Type::kNumber: {
       const std::string_view written = document_->TextOf(value);
-      diagnostics_->Warn(
+      if (warn)
+        diagnostics_->Warn(
           path, "a number where JSON Resume has a string; taken as " + QuotedText(written));
       return {std::move(path), written};
     }
@@ -493,29 +494,52 @@ Node Node::Object(std::string_view key) const {
   return Node(*document_, member ? *member : EmptyObject(), MemberPath(key), *diagnostics_);
 }
 
-std::vector<Node> Node::Objects(std::string_view key) const {
-  std::vector<Node> nodes;
-  const Value* array = Array(key);
-  if (!array) return nodes;
-  const std::string path = MemberPath(key);
-  nodes.reserve(array->size);
-  for (size_t i = 0; i < array->size; ++i) {
-    nodes.emplace_back(*document_, document_->Child(*array, i),
-                       path + "[" + std::to_string(i) + "]", *diagnostics_);
-    nodes.back().index_ = static_cast<uint32_t>(i);
-  }
-  return nodes;
+template <typename T>
+List<T> Node::ListOf(std::string_view key) const {
+  List<T> list;
+  list.document_ = document_;
+  list.array_ = Array(key);
+  list.path_ = MemberPath(key);
+  list.diagnostics_ = diagnostics_;
+  return list;
 }
 
-std::vector<Text> Node::Strings(std::string_view key) const {
-  std::vector<Text> texts;
-  const Value* array = Array(key);
-  if (!array) return texts;
-  const std::string path = MemberPath(key);
-  texts.reserve(array->size);
-  for (size_t i = 0; i < array->size; ++i)
-    texts.push_back(TextOf(document_->Child(*array, i), path + "[" + std::to_string(i) + "]"));
-  return texts;
+template <>
+Node List<Node>::operator[](size_t at) const {
+  const uint32_t index = IndexOf(at);
+  Node node(*document_, document_->Child(*array_, index),
+            path_ + "[" + std::to_string(index) + "]", *diagnostics_);
+  node.index_ = index;
+  return node;
+}
+
+template <>
+Text List<Text>::operator[](size_t at) const {
+  const uint32_t index = IndexOf(at);
+  // Its type was checked and its warning given when the list was made.
+  const Node reader(*document_, EmptyObject(), {}, *diagnostics_);
+  return reader.TextOf(document_->Child(*array_, index), path_ + "[" + std::to_string(index) + "]",
+                       false);
+}
+
+NodeList Node::Objects(std::string_view key) const {
+  NodeList list = ListOf<Node>(key);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Value& element = document_->Child(*list.array_, i);
+    if (element.type != Type::kObject)
+      WrongType(list.path_ + "[" + std::to_string(i) + "]", "an object", element);
+  }
+  return list;
+}
+
+TextList Node::Strings(std::string_view key) const {
+  TextList list = ListOf<Text>(key);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Value& element = document_->Child(*list.array_, i);
+    if (element.type != Type::kString && element.type != Type::kNull)
+      TextOf(element, list.path_ + "[" + std::to_string(i) + "]");
+  }
+  return list;
 }
 
 bool Node::HasContent(std::string_view key) const {

@@ -64,6 +64,59 @@ class JsonDocument {
   std::deque<std::string> long_texts_;
 };
 
+class Node;
+
+// The elements of an array member, each made when it is asked for, so a list of a million
+// entries costs no more than the document's own values; in the input's order or another
+// (MostRecentFirst). T is Node or Text.
+template <typename T>
+class List {
+ public:
+  class Iterator {
+   public:
+    Iterator(const List* list, size_t at) : list_(list), at_(at) {}
+    T operator*() const { return (*list_)[at_]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+   private:
+    const List* list_;
+    size_t at_;
+  };
+
+  size_t size() const { return ordered_ ? order_.size() : (array_ ? array_->size : 0); }
+  bool empty() const { return size() == 0; }
+  T operator[](size_t at) const;
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, size()); }
+
+  // Where the `at`-th element stands in the input.
+  uint32_t IndexOf(size_t at) const { return ordered_ ? order_[at] : static_cast<uint32_t>(at); }
+  // The same elements in another order: the indices of the elements, each once.
+  List InOrder(std::vector<uint32_t> order) const {
+    List ordered = *this;
+    ordered.order_ = std::move(order);
+    ordered.ordered_ = true;
+    return ordered;
+  }
+
+ private:
+  friend class Node;
+
+  const JsonDocument* document_ = nullptr;
+  const JsonDocument::Value* array_ = nullptr;  // none where the member is absent
+  std::string path_;
+  Diagnostics* diagnostics_ = nullptr;
+  std::vector<uint32_t> order_;
+  bool ordered_ = false;
+};
+
+using NodeList = List<Node>;
+using TextList = List<Text>;
+
 // One object of the input. Absent and null values read as empty; a value of another type than
 // the schema's is an InputError naming its path. The nodes within it warn to the same
 // diagnostics.
@@ -81,8 +134,11 @@ class Node {
   // The first of several members that is not empty (older names of the same member).
   Text FirstString(std::initializer_list<std::string_view> keys) const;
   Node Object(std::string_view key) const;
-  std::vector<Node> Objects(std::string_view key) const;
-  std::vector<Text> Strings(std::string_view key) const;
+  // An array of objects; any element that is not one is an InputError.
+  NodeList Objects(std::string_view key) const;
+  // An array of strings; any element that is not one is an InputError, and every number is
+  // named in a warning here, in the order of the elements.
+  TextList Strings(std::string_view key) const;
   bool HasContent(std::string_view key) const;
 
  private:
@@ -92,7 +148,11 @@ class Node {
   // InputError.
   const JsonDocument::Value* Array(std::string_view key) const;
 
-  Text TextOf(const JsonDocument::Value& value, std::string path) const;
+  Text TextOf(const JsonDocument::Value& value, std::string path, bool warn = true) const;
+  template <typename T>
+  List<T> ListOf(std::string_view key) const;
+  friend class List<Node>;
+  friend class List<Text>;
 
   const JsonDocument* document_;
   const JsonDocument::Value* value_;

@@ -128,7 +128,7 @@ Fields SchoolFields(const Node& school, TextForms& forms, std::string_view place
 }
 
 Fields EducationFields(const Node& resume, TextForms& forms) {
-  const std::vector<Node> schools = MostRecentFirst(resume.Objects("education"));
+  const NodeList schools = MostRecentFirst(resume.Objects("education"));
   Fields fields;
   for (size_t i = 0; i < resume::kSchoolCount; ++i) {
     if (i < schools.size()) {
@@ -156,7 +156,7 @@ Fields EducationFields(const Node& resume, TextForms& forms) {
 std::array<std::string, kDescriptionLines> JobDescription(const Node& job, TextForms& forms,
                                                           std::string_view place) {
   Fields lines;
-  const std::vector<Text> highlights = job.Strings("highlights");
+  const TextList highlights = job.Strings("highlights");
   const Text summary = job.String("summary");
   Diagnostics& warnings = forms.Warnings();
   bool any_highlight = false;
@@ -217,9 +217,8 @@ std::string SkillItem(const Node& skill, TextForms& forms) {
   std::string item = forms.Cp437(skill.String("name"));
   const std::string level = forms.Cp437(skill.String("level"));
   if (!level.empty()) item += " (" + level + ")";
-  std::vector<std::string> keywords;
-  for (const Text& keyword : skill.Strings("keywords")) keywords.push_back(forms.Cp437(keyword));
-  const std::string listed = JoinNonEmpty(keywords, ", ");
+  // The item is cut to a window's width, so more than twice that is never shown.
+  const std::string listed = JoinedCp437(skill.Strings("keywords"), forms, ", ", 2 * kWorkWidth + 2);
   return JoinNonEmpty({item, listed}, ": ");
 }
 
@@ -238,7 +237,7 @@ constexpr std::array<SpareList, 3> kSpareLists = {{{"skills", "Skills", SkillIte
                                                    {"languages", "Languages", LanguageItem},
                                                    {"projects", "Projects", ProjectItem}}};
 
-Fields SpareListFields(const SpareList& list, const std::vector<Node>& items, TextForms& forms,
+Fields SpareListFields(const SpareList& list, const NodeList& items, TextForms& forms,
                        std::string_view place) {
   Fields fields = {std::string(list.heading), "", "", "", "", ""};
   Diagnostics& warnings = forms.Warnings();
@@ -266,7 +265,7 @@ Fields SpareListFields(const SpareList& list, const std::vector<Node>& items, Te
 }
 
 std::array<Fields, resume::kWorkCount> WorkFields(const Node& resume, TextForms& forms) {
-  const std::vector<Node> jobs = MostRecentFirst(resume.Objects("work"));
+  const NodeList jobs = MostRecentFirst(resume.Objects("work"));
   std::array<Fields, resume::kWorkCount> files;
   Diagnostics& warnings = forms.Warnings();
   size_t next = 0;
@@ -278,7 +277,7 @@ std::array<Fields, resume::kWorkCount> WorkFields(const Node& resume, TextForms&
                                       " is left out" + forms.WholeResumeNote(jobs[i].Path()));
   }
   for (const SpareList& list : kSpareLists) {
-    const std::vector<Node> items = resume.Objects(list.key);
+    const NodeList items = resume.Objects(list.key);
     if (items.empty()) continue;
     if (next == resume::kWorkCount) {
       warnings.Warn(list.key, "no window is free for them" + forms.WholeResumeNote(list.key));
@@ -302,7 +301,7 @@ std::array<Fields, resume::kWorkCount> WorkFields(const Node& resume, TextForms&
 }
 
 Fields ReferenceFields(const Node& resume, TextForms& forms) {
-  const std::vector<Node> references = resume.Objects("references");
+  const NodeList references = resume.Objects("references");
   Diagnostics& warnings = forms.Warnings();
   Fields fields;
   if (references.empty()) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <tuple>
 #include <unordered_set>
 
 #include "pc/code_page_437.h"
@@ -67,14 +66,21 @@ std::string DescribeSubstitution(const resume::Substitution& substitution) {
   return named + " shows as " + QuotedText(pc::Cp437AsUtf8(substitution.replacement));
 }
 
-using RecencyKey = std::tuple<bool, int, int, int, int, int, int>;
+// An entry's dates as one number that orders as they do: an absent end (the present) above
+// every end date, then the end date, then the start date, each year, month and day in bits
+// wide enough for four digits, twelve months and 31 days.
+using RecencyKey = uint64_t;
+
+uint64_t DateBits(const IsoDate& date) {
+  return (static_cast<uint64_t>(date.year) << 9) | (static_cast<uint64_t>(date.month) << 5) |
+         static_cast<uint64_t>(date.day);
+}
 
 RecencyKey RecencyOf(const Node& entry) {
   const Text end = entry.String("endDate");
   const IsoDate ended = ParseIsoDate(end.value);
   const IsoDate started = ParseIsoDate(entry.String("startDate").value);
-  return {end.Empty(),  ended.year,    ended.month, ended.day,
-          started.year, started.month, started.day};
+  return (static_cast<uint64_t>(end.Empty()) << 46) | (DateBits(ended) << 23) | DateBits(started);
 }
 
 }  // namespace
@@ -207,31 +213,18 @@ IsoDate ParseIsoDate(std::string_view text) {
   return date;
 }
 
-std::vector<Node> MostRecentFirst(std::vector<Node> entries) {
+NodeList MostRecentFirst(const NodeList& entries) {
   // Each entry's dates are read once, not at every comparison.
-  std::vector<std::pair<RecencyKey, size_t>> order;
+  std::vector<std::pair<RecencyKey, uint32_t>> order;
   order.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) order.emplace_back(RecencyOf(entries[i]), i);
+  for (size_t i = 0; i < entries.size(); ++i)
+    order.emplace_back(RecencyOf(entries[i]), entries.IndexOf(i));
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<size_t> from(order.size());  // where the entry now due at each place is
-  for (size_t i = 0; i < order.size(); ++i) from[i] = order[i].second;
-  order = {};
-  // The entries move round each cycle of the order, so no second list of them is made.
-  for (size_t start = 0; start < from.size(); ++start) {
-    if (from[start] == start) continue;
-    Node first = std::move(entries[start]);
-    size_t at = start;
-    while (from[at] != start) {
-      entries[at] = std::move(entries[from[at]]);
-      const size_t next = from[at];
-      from[at] = at;
-      at = next;
-    }
-    entries[at] = std::move(first);
-    from[at] = at;
-  }
-  return entries;
+  std::vector<uint32_t> indices;
+  indices.reserve(order.size());
+  for (const auto& [key, index] : order) indices.push_back(index);
+  return entries.InOrder(std::move(indices));
 }
 
 void SplitCityAndRegion(std::string_view location, std::string& city, std::string& region) {
@@ -244,6 +237,20 @@ void SplitCityAndRegion(std::string_view location, std::string& city, std::strin
   city = CollapseSpaces(location.substr(0, comma));
   region = CollapseSpaces(location.substr(comma + 1));
   if (!region.empty() && region.front() == ' ') region.erase(0, 1);
+}
+
+void AppendNonEmpty(std::string& joined, std::string_view part, std::string_view separator,
+                    size_t most) {
+  if (part.empty() || joined.size() >= most) return;
+  if (!joined.empty()) joined += separator;
+  joined += part;
+}
+
+std::string JoinedCp437(const TextList& texts, TextForms& forms, std::string_view separator,
+                        size_t most) {
+  std::string joined;
+  for (const Text& text : texts) AppendNonEmpty(joined, forms.Cp437(text), separator, most);
+  return joined;
 }
 
 std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view separator) {

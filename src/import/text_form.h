@@ -95,12 +95,23 @@ IsoDate ParseIsoDate(std::string_view text);
 
 // Entries ordered most recent first: by end date, an absent one meaning "present", then by
 // start date; entries that tie keep their order in the input.
-std::vector<Node> MostRecentFirst(std::vector<Node> entries);
+NodeList MostRecentFirst(const NodeList& entries);
 
 // Splits "City, Region" at its last comma; text without a comma is all city.
 void SplitCityAndRegion(std::string_view location, std::string& city, std::string& region);
 
 // Joins the non-empty parts with `separator`.
 std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view separator);
+
+// Adds a part as JoinNonEmpty does, but only while `joined` is shorter than `most`: where no
+// more than that can be shown, a list of a million parts is still read (and warned about)
+// without being held.
+void AppendNonEmpty(std::string& joined, std::string_view part, std::string_view separator,
+                    size_t most);
+
+// The texts in code page 437, the non-empty ones joined with `separator` up to `most`
+// characters (AppendNonEmpty).
+std::string JoinedCp437(const TextList& texts, TextForms& forms, std::string_view separator,
+                        size_t most);
 
 }  // namespace import_resume

@@ -19,6 +19,9 @@ constexpr size_t kMaxPeriod = 24;  // a longer period stands on a line of its ow
 // a text of more lines never is: what lies beyond is not laid out, only named.
 constexpr size_t kMostItems = kMaxLines;
 constexpr size_t kMostLines = kMaxLines + 1;
+// A text of more characters than this runs past the last line at any width, and its first
+// lines are the same whatever follows, so no more of a list is joined.
+constexpr size_t kMostChars = (kMostLines + 1) * (kWidth + 1);
 
 using Lines = std::vector<std::string>;
 
@@ -98,10 +101,14 @@ Item LayOut(const Entry& entry, size_t period_width) {
   return item;
 }
 
-std::vector<std::string> Cp437All(const std::vector<Text>& texts, TextForms& forms) {
-  std::vector<std::string> out;
-  out.reserve(texts.size());
-  for (const Text& text : texts) out.push_back(forms.Cp437(text));
+// The texts in code page 437, the empty ones left out; each takes a line at least, so of more
+// than kMostLines only so many are kept.
+Lines NonEmptyCp437(const TextList& texts, TextForms& forms) {
+  Lines out;
+  for (const Text& text : texts) {
+    std::string line = forms.Cp437(text);
+    if (!line.empty() && out.size() < kMostLines) out.push_back(std::move(line));
+  }
   return out;
 }
 
@@ -142,7 +149,7 @@ DatedSection JobsOf(const Node& resume, std::string_view key, std::string_view h
                               forms.Cp437(job.String("location"))},
                              ", "),
                 NonEmpty({forms.Cp437(job.String("position")), forms.Cp437(job.String("summary"))}),
-                NonEmpty(Cp437All(job.Strings("highlights"), forms))};
+                NonEmptyCp437(job.Strings("highlights"), forms)};
     section.Add(std::move(entry));
   }
   return section;
@@ -151,7 +158,7 @@ DatedSection JobsOf(const Node& resume, std::string_view key, std::string_view h
 DatedSection SchoolsOf(const Node& resume, TextForms& forms) {
   DatedSection section{"education", "EDUCATION"};
   for (const Node& school : MostRecentFirst(resume.Objects("education"))) {
-    std::string courses = JoinNonEmpty(Cp437All(school.Strings("courses"), forms), ", ");
+    std::string courses = JoinedCp437(school.Strings("courses"), forms, ", ", kMostChars);
     if (!courses.empty()) courses.insert(0, "Courses: ");
     std::string score = forms.Cp437(school.String("score"));
     if (!score.empty()) score.insert(0, "Score: ");
@@ -176,7 +183,7 @@ DatedSection ProjectsOf(const Node& resume, TextForms& forms) {
          forms.Period(project.String("startDate"), project.String("endDate")),
          forms.Cp437(project.String("name")),
          NonEmpty({forms.Cp437(project.String("description")), forms.Cp437(project.String("url"))}),
-         NonEmpty(Cp437All(project.Strings("highlights"), forms))});
+         NonEmptyCp437(project.Strings("highlights"), forms)});
   }
   return section;
 }
@@ -209,7 +216,7 @@ Section ListOf(const Node& resume, std::string_view key, std::string_view headin
     if (!extra.empty()) item += " (" + extra + ")";
     if (!keywords.empty())
       item =
-          JoinNonEmpty({item, JoinNonEmpty(Cp437All(entry.Strings(keywords), forms), ", ")}, ": ");
+          JoinNonEmpty({item, JoinedCp437(entry.Strings(keywords), forms, ", ", kMostChars)}, ": ");
     Item laid_out{entry.Path(), {}};
     size_t all_lines = 0;
     const Lines wrapped = resume::WrapWords(item, kWidth - kMargin - 2, kMostLines, all_lines);
@@ -251,15 +258,16 @@ Lines Header(const Node& basics, TextForms& forms) {
       JoinNonEmpty({forms.Cp437(basics.String("phone")), forms.Cp437(basics.String("email")),
                     forms.Cp437(basics.FirstString({"url", "website"}))},
                    ", ");
-  std::vector<std::string> profiles;
+  std::string profiles;
   for (const Node& profile : basics.Objects("profiles")) {
     std::string where = forms.Cp437(profile.String("url"));
     if (where.empty()) where = forms.Cp437(profile.String("username"));
-    profiles.push_back(JoinNonEmpty({forms.Cp437(profile.String("network")), where}, ": "));
+    AppendNonEmpty(profiles, JoinNonEmpty({forms.Cp437(profile.String("network")), where}, ": "),
+                   ", ", kMostChars);
   }
   for (const std::string& line :
        {forms.Cp437(basics.String("name")), forms.Cp437(basics.String("label")),
-        forms.Cp437(address), place, contacts, JoinNonEmpty(profiles, ", ")})
+        forms.Cp437(address), place, contacts, profiles})
     AddWrapped(lines, "", line);
   return lines;
 }
