@@ -50,7 +50,14 @@ void Diagnostics::Warn(std::string_view path, std::string_view message) {
   std::string key(path);
   key.push_back('\0');
   key.append(message);
-  if (!known_.insert(std::hash<std::string>{}(key)).second) return;
+  if (known_.insert(std::hash<std::string>{}(key)).second) Count(path, message);
+}
+
+void Diagnostics::WarnOnce(std::string_view path, std::string_view message) {
+  Count(path, message);
+}
+
+void Diagnostics::Count(std::string_view path, std::string_view message) {
   Warning warning{std::string(path), std::string(message)};
   const auto [kind, added] = kinds_.try_emplace(KindOf(warning), totals_.size());
   if (added) totals_.push_back(0);

@@ -33,12 +33,17 @@ class Diagnostics {
 
   // The same warning for the same place is kept once, however many files it shows in.
   void Warn(std::string_view path, std::string_view message);
+  // A warning its caller gives only once for its place (one for each entry of a list, say): it
+  // is counted without a record that it was given.
+  void WarnOnce(std::string_view path, std::string_view message);
 
   // The warnings in their order, the last shown of a kind followed by one line that counts the
   // rest.
   std::vector<Warning> Shown() const;
 
  private:
+  void Count(std::string_view path, std::string_view message);
+
   struct Kept {
     Warning warning;
     size_t kind;

@@ -19,6 +19,7 @@ using Type = JsonDocument::Type;
 using Value = JsonDocument::Value;
 
 constexpr uint8_t kNoKey = 0xFF;
+static_assert(sizeof(Value) == 12, "a value of the document is kept small");
 
 // Every member name an import reads, wherever it stands, sorted so a name is found by halving.
 constexpr std::array<std::string_view, 52> kNames = {
@@ -267,6 +268,8 @@ constexpr size_t kDeepestKept = 16;
 
 // A text this long is taken over from the parser, which hands each string over to be moved.
 constexpr size_t kLongText = 4096;
+// An array or object of this many values keeps them on their own.
+constexpr size_t kLongList = 4096;
 
 // nlohmann-json's message without its own prefix and place, which are given in our form.
 std::string ParseMessage(std::string message) {
@@ -409,18 +412,31 @@ class DocumentBuilder {
     OpenContainer open = open_.back();
     open_.pop_back();
     Value& value = open.value;
-    value.first = static_cast<uint32_t>(document_.values_.size());
-    value.size = static_cast<uint32_t>(pending_.size() - open.first_pending);
-    document_.values_.insert(document_.values_.end(), pending_.begin() + open.first_pending,
-                             pending_.end());
-    pending_.resize(open.first_pending);
+    const size_t count = pending_.size() - open.first_pending;
+    value.size = static_cast<uint32_t>(count);
+    if (count >= kLongList) {
+      // Taken from the back a piece at a time, so the list is never held twice.
+      std::deque<Value> own;
+      while (pending_.size() > open.first_pending) {
+        own.push_front(pending_.back());
+        pending_.pop_back();
+      }
+      value.apart = true;
+      value.first = static_cast<uint32_t>(document_.long_lists_.size());
+      document_.long_lists_.push_back(std::move(own));
+    } else {
+      value.first = static_cast<uint32_t>(document_.values_.size());
+      document_.values_.insert(document_.values_.end(), pending_.begin() + open.first_pending,
+                               pending_.end());
+      pending_.resize(open.first_pending);
+    }
     Put(value);
     return true;
   }
 
   JsonDocument& document_;
   std::vector<OpenContainer> open_;
-  std::vector<Value> pending_;
+  std::deque<Value> pending_;  // in pieces too: it holds a long array until it closes
   uint8_t member_key_ = kNoKey;
   bool skip_next_ = false;
   size_t skipped_depth_ = 0;
@@ -442,9 +458,11 @@ Text Node::TextOf(const Value& value, std::string path, bool warn) const {
       return {std::move(path), document_->TextOf(value)};
     case Type::kNumber: {
       const std::string_view written = document_->TextOf(value);
-      if (warn)
-        diagnostics_->Warn(
-          path, "a number where JSON Resume has a string; taken as " + QuotedText(written));
+      if (warn && !value.warned) {
+        value.warned = true;
+        diagnostics_->WarnOnce(
+            path, "a number where JSON Resume has a string; taken as " + QuotedText(written));
+      }
       return {std::move(path), written};
     }
     default:
@@ -507,8 +525,8 @@ List<T> Node::ListOf(std::string_view key) const {
 template <>
 Node List<Node>::operator[](size_t at) const {
   const uint32_t index = IndexOf(at);
-  Node node(*document_, document_->Child(*array_, index),
-            path_ + "[" + std::to_string(index) + "]", *diagnostics_);
+  Node node(*document_, document_->Child(*array_, index), path_ + "[" + std::to_string(index) + "]",
+            *diagnostics_);
   node.index_ = index;
   return node;
 }

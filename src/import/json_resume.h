@@ -35,15 +35,20 @@ class JsonDocument {
 
   struct Value {
     Type type = Type::kNull;
-    uint8_t key = 0;      // the member's name (kNames), or kNoKey for an array's element
-    bool filled = false;  // an array or object that holds any value in the input, kept or not
-    bool apart = false;   // a long text, kept on its own (first is its index in long_texts_)
-    uint32_t first = 0;   // where its text starts, or its first kept value
-    uint32_t size = 0;    // its text's length, or how many of its values are kept
+    uint8_t key = 0;          // the member's name (kNames), or kNoKey for an array's element
+    bool filled : 1 = false;  // an array or object that holds any value in the input
+    // A long text or list, kept on its own: first is its index in long_texts_ or long_lists_.
+    bool apart : 1 = false;
+    // A number read where a string belongs, which was named in a warning: as a value has one
+    // path, its warning is the same wherever it is read, and is given once.
+    mutable bool warned : 1 = false;
+    uint32_t first = 0;  // where its text starts, or its first kept value
+    uint32_t size = 0;   // its text's length, or how many of its values are kept
   };
 
   const Value& Root() const { return root_; }
   const Value& Child(const Value& container, size_t index) const {
+    if (container.apart) return long_lists_[container.first][index];
     return values_[container.first + index];
   }
   std::string_view TextOf(const Value& value) const {
@@ -62,6 +67,8 @@ class JsonDocument {
   std::string text_;
   // Texts as long as a page or more, each taken over from the parser as it is, not copied.
   std::deque<std::string> long_texts_;
+  // The values of long arrays and objects, each list moved here as it closes, not copied.
+  std::deque<std::deque<Value>> long_lists_;
 };
 
 class Node;

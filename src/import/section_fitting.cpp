@@ -146,9 +146,10 @@ Fields EducationFields(const Node& resume, TextForms& forms) {
                   "the education windows show \",\" for the school's city and state, which JSON "
                   "Resume has no place for");
   for (size_t i = resume::kSchoolCount; i < schools.size(); ++i) {
-    warnings.Warn(schools[i].Path(), "only the two most recent schools have windows; " +
-                                         QuotedText(schools[i].String("institution").value) +
-                                         " is left out" + forms.WholeResumeNote(schools[i].Path()));
+    warnings.WarnOnce(schools[i].Path(), "only the two most recent schools have windows; " +
+                                             QuotedText(schools[i].String("institution").value) +
+                                             " is left out" +
+                                             forms.WholeResumeNote(schools[i].Path()));
   }
   return fields;
 }
@@ -163,9 +164,9 @@ std::array<std::string, kDescriptionLines> JobDescription(const Node& job, TextF
   for (const Text& highlight : highlights) {
     if (highlight.Empty()) continue;
     if (lines.size() == kDescriptionLines) {
-      warnings.Warn(highlight.path, "left out of " + std::string(place) +
-                                        ", which shows four description lines" +
-                                        forms.WholeResumeNote(highlight.path));
+      warnings.WarnOnce(highlight.path, "left out of " + std::string(place) +
+                                            ", which shows four description lines" +
+                                            forms.WholeResumeNote(highlight.path));
       continue;
     }
     any_highlight = true;
@@ -218,7 +219,8 @@ std::string SkillItem(const Node& skill, TextForms& forms) {
   const std::string level = forms.Cp437(skill.String("level"));
   if (!level.empty()) item += " (" + level + ")";
   // The item is cut to a window's width, so more than twice that is never shown.
-  const std::string listed = JoinedCp437(skill.Strings("keywords"), forms, ", ", 2 * kWorkWidth + 2);
+  const std::string listed =
+      JoinedCp437(skill.Strings("keywords"), forms, ", ", 2 * kWorkWidth + 2);
   return JoinNonEmpty({item, listed}, ": ");
 }
 
@@ -272,9 +274,10 @@ std::array<Fields, resume::kWorkCount> WorkFields(const Node& resume, TextForms&
   for (; next < resume::kWorkCount && next < jobs.size(); ++next)
     files[next] = JobFields(jobs[next], forms, WindowName("work", next));
   for (size_t i = resume::kWorkCount; i < jobs.size(); ++i) {
-    warnings.Warn(jobs[i].Path(), "only the four most recent jobs have work windows; " +
-                                      QuotedText(jobs[i].FirstString({"name", "company"}).value) +
-                                      " is left out" + forms.WholeResumeNote(jobs[i].Path()));
+    warnings.WarnOnce(jobs[i].Path(),
+                      "only the four most recent jobs have work windows; " +
+                          QuotedText(jobs[i].FirstString({"name", "company"}).value) +
+                          " is left out" + forms.WholeResumeNote(jobs[i].Path()));
   }
   for (const SpareList& list : kSpareLists) {
     const NodeList items = resume.Objects(list.key);
@@ -327,10 +330,10 @@ Fields ReferenceFields(const Node& resume, TextForms& forms) {
                 "the reference windows show \",\" for city and state, which JSON Resume has no "
                 "place for");
   for (size_t i = resume::kReferenceCount; i < references.size(); ++i)
-    warnings.Warn(references[i].Path(), "only two references have windows; " +
-                                            QuotedText(references[i].String("name").value) +
-                                            " is left out" +
-                                            forms.WholeResumeNote(references[i].Path()));
+    warnings.WarnOnce(references[i].Path(), "only two references have windows; " +
+                                                QuotedText(references[i].String("name").value) +
+                                                " is left out" +
+                                                forms.WholeResumeNote(references[i].Path()));
   return fields;
 }
 

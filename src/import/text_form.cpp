@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <numeric>
 #include <unordered_set>
 
 #include "pc/code_page_437.h"
@@ -127,9 +128,13 @@ std::string TextForms::Cp437(const Text& text) {
   return cp437;
 }
 
-void LeftOut::AddEntries(const std::string& list, const std::vector<uint32_t>& indices) {
+void LeftOut::AddEntries(const std::string& list, std::vector<uint32_t> indices) {
   std::vector<uint32_t>& entries = entries_[list];
-  entries.insert(entries.end(), indices.begin(), indices.end());
+  if (entries.empty()) {
+    entries = std::move(indices);
+  } else {
+    entries.insert(entries.end(), indices.begin(), indices.end());
+  }
   std::sort(entries.begin(), entries.end());
 }
 
@@ -214,17 +219,18 @@ IsoDate ParseIsoDate(std::string_view text) {
 }
 
 NodeList MostRecentFirst(const NodeList& entries) {
-  // Each entry's dates are read once, not at every comparison.
-  std::vector<std::pair<RecencyKey, uint32_t>> order;
-  order.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i)
-    order.emplace_back(RecencyOf(entries[i]), entries.IndexOf(i));
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<uint32_t> indices;
-  indices.reserve(order.size());
-  for (const auto& [key, index] : order) indices.push_back(index);
-  return entries.InOrder(std::move(indices));
+  // Each entry's dates are read once, not at every comparison. Entries that tie keep their
+  // order by their place, which needs no buffer as a stable sort does.
+  std::vector<RecencyKey> keys;
+  keys.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) keys.push_back(RecencyOf(entries[i]));
+  std::vector<uint32_t> places(entries.size());
+  std::iota(places.begin(), places.end(), 0);
+  std::sort(places.begin(), places.end(),
+            [&](uint32_t a, uint32_t b) { return keys[a] != keys[b] ? keys[a] > keys[b] : a < b; });
+  keys = {};
+  for (uint32_t& place : places) place = entries.IndexOf(place);
+  return entries.InOrder(std::move(places));
 }
 
 void SplitCityAndRegion(std::string_view location, std::string& city, std::string& region) {

@@ -32,7 +32,7 @@ struct ImportOptions {
 class LeftOut {
  public:
   void Add(std::string path) { paths_.insert(std::move(path)); }
-  void AddEntries(const std::string& list, const std::vector<uint32_t>& indices);
+  void AddEntries(const std::string& list, std::vector<uint32_t> indices);
   // Whether the value at `path` is left out: the path itself or any value it lies within,
   // "work[3]" holding "work[3].highlights[0]".
   bool Holds(std::string_view path) const;

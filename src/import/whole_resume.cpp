@@ -329,8 +329,9 @@ void Shorten(const Lines& header, std::vector<Section>& sections, Diagnostics& w
     }
     for (size_t i = 0; i < lost.more.size() && first.size() < kNamed; ++i)
       first.push_back(lost.section + "[" + std::to_string(lost.more[i]) + "]");
-    left_out.AddEntries(lost.section, lost.more);
-    warnings.Warn(NamedPaths(first, lost.items.size() + lost.more.size()), why);
+    const size_t count = lost.items.size() + lost.more.size();
+    left_out.AddEntries(lost.section, std::move(lost.more));
+    warnings.Warn(NamedPaths(first, count), why);
   }
 }
 
