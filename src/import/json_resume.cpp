@@ -542,7 +542,7 @@ Text List<Text>::operator[](size_t at) const {
 
 NodeList Node::Objects(std::string_view key) const {
   NodeList list = ListOf<Node>(key);
-  for (size_t i = 0; i < list.size(); ++i) {
+  for (size_t i = 0; i < list.Size(); ++i) {
     const Value& element = document_->Child(*list.array_, i);
     if (element.type != Type::kObject)
       WrongType(list.path_ + "[" + std::to_string(i) + "]", "an object", element);
@@ -552,7 +552,7 @@ NodeList Node::Objects(std::string_view key) const {
 
 TextList Node::Strings(std::string_view key) const {
   TextList list = ListOf<Text>(key);
-  for (size_t i = 0; i < list.size(); ++i) {
+  for (size_t i = 0; i < list.Size(); ++i) {
     const Value& element = document_->Child(*list.array_, i);
     if (element.type != Type::kString && element.type != Type::kNull)
       TextOf(element, list.path_ + "[" + std::to_string(i) + "]");

@@ -94,16 +94,18 @@ class List {
     size_t at_;
   };
 
-  size_t size() const { return ordered_ ? order_.size() : (array_ ? array_->size : 0); }
-  bool empty() const { return size() == 0; }
+  size_t Size() const { return ordered_ ? order_.size() : (array_ ? array_->size : 0); }
+  bool Empty() const { return Size() == 0; }
   T operator[](size_t at) const;
+  // NOLINTBEGIN(readability-identifier-naming): the names a range-for loop asks for
   Iterator begin() const { return Iterator(this, 0); }
-  Iterator end() const { return Iterator(this, size()); }
+  Iterator end() const { return Iterator(this, Size()); }
+  // NOLINTEND(readability-identifier-naming)
 
   // Where the `at`-th element stands in the input.
   uint32_t IndexOf(size_t at) const { return ordered_ ? order_[at] : static_cast<uint32_t>(at); }
   // The same elements in another order: the indices of the elements, each once.
-  List InOrder(std::vector<uint32_t> order) const {
+  List InOrder(std::vector<uint32_t>&& order) const {
     List ordered = *this;
     ordered.order_ = std::move(order);
     ordered.ordered_ = true;

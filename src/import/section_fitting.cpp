@@ -131,7 +131,7 @@ Fields EducationFields(const Node& resume, TextForms& forms) {
   const NodeList schools = MostRecentFirst(resume.Objects("education"));
   Fields fields;
   for (size_t i = 0; i < resume::kSchoolCount; ++i) {
-    if (i < schools.size()) {
+    if (i < schools.Size()) {
       const Fields school = SchoolFields(schools[i], forms, WindowName("education", i));
       fields.insert(fields.end(), school.begin(), school.end());
     } else {
@@ -139,13 +139,13 @@ Fields EducationFields(const Node& resume, TextForms& forms) {
     }
   }
   Diagnostics& warnings = forms.Warnings();
-  for (size_t i = schools.size(); i < resume::kSchoolCount; ++i)
+  for (size_t i = schools.Size(); i < resume::kSchoolCount; ++i)
     warnings.Warn("education", WindowName("education", i) + " is empty but for \",\"");
-  if (!schools.empty())
+  if (!schools.Empty())
     warnings.Warn("education",
                   "the education windows show \",\" for the school's city and state, which JSON "
                   "Resume has no place for");
-  for (size_t i = resume::kSchoolCount; i < schools.size(); ++i) {
+  for (size_t i = resume::kSchoolCount; i < schools.Size(); ++i) {
     warnings.WarnOnce(schools[i].Path(), "only the two most recent schools have windows; " +
                                              QuotedText(schools[i].String("institution").value) +
                                              " is left out" +
@@ -243,7 +243,7 @@ Fields SpareListFields(const SpareList& list, const NodeList& items, TextForms& 
                        std::string_view place) {
   Fields fields = {std::string(list.heading), "", "", "", "", ""};
   Diagnostics& warnings = forms.Warnings();
-  for (size_t i = 0; i < items.size(); ++i) {
+  for (size_t i = 0; i < items.Size(); ++i) {
     if (i == kDescriptionLines) {
       warnings.Warn(items[i].Path(), "left out of " + std::string(place) +
                                          ", which shows four items" +
@@ -258,9 +258,9 @@ Fields SpareListFields(const SpareList& list, const NodeList& items, TextForms& 
                                          std::to_string(kWorkWidth) + " columns)" +
                                          forms.WholeResumeNote(items[i].Path()));
   }
-  if (items.size() > kDescriptionLines + 1)
-    warnings.Warn(list.key, std::to_string(items.size() - kDescriptionLines) + " of " +
-                                std::to_string(items.size()) + " left out of " +
+  if (items.Size() > kDescriptionLines + 1)
+    warnings.Warn(list.key, std::to_string(items.Size() - kDescriptionLines) + " of " +
+                                std::to_string(items.Size()) + " left out of " +
                                 std::string(place) + forms.WholeResumeNote(list.key));
   fields.resize(10);
   return fields;
@@ -271,9 +271,9 @@ std::array<Fields, resume::kWorkCount> WorkFields(const Node& resume, TextForms&
   std::array<Fields, resume::kWorkCount> files;
   Diagnostics& warnings = forms.Warnings();
   size_t next = 0;
-  for (; next < resume::kWorkCount && next < jobs.size(); ++next)
+  for (; next < resume::kWorkCount && next < jobs.Size(); ++next)
     files[next] = JobFields(jobs[next], forms, WindowName("work", next));
-  for (size_t i = resume::kWorkCount; i < jobs.size(); ++i) {
+  for (size_t i = resume::kWorkCount; i < jobs.Size(); ++i) {
     warnings.WarnOnce(jobs[i].Path(),
                       "only the four most recent jobs have work windows; " +
                           QuotedText(jobs[i].FirstString({"name", "company"}).value) +
@@ -281,7 +281,7 @@ std::array<Fields, resume::kWorkCount> WorkFields(const Node& resume, TextForms&
   }
   for (const SpareList& list : kSpareLists) {
     const NodeList items = resume.Objects(list.key);
-    if (items.empty()) continue;
+    if (items.Empty()) continue;
     if (next == resume::kWorkCount) {
       warnings.Warn(list.key, "no window is free for them" + forms.WholeResumeNote(list.key));
       continue;
@@ -307,10 +307,10 @@ Fields ReferenceFields(const Node& resume, TextForms& forms) {
   const NodeList references = resume.Objects("references");
   Diagnostics& warnings = forms.Warnings();
   Fields fields;
-  if (references.empty()) {
+  if (references.Empty()) {
     fields = {"Available on request", "", "", ""};
   }
-  for (size_t i = 0; i < references.size() && i < resume::kReferenceCount; ++i) {
+  for (size_t i = 0; i < references.Size() && i < resume::kReferenceCount; ++i) {
     const std::string place = WindowName("reference", i);
     fields.push_back(forms.Fitted(references[i].String("name"), kReferenceWidth, place));
     const Text said = references[i].String("reference");
@@ -324,12 +324,12 @@ Fields ReferenceFields(const Node& resume, TextForms& forms) {
     fields.push_back("");
   }
   fields.resize(2 * 4);
-  for (size_t i = std::max<size_t>(references.size(), 1); i < resume::kReferenceCount; ++i)
+  for (size_t i = std::max<size_t>(references.Size(), 1); i < resume::kReferenceCount; ++i)
     warnings.Warn("references", WindowName("reference", i) + " is empty but for \",\"");
   warnings.Warn("references",
                 "the reference windows show \",\" for city and state, which JSON Resume has no "
                 "place for");
-  for (size_t i = resume::kReferenceCount; i < references.size(); ++i)
+  for (size_t i = resume::kReferenceCount; i < references.Size(); ++i)
     warnings.WarnOnce(references[i].Path(), "only two references have windows; " +
                                                 QuotedText(references[i].String("name").value) +
                                                 " is left out" +

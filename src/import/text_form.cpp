@@ -222,9 +222,9 @@ NodeList MostRecentFirst(const NodeList& entries) {
   // Each entry's dates are read once, not at every comparison. Entries that tie keep their
   // order by their place, which needs no buffer as a stable sort does.
   std::vector<RecencyKey> keys;
-  keys.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) keys.push_back(RecencyOf(entries[i]));
-  std::vector<uint32_t> places(entries.size());
+  keys.reserve(entries.Size());
+  for (size_t i = 0; i < entries.Size(); ++i) keys.push_back(RecencyOf(entries[i]));
+  std::vector<uint32_t> places(entries.Size());
   std::iota(places.begin(), places.end(), 0);
   std::sort(places.begin(), places.end(),
             [&](uint32_t a, uint32_t b) { return keys[a] != keys[b] ? keys[a] > keys[b] : a < b; });
