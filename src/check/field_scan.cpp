@@ -49,7 +49,7 @@ void FieldScan::ReadAll() {
 // Reading on from where the scan stands is cheapest when the field lies a few ahead; anywhere
 // else the scan goes back to the nearest mark before it.
 PlacedField FieldScan::Field(size_t index) const {
-  Recent& slot = recent_[index % kRecentFields];
+  const Recent& slot = recent_[index % kRecentFields];
   if (slot.index == index) return slot.field;
   if (next_index_ > index || index - next_index_ > kFieldsBetweenMarks) {
     const auto after = std::upper_bound(marks_.begin(), marks_.end(), index,
