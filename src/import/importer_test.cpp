@@ -581,6 +581,8 @@ TEST(ImportTest, MembersOfOtherNamesAreNotKeptAndWhatFollowsThemIsStillRead) {
   EXPECT_EQ(run.run.err.find("zz"), std::string::npos) << run.run.err;
   EXPECT_TRUE(HasLine(run.run.err, run.Warning("skills[0].level: a number where JSON Resume has "
                                                "a string; taken as \"3\"")));
+  // Read for the whole resume and for a work window, it is named once.
+  EXPECT_EQ(run.run.err.find("skills[0].level"), run.run.err.rfind("skills[0].level"));
   // A member of another name still makes its object one with content.
   const JsonImport awards(R"({"basics": {"name": "A"}, "awards": {"zz": 1}})");
   EXPECT_EQ(awards.run.status, 1);

@@ -26,9 +26,8 @@ struct Text {
 
 // The members of a JSON document an import can read, under the names JSON Resume gives them,
 // at any depth; members of other names are not kept (only that they were there), nor what lies
-// deeper than any part of the schema. Strings and numbers are kept as text (a number as it is
-// printed), all of them in one buffer, so the document takes about as much memory as the
-// values it keeps.
+// deeper than any part of the schema. A value takes 12 bytes; strings and numbers are kept as
+// text (a number as it is printed), the short ones all in one buffer.
 class JsonDocument {
  public:
   enum class Type : uint8_t { kNull, kBoolean, kNumber, kString, kArray, kObject };
