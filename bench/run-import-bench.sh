@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # career-import's time and peak memory on large inputs: many work entries, many skills, one
-# long summary. Prints one line a case: entries, seconds, peak resident KiB, warning lines.
+# long summary. Prints one line a case: entries, input bytes, seconds, peak resident KiB, that
+# peak as a multiple of the input, warning lines.
 #
 #   bench/run-import-bench.sh [CAREER_IMPORT]    (default: build/career-import)
 set -euo pipefail
@@ -28,7 +29,8 @@ json.dump(doc, sys.stdout)
 PY
 }
 
-printf '%-8s %10s %9s %12s %10s\n' case count seconds peak_KiB warnings
+printf '%-8s %10s %10s %9s %12s %8s %10s\n' case count input_bytes seconds peak_KiB multiple \
+  warnings
 for run in "work 10000" "work 30000" "work 100000" "skills 100000" "summary 10000000"; do
   set -- $run
   make_input "$1" "$2"
@@ -38,6 +40,8 @@ for run in "work 10000" "work 30000" "work 100000" "skills 100000" "summary 1000
     2> "$scratch/err" || true
   end=$(date +%s.%N)
   warnings=$(grep -c ': warning: ' "$scratch/err" || true)
-  printf '%-8s %10s %9.2f %12s %10s\n' "$1" "$2" "$(echo "$end - $start" | bc)" \
-    "$(tail -1 "$scratch/rss")" "$warnings"
+  bytes=$(stat -c %s "$scratch/input.json")
+  peak=$(tail -1 "$scratch/rss")
+  printf '%-8s %10s %10s %9.2f %12s %8.1f %10s\n' "$1" "$2" "$bytes" \
+    "$(echo "$end - $start" | bc)" "$peak" "$(echo "$peak * 1024 / $bytes" | bc -l)" "$warnings"
 done

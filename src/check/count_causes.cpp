@@ -17,8 +17,9 @@ size_t EndOfDataOffset(const pc::DataFile& file) {
 template <typename Visit>
 void ForEachLine(const CountedFields& fields, Visit&& visit) {
   for (size_t first = 0; first < fields.Size();) {
+    const int line = fields.LineOf(first);
     size_t end = first + 1;
-    while (end < fields.Size() && fields.LineOf(end) == fields.LineOf(first)) ++end;
+    while (end < fields.Size() && fields.LineOf(end) == line) ++end;
     visit(first, end - first);
     first = end;
   }

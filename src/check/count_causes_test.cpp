@@ -20,7 +20,7 @@ std::vector<std::string> CountFindings(std::string_view contents) {
   pc::DosFiles files(directory);
   pc::DataFile& file = resume::OpenResumeFile(files, resume::kObjectiveFile);
   const SectionSchema& objective = SectionSchemas()[1];
-  const FieldScan scan = ScanFields(file);
+  const FieldScan scan(file);
   FileFindings out("obj");
   ReportFieldCount(objective, file, scan, "", out);
   Findings findings;

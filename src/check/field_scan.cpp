@@ -1,76 +1,65 @@
 #include "check/field_scan.h"
 
 #include <algorithm>
-#include <string>
 
 #include "pc/run_time_error.h"
 
 namespace check {
-namespace {
 
-constexpr uint8_t kQuoted = 1;
-constexpr uint8_t kCut = 2;
-constexpr int kEndingShift = 2;
-
-// Every field but the last ends at a comma or a line end, and a line feed after a carriage
-// return ends no line of its own: room for the fields of nearly every file, taken once.
-size_t MostFields(std::string_view data) {
-  size_t separators = 0;
-  char previous = 0;
-  for (const char c : data) {
-    separators += c == ',' || c == '\r' || (c == '\n' && previous != '\r') ? 1 : 0;
-    previous = c;
-  }
-  return separators + 1;
+FieldScan::FieldScan(pc::DataFile& file) : file_(file) {
+  ReadAll();
 }
 
-}  // namespace
-
-// A field's text is the run of the data from its first character, cut at 255: the quotes are
-// not in it, and nothing between them is changed.
-void FieldScan::Add(const PlacedField& field) {
-  const resume::FieldPlace& place = field.place;
-  const auto flags = static_cast<uint8_t>((place.quoted ? kQuoted : 0) | (place.cut ? kCut : 0) |
-                                          static_cast<uint8_t>(place.ending) << kEndingShift);
-  fields_.push_back({static_cast<uint32_t>(place.start), static_cast<uint32_t>(place.end),
-                     static_cast<uint32_t>(field.line), static_cast<uint8_t>(field.text.size()),
-                     flags});
+// Spaces before a field never end a line, so the line before it is read is the line it starts
+// on. A field's text is the run of the data from its first character, cut at 255: the quotes
+// are not in it, and nothing between them is changed.
+PlacedField FieldScan::ReadNext() const {
+  const int line = static_cast<int>(file_.Line());
+  resume::FieldPlace place;
+  resume::ReadField(file_, text_, &place);
+  return {file_.Data().substr(place.text_start, text_.size()), place, line};
 }
 
-PlacedField FieldScan::Unpack(const Packed& packed) const {
-  PlacedField field;
-  field.place.start = packed.start;
-  field.place.quoted = (packed.flags & kQuoted) != 0;
-  field.place.cut = (packed.flags & kCut) != 0;
-  field.place.ending = static_cast<resume::FieldEnd>(packed.flags >> kEndingShift);
-  field.place.text_start = packed.start + (field.place.quoted ? 1 : 0);
-  field.place.end = packed.end;
-  field.text = data_.substr(field.place.text_start, packed.length);
-  field.line = static_cast<int>(packed.line);
-  return field;
-}
-
-FieldScan ScanFields(pc::DataFile& file) {
-  FieldScan scan(file.Data());
-  scan.Reserve(MostFields(file.Data()));
-  std::string text;
+void FieldScan::ReadAll() {
+  file_.ReturnTo({});
+  size_t marked_at = 0;
   resume::FieldPlace place;
   int line = 1;
   try {
-    while (!resume::EndOfData(file)) {
-      // Spaces before a field never end a line, so the line now is the line it starts on.
-      line = static_cast<int>(file.Line());
+    while (!resume::EndOfData(file_)) {
+      if (count_ % kFieldsBetweenMarks == 0 || file_.Offset() - marked_at >= kBytesBetweenMarks) {
+        marks_.push_back({count_, file_.Point()});
+        marked_at = file_.Offset();
+      }
+      line = static_cast<int>(file_.Line());
       place = {};
-      resume::ReadField(file, text, &place);
-      scan.Add({text, place, line});
+      resume::ReadField(file_, text_, &place);
+      ++count_;
     }
   } catch (const pc::RunTimeError&) {
     // The reader fails only with error 62, and only where the data ends inside a field.
-    scan.end = place.quoted ? ScanEnd::kUnclosedQuote : ScanEnd::kNoLineEnd;
-    const size_t text_end = std::min(file.Data().size(), place.text_start + text.size());
-    scan.broken = {file.Data().substr(place.text_start, text_end - place.text_start), place, line};
+    end = place.quoted ? ScanEnd::kUnclosedQuote : ScanEnd::kNoLineEnd;
+    const std::string_view data = file_.Data();
+    const size_t text_end = std::min(data.size(), place.text_start + text_.size());
+    broken = {data.substr(place.text_start, text_end - place.text_start), place, line};
   }
-  return scan;
+  next_index_ = count_;
+}
+
+// Reading on from where the scan stands is cheapest when the field lies a few ahead; anywhere
+// else the scan goes back to the nearest mark before it.
+PlacedField FieldScan::Field(size_t index) const {
+  const Recent& slot = recent_[index % kRecentFields];
+  if (slot.index == index) return slot.field;
+  if (next_index_ > index || index - next_index_ > kFieldsBetweenMarks) {
+    const auto after = std::upper_bound(marks_.begin(), marks_.end(), index,
+                                        [](size_t i, const Mark& mark) { return i < mark.index; });
+    file_.ReturnTo((after - 1)->point);
+    next_index_ = (after - 1)->index;
+  }
+  for (; next_index_ <= index; ++next_index_)
+    recent_[next_index_ % kRecentFields] = {next_index_, ReadNext()};
+  return slot.field;
 }
 
 }  // namespace check

@@ -2,7 +2,9 @@
 // each stood and how the reading ended.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,37 +25,47 @@ enum class ScanEnd : uint8_t {
   kNoLineEnd,      // the data ended inside an unquoted field: no comma or line end after it
 };
 
-// The fields of a file as read from its data, which must outlive the scan. A file of line ends
-// alone holds one field a byte, so each is kept in 16 bytes and its text is found in the data.
+// The fields of a file, read from its start to the end of its data, as the viewer would if it
+// read on. A file of line ends alone holds a field a byte, so the fields are not kept: a field
+// asked for is read again from the nearest of the points kept on the way, and the fields read
+// last are at hand for the checks that look back a line. The file's reading position belongs
+// to the scan from now on.
 class FieldScan {
  public:
-  explicit FieldScan(std::string_view data) : data_(data) {}
+  explicit FieldScan(pc::DataFile& file);
+  FieldScan(const FieldScan&) = delete;
+  FieldScan& operator=(const FieldScan&) = delete;
 
-  size_t Count() const { return fields_.size(); }  // every field read whole
-  PlacedField Field(size_t index) const { return Unpack(fields_[index]); }
-  int LineOf(size_t index) const { return static_cast<int>(fields_[index].line); }
+  size_t Count() const { return count_; }  // every field read whole
+  PlacedField Field(size_t index) const;
+  int LineOf(size_t index) const { return Field(index).line; }
 
   ScanEnd end = ScanEnd::kEndOfData;
   PlacedField broken;  // with any other end: the field whose reading failed, as far as it got
 
-  void Add(const PlacedField& field);
-  void Reserve(size_t count) { fields_.reserve(count); }
-
  private:
-  struct Packed {
-    uint32_t start;
-    uint32_t end;
-    uint32_t line;
-    uint8_t length;
-    uint8_t flags;
+  static constexpr size_t kFieldsBetweenMarks = 64;
+  static constexpr size_t kBytesBetweenMarks = 4096;
+  static constexpr size_t kRecentFields = 64;
+
+  struct Mark {
+    size_t index;  // of the field that starts here
+    pc::DataFile::ReadingPoint point;
   };
-  PlacedField Unpack(const Packed& packed) const;
+  struct Recent {
+    size_t index = SIZE_MAX;
+    PlacedField field;
+  };
 
-  std::string_view data_;
-  std::vector<Packed> fields_;
+  PlacedField ReadNext() const;  // the field at the file's reading position
+  void ReadAll();
+
+  pc::DataFile& file_;
+  size_t count_ = 0;
+  std::vector<Mark> marks_;        // every 64th field, and any that starts 4 KiB on from the last
+  mutable size_t next_index_ = 0;  // of the field at the file's reading position
+  mutable std::array<Recent, kRecentFields> recent_{};  // by index modulo their number
+  mutable std::string text_;
 };
-
-// Reads from the start of the file to the end of its data, as the viewer would if it read on.
-FieldScan ScanFields(pc::DataFile& file);
 
 }  // namespace check

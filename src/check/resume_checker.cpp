@@ -80,7 +80,7 @@ void CheckSettingsFile(pc::DosFiles& files, pc::FileSystem& directory, Findings&
                                    out, substitutions);
   if (file != nullptr) {
     ReportSubstitutions(*file, substitutions, out);
-    const FieldScan scan = ScanFields(*file);
+    const FieldScan scan(*file);
     const std::string suffix = ViewerEndsAtStartUp(pc::kInputPastEnd);
     const std::string field = "field " + std::to_string(scan.Count() + 1);
     if (scan.end == ScanEnd::kUnclosedQuote) {
@@ -166,7 +166,7 @@ std::vector<Fact> CheckSectionFiles(pc::DosFiles& files, pc::FileSystem& directo
                     out, substitutions);
     if (file != nullptr) {
       ReportSubstitutions(*file, substitutions, out);
-      const FieldScan scan = ScanFields(*file);
+      const FieldScan scan(*file);
       const size_t passes =
           CheckSectionFile(section, *file, scan, later_work_file ? work_passes : std::nullopt, out);
       if (section.dos_name == resume::kWorkFiles[0]) work_passes = passes;

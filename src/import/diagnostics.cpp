@@ -1,6 +1,6 @@
 #include "import/diagnostics.h"
 
-#include <unordered_map>
+#include <functional>
 
 namespace import_resume {
 namespace {
@@ -50,25 +50,30 @@ void Diagnostics::Warn(std::string_view path, std::string_view message) {
   std::string key(path);
   key.push_back('\0');
   key.append(message);
-  if (known_.insert(std::move(key)).second)
-    warnings_.push_back({std::string(path), std::string(message)});
+  if (known_.insert(std::hash<std::string>{}(key)).second) Count(path, message);
 }
 
-std::vector<Warning> ShownWarnings(const std::vector<Warning>& warnings, size_t shown_of_a_kind) {
-  std::vector<std::string> kinds;
-  kinds.reserve(warnings.size());
-  std::unordered_map<std::string_view, size_t> totals;
-  for (const Warning& warning : warnings) kinds.push_back(KindOf(warning));
-  for (const std::string& kind : kinds) ++totals[kind];
-  std::unordered_map<std::string_view, size_t> shown;
+void Diagnostics::WarnOnce(std::string_view path, std::string_view message) {
+  Count(path, message);
+}
+
+void Diagnostics::Count(std::string_view path, std::string_view message) {
+  Warning warning{std::string(path), std::string(message)};
+  const auto [kind, added] = kinds_.try_emplace(KindOf(warning), totals_.size());
+  if (added) totals_.push_back(0);
+  if (++totals_[kind->second] <= shown_of_a_kind_)
+    kept_.push_back({std::move(warning), kind->second});
+}
+
+std::vector<Warning> Diagnostics::Shown() const {
+  std::vector<size_t> shown(totals_.size(), 0);
   std::vector<Warning> out;
-  for (size_t i = 0; i < warnings.size(); ++i) {
-    const size_t count = ++shown[kinds[i]];
-    if (count > shown_of_a_kind) continue;
-    out.push_back(warnings[i]);
-    const size_t total = totals[kinds[i]];
-    if (count == shown_of_a_kind && total > count)
-      out.push_back({PatternOf(warnings[i].path),
+  for (const Kept& kept : kept_) {
+    out.push_back(kept.warning);
+    const size_t count = ++shown[kept.kind];
+    const size_t total = totals_[kept.kind];
+    if (count == shown_of_a_kind_ && total > count)
+      out.push_back({PatternOf(kept.warning.path),
                      "and " + std::to_string(total - count) + " more warnings like the one above"});
   }
   return out;

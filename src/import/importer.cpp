@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <nlohmann/json.hpp>
 
 #include "host/current_directory.h"
 #include "host/written_files.h"
@@ -23,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kProgram = "career-import";
-constexpr size_t kReadChunk = 64 * 1024;
 
 std::string SystemError(int error) {
   return std::strerror(error);
@@ -43,50 +41,52 @@ class Messages {
   pc::MessageCharset charset_;
 };
 
-class FileCloser {
- public:
-  explicit FileCloser(int fd) : fd_(fd) {}
-  ~FileCloser() { close(fd_); }
-  FileCloser(const FileCloser&) = delete;
-  FileCloser& operator=(const FileCloser&) = delete;
-
- private:
-  int fd_;
-};
-
 [[noreturn]] void TooLarge() {
   throw InputError("too large: an import reads files under 16 MiB");
 }
 
-// The whole input, read in pieces on the heap and never past the bound, so a pipe or a device
-// that never ends is refused like a large file.
-std::string ReadInput(const fs::path& input) {
-  const int fd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw InputError("cannot read it: " + SystemError(errno));
-  const FileCloser closer(fd);
-  struct stat info {};
-  if (fstat(fd, &info) == 0) {
-    if (S_ISDIR(info.st_mode)) throw InputError("cannot read it: " + SystemError(EISDIR));
-    if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > pc::kLargestFileBytes)
-      TooLarge();
-  }
-  std::string bytes;
-  for (;;) {
-    const size_t size = bytes.size();
-    bytes.resize(size + kReadChunk);
-    const ssize_t got = read(fd, bytes.data() + size, kReadChunk);
-    if (got < 0 && errno == EINTR) {
-      bytes.resize(size);
-      continue;
+// The input, read a piece at a time as it is parsed and never past the bound, so a pipe or a
+// device that never ends is refused like a large file.
+class InputFile {
+ public:
+  explicit InputFile(const fs::path& input) : fd_(open(input.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) throw InputError("cannot read it: " + SystemError(errno));
+    struct stat info {};
+    if (fstat(fd_, &info) == 0) {
+      if (S_ISDIR(info.st_mode)) Fail(EISDIR);
+      if (S_ISREG(info.st_mode)) {
+        if (static_cast<uint64_t>(info.st_size) > pc::kLargestFileBytes) TooLarge();
+        size_ = static_cast<size_t>(info.st_size);
+      }
     }
-    if (got < 0) throw InputError("cannot read it: " + SystemError(errno));
-    bytes.resize(size + static_cast<size_t>(got));
-    if (bytes.size() > pc::kLargestFileBytes) TooLarge();
-    if (got == 0) break;
   }
-  bytes.shrink_to_fit();
-  return bytes;
-}
+  ~InputFile() { close(fd_); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // The size a regular file has; 0 for anything else.
+  size_t ExpectedSize() const { return size_; }
+
+  size_t Read(char* into, size_t most) {
+    for (;;) {
+      const ssize_t got = read(fd_, into, most);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) Fail(errno);
+      read_ += static_cast<size_t>(got);
+      if (read_ > pc::kLargestFileBytes) TooLarge();
+      return static_cast<size_t>(got);
+    }
+  }
+
+ private:
+  [[noreturn]] static void Fail(int error) {
+    throw InputError("cannot read it: " + SystemError(error));
+  }
+
+  int fd_;
+  size_t size_ = 0;
+  size_t read_ = 0;
+};
 
 std::string InputErrorLine(const std::string& input, const InputError& error) {
   std::string line = input;
@@ -154,8 +154,10 @@ ImportStatus Import(const ImportRequest& request, const Verifier& verify, Messag
   Diagnostics diagnostics;
   std::vector<ResumeFile> files;
   try {
-    files =
-        BuildResumeFiles(ParseJsonResume(ReadInput(request.input)), request.options, diagnostics);
+    InputFile file(request.input);
+    const JsonDocument document = ParseJsonResume(
+        [&](char* into, size_t most) { return file.Read(into, most); }, file.ExpectedSize());
+    files = BuildResumeFiles(document, request.options, diagnostics);
   } catch (const InputError& error) {
     messages.Line(InputErrorLine(input, error));
     return ImportStatus::kNothingWritten;
@@ -167,7 +169,7 @@ ImportStatus Import(const ImportRequest& request, const Verifier& verify, Messag
     for (const std::string& done : FinishStoppedImports(request.directory))
       messages.Line(std::string(kProgram) + ": " + done);
     const std::vector<NewFile> placed = Place(files, request.directory, request.force);
-    for (const Warning& warning : ShownWarnings(diagnostics.Warnings()))
+    for (const Warning& warning : diagnostics.Shown())
       messages.Line(input + ": warning: " + (warning.path.empty() ? "" : warning.path + ": ") +
                     warning.message);
     // An interrupt waits until the files are in place or cleaned up, so an interrupted run

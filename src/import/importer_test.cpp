@@ -570,6 +570,56 @@ TEST(ImportTest, WhatLiesDeeperThanTheSchemaIsNotKeptButAWrongTypeIsStillNamed) 
                                         ": error: basics.name: expected a string, found an array"));
 }
 
+TEST(ImportTest, MembersOfOtherNamesAreNotKeptAndWhatFollowsThemIsStillRead) {
+  // Nothing under an unknown name is read, not even a wrong type or a huge number; of a member
+  // given twice the last counts.
+  const JsonImport run(
+      R"({"basics": {"zz": {"name": 5, "x": [[1e400]]}, "name": "A", "label": "B", "name": "C"},)"
+      R"( "other": {"work": 7}, "skills": [{"q": [], "name": "S", "level": 3}]})");
+  ASSERT_EQ(run.run.status, 0) << run.run.err;
+  EXPECT_EQ(Lines(ReadFile(run.site / "resume$.per")).at(0), "C");
+  EXPECT_EQ(run.run.err.find("zz"), std::string::npos) << run.run.err;
+  EXPECT_TRUE(HasLine(run.run.err, run.Warning("skills[0].level: a number where JSON Resume has "
+                                               "a string; taken as \"3\"")));
+  // Read for the whole resume and for a work window, it is named once.
+  EXPECT_EQ(run.run.err.find("skills[0].level"), run.run.err.rfind("skills[0].level"));
+  // A member of another name still makes its object one with content.
+  const JsonImport awards(R"({"basics": {"name": "A"}, "awards": {"zz": 1}})");
+  EXPECT_EQ(awards.run.status, 1);
+  EXPECT_TRUE(HasLine(awards.run.err, awards.input.string() +
+                                          ": error: awards: expected an array, found an object"));
+}
+
+TEST(ImportTest, TheInputIsReadInPiecesWithoutChangingWhatIsRead) {
+  // A huge number across the end of the first piece read, a long text, and a syntax error far
+  // into the file, on its second line.
+  const std::string padding(65536 - std::string_view(R"({"basics": {"label": ")").size() -
+                                std::string_view(R"(", "name": )").size() - 2,
+                            'a');
+  const JsonImport huge(R"({"basics": {"label": ")" + padding + R"(", "name": 1e400}})");
+  ASSERT_EQ(huge.run.status, 0) << huge.run.err;
+  EXPECT_EQ(Lines(ReadFile(huge.site / "resume$.per")).at(0), "1e400");
+  const std::string words(100000, 'w');
+  const JsonImport long_text(R"({"basics": {"name": "A", "summary": ")" + words + R"("}})");
+  ASSERT_EQ(long_text.run.status, 0) << long_text.run.err;
+  EXPECT_EQ(Lines(ReadFile(long_text.site / resume::kObjectiveFile)).at(0).find_first_not_of('w'),
+            std::string::npos);
+  const JsonImport broken(R"({"basics": {"name": ")" + padding + "\",\n  x}}");
+  EXPECT_EQ(broken.run.status, 1);
+  EXPECT_NE(broken.run.err.find("input.json:2:3: error: invalid JSON"), std::string::npos)
+      << broken.run.err;
+}
+
+TEST(ImportTest, WhatTheWholeResumeLeavesOutIsKnownByPathAndByEntry) {
+  LeftOut left_out;
+  left_out.Add("basics.summary");
+  left_out.AddEntries("work", {70, 64});
+  for (std::string_view const held : {"basics.summary", "work[64]", "work[70].highlights[0]"})
+    EXPECT_TRUE(left_out.Holds(held)) << held;
+  for (std::string_view const kept : {"basics", "work[6]", "work[640]", "work", "skills[64]"})
+    EXPECT_FALSE(left_out.Holds(kept)) << kept;
+}
+
 TEST(ImportTest, AnInputOver16MiBIsRefusedAndSoIsOneThatNeverEnds) {
   ScratchDirectory scratch;
   const fs::path large = scratch.Path() / "large.json";

@@ -2,7 +2,6 @@
 // windows show, the settings file and the whole resume for the browser.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +17,12 @@ struct ResumeFile {
 };
 
 // Every compromise is added to `diagnostics`; a value of the wrong type is an InputError.
-std::vector<ResumeFile> BuildResumeFiles(const nlohmann::json& document,
-                                         const ImportOptions& options, Diagnostics& diagnostics);
+std::vector<ResumeFile> BuildResumeFiles(const JsonDocument& document, const ImportOptions& options,
+                                         Diagnostics& diagnostics);
 
-// The lines of the whole-resume file, at most 63 of at most 76 characters; `left_out` gets the
-// JSON paths of what had no room.
-std::vector<std::string> WholeResumeLines(const Node& resume, TextForms& forms,
-                                          std::vector<std::string>& left_out);
+// The lines of the whole-resume file, at most 63 of at most 76 characters; `left_out` gets
+// what had no room.
+std::vector<std::string> WholeResumeLines(const Node& resume, TextForms& forms, LeftOut& left_out);
 
 // The settings file of the bundled sample: bright yellow on blue for the console.
 std::string SettingsFile();

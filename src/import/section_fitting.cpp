@@ -63,10 +63,12 @@ Fields PersonalFields(const Node& basics, TextForms& forms) {
   constexpr std::string_view kPlace = "the personal window";
   Diagnostics& warnings = forms.Warnings();
   const Node location = basics.Object("location");
-  Text address = location.String("address");
+  const Text written = location.String("address");
   // The schema writes an address of several lines with line ends; one line shows them all.
-  for (size_t at = 0; (at = address.value.find('\n', at)) != std::string::npos;)
-    address.value.replace(at, 1, ", ");
+  std::string one_line(written.value);
+  for (size_t at = 0; (at = one_line.find('\n', at)) != std::string::npos;)
+    one_line.replace(at, 1, ", ");
+  const Text address{written.path, one_line};
   std::string city = forms.Cp437(location.String("city"));
   Text region = location.String("region");
   if (region.Empty()) region = location.String("countryCode");
@@ -126,10 +128,10 @@ Fields SchoolFields(const Node& school, TextForms& forms, std::string_view place
 }
 
 Fields EducationFields(const Node& resume, TextForms& forms) {
-  const std::vector<Node> schools = MostRecentFirst(resume.Objects("education"));
+  const NodeList schools = MostRecentFirst(resume.Objects("education"));
   Fields fields;
   for (size_t i = 0; i < resume::kSchoolCount; ++i) {
-    if (i < schools.size()) {
+    if (i < schools.Size()) {
       const Fields school = SchoolFields(schools[i], forms, WindowName("education", i));
       fields.insert(fields.end(), school.begin(), school.end());
     } else {
@@ -137,16 +139,17 @@ Fields EducationFields(const Node& resume, TextForms& forms) {
     }
   }
   Diagnostics& warnings = forms.Warnings();
-  for (size_t i = schools.size(); i < resume::kSchoolCount; ++i)
+  for (size_t i = schools.Size(); i < resume::kSchoolCount; ++i)
     warnings.Warn("education", WindowName("education", i) + " is empty but for \",\"");
-  if (!schools.empty())
+  if (!schools.Empty())
     warnings.Warn("education",
                   "the education windows show \",\" for the school's city and state, which JSON "
                   "Resume has no place for");
-  for (size_t i = resume::kSchoolCount; i < schools.size(); ++i) {
-    warnings.Warn(schools[i].Path(), "only the two most recent schools have windows; " +
-                                         QuotedText(schools[i].String("institution").value) +
-                                         " is left out" + forms.WholeResumeNote(schools[i].Path()));
+  for (size_t i = resume::kSchoolCount; i < schools.Size(); ++i) {
+    warnings.WarnOnce(schools[i].Path(), "only the two most recent schools have windows; " +
+                                             QuotedText(schools[i].String("institution").value) +
+                                             " is left out" +
+                                             forms.WholeResumeNote(schools[i].Path()));
   }
   return fields;
 }
@@ -154,16 +157,16 @@ Fields EducationFields(const Node& resume, TextForms& forms) {
 std::array<std::string, kDescriptionLines> JobDescription(const Node& job, TextForms& forms,
                                                           std::string_view place) {
   Fields lines;
-  const std::vector<Text> highlights = job.Strings("highlights");
+  const TextList highlights = job.Strings("highlights");
   const Text summary = job.String("summary");
   Diagnostics& warnings = forms.Warnings();
   bool any_highlight = false;
   for (const Text& highlight : highlights) {
     if (highlight.Empty()) continue;
     if (lines.size() == kDescriptionLines) {
-      warnings.Warn(highlight.path, "left out of " + std::string(place) +
-                                        ", which shows four description lines" +
-                                        forms.WholeResumeNote(highlight.path));
+      warnings.WarnOnce(highlight.path, "left out of " + std::string(place) +
+                                            ", which shows four description lines" +
+                                            forms.WholeResumeNote(highlight.path));
       continue;
     }
     any_highlight = true;
@@ -215,9 +218,9 @@ std::string SkillItem(const Node& skill, TextForms& forms) {
   std::string item = forms.Cp437(skill.String("name"));
   const std::string level = forms.Cp437(skill.String("level"));
   if (!level.empty()) item += " (" + level + ")";
-  std::vector<std::string> keywords;
-  for (const Text& keyword : skill.Strings("keywords")) keywords.push_back(forms.Cp437(keyword));
-  const std::string listed = JoinNonEmpty(keywords, ", ");
+  // The item is cut to a window's width, so more than twice that is never shown.
+  const std::string listed =
+      JoinedCp437(skill.Strings("keywords"), forms, ", ", 2 * kWorkWidth + 2);
   return JoinNonEmpty({item, listed}, ": ");
 }
 
@@ -236,11 +239,11 @@ constexpr std::array<SpareList, 3> kSpareLists = {{{"skills", "Skills", SkillIte
                                                    {"languages", "Languages", LanguageItem},
                                                    {"projects", "Projects", ProjectItem}}};
 
-Fields SpareListFields(const SpareList& list, const std::vector<Node>& items, TextForms& forms,
+Fields SpareListFields(const SpareList& list, const NodeList& items, TextForms& forms,
                        std::string_view place) {
   Fields fields = {std::string(list.heading), "", "", "", "", ""};
   Diagnostics& warnings = forms.Warnings();
-  for (size_t i = 0; i < items.size(); ++i) {
+  for (size_t i = 0; i < items.Size(); ++i) {
     if (i == kDescriptionLines) {
       warnings.Warn(items[i].Path(), "left out of " + std::string(place) +
                                          ", which shows four items" +
@@ -255,29 +258,30 @@ Fields SpareListFields(const SpareList& list, const std::vector<Node>& items, Te
                                          std::to_string(kWorkWidth) + " columns)" +
                                          forms.WholeResumeNote(items[i].Path()));
   }
-  if (items.size() > kDescriptionLines + 1)
-    warnings.Warn(list.key, std::to_string(items.size() - kDescriptionLines) + " of " +
-                                std::to_string(items.size()) + " left out of " +
+  if (items.Size() > kDescriptionLines + 1)
+    warnings.Warn(list.key, std::to_string(items.Size() - kDescriptionLines) + " of " +
+                                std::to_string(items.Size()) + " left out of " +
                                 std::string(place) + forms.WholeResumeNote(list.key));
   fields.resize(10);
   return fields;
 }
 
 std::array<Fields, resume::kWorkCount> WorkFields(const Node& resume, TextForms& forms) {
-  const std::vector<Node> jobs = MostRecentFirst(resume.Objects("work"));
+  const NodeList jobs = MostRecentFirst(resume.Objects("work"));
   std::array<Fields, resume::kWorkCount> files;
   Diagnostics& warnings = forms.Warnings();
   size_t next = 0;
-  for (; next < resume::kWorkCount && next < jobs.size(); ++next)
+  for (; next < resume::kWorkCount && next < jobs.Size(); ++next)
     files[next] = JobFields(jobs[next], forms, WindowName("work", next));
-  for (size_t i = resume::kWorkCount; i < jobs.size(); ++i) {
-    warnings.Warn(jobs[i].Path(), "only the four most recent jobs have work windows; " +
-                                      QuotedText(jobs[i].FirstString({"name", "company"}).value) +
-                                      " is left out" + forms.WholeResumeNote(jobs[i].Path()));
+  for (size_t i = resume::kWorkCount; i < jobs.Size(); ++i) {
+    warnings.WarnOnce(jobs[i].Path(),
+                      "only the four most recent jobs have work windows; " +
+                          QuotedText(jobs[i].FirstString({"name", "company"}).value) +
+                          " is left out" + forms.WholeResumeNote(jobs[i].Path()));
   }
   for (const SpareList& list : kSpareLists) {
-    const std::vector<Node> items = resume.Objects(list.key);
-    if (items.empty()) continue;
+    const NodeList items = resume.Objects(list.key);
+    if (items.Empty()) continue;
     if (next == resume::kWorkCount) {
       warnings.Warn(list.key, "no window is free for them" + forms.WholeResumeNote(list.key));
       continue;
@@ -300,13 +304,13 @@ std::array<Fields, resume::kWorkCount> WorkFields(const Node& resume, TextForms&
 }
 
 Fields ReferenceFields(const Node& resume, TextForms& forms) {
-  const std::vector<Node> references = resume.Objects("references");
+  const NodeList references = resume.Objects("references");
   Diagnostics& warnings = forms.Warnings();
   Fields fields;
-  if (references.empty()) {
+  if (references.Empty()) {
     fields = {"Available on request", "", "", ""};
   }
-  for (size_t i = 0; i < references.size() && i < resume::kReferenceCount; ++i) {
+  for (size_t i = 0; i < references.Size() && i < resume::kReferenceCount; ++i) {
     const std::string place = WindowName("reference", i);
     fields.push_back(forms.Fitted(references[i].String("name"), kReferenceWidth, place));
     const Text said = references[i].String("reference");
@@ -320,16 +324,16 @@ Fields ReferenceFields(const Node& resume, TextForms& forms) {
     fields.push_back("");
   }
   fields.resize(2 * 4);
-  for (size_t i = std::max<size_t>(references.size(), 1); i < resume::kReferenceCount; ++i)
+  for (size_t i = std::max<size_t>(references.Size(), 1); i < resume::kReferenceCount; ++i)
     warnings.Warn("references", WindowName("reference", i) + " is empty but for \",\"");
   warnings.Warn("references",
                 "the reference windows show \",\" for city and state, which JSON Resume has no "
                 "place for");
-  for (size_t i = resume::kReferenceCount; i < references.size(); ++i)
-    warnings.Warn(references[i].Path(), "only two references have windows; " +
-                                            QuotedText(references[i].String("name").value) +
-                                            " is left out" +
-                                            forms.WholeResumeNote(references[i].Path()));
+  for (size_t i = resume::kReferenceCount; i < references.Size(); ++i)
+    warnings.WarnOnce(references[i].Path(), "only two references have windows; " +
+                                                QuotedText(references[i].String("name").value) +
+                                                " is left out" +
+                                                forms.WholeResumeNote(references[i].Path()));
   return fields;
 }
 
@@ -396,16 +400,16 @@ std::string SettingsFile() {
   return resume::FieldFile(fields);
 }
 
-std::vector<ResumeFile> BuildResumeFiles(const nlohmann::json& document,
-                                         const ImportOptions& options, Diagnostics& diagnostics) {
+std::vector<ResumeFile> BuildResumeFiles(const JsonDocument& document, const ImportOptions& options,
+                                         Diagnostics& diagnostics) {
   TextForms forms(diagnostics, options);
-  const Node resume(document, "", diagnostics);
+  const Node resume(document, document.Root(), "", diagnostics);
   const Node basics = resume.Object("basics");
-  std::vector<std::string> left_out;
+  LeftOut left_out;
   std::string whole;
   for (const std::string& line : WholeResumeLines(resume, forms, left_out))
     resume::AppendTextLine(whole, line);
-  forms.LeftOutOfWholeResume(left_out);
+  forms.LeftOutOfWholeResume(std::move(left_out));
   std::vector<ResumeFile> files;
   forms.ForFields(true);
   files.push_back({resume::kPersonalFile, resume::FieldFile(PersonalFields(basics, forms))});

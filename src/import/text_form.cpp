@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <tuple>
+#include <charconv>
+#include <numeric>
 #include <unordered_set>
 
 #include "pc/code_page_437.h"
@@ -19,9 +20,8 @@ constexpr std::string_view kPresent = "present";
 
 // Line ends and tabs are spacing; any other control character in a JSON string is a mistake
 // that would act on the screen, so it becomes "?".
-std::string WithoutControls(std::string_view text, size_t& replaced) {
-  std::string out;
-  out.reserve(text.size());
+void WithoutControls(std::string_view text, std::string& out, size_t& replaced) {
+  out.clear();
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\n' || c == '\r' || c == '\t') {
@@ -33,7 +33,17 @@ std::string WithoutControls(std::string_view text, size_t& replaced) {
       out.push_back(c);
     }
   }
-  return out;
+}
+
+// Runs of spaces as one, none at the ends; in place, as the text may be long.
+void CollapseSpacesOf(std::string& text) {
+  size_t kept = 0;
+  for (const char c : text) {
+    if (c == ' ' && (kept == 0 || text[kept - 1] == ' ')) continue;
+    text[kept++] = c;
+  }
+  if (kept > 0 && text[kept - 1] == ' ') --kept;
+  text.resize(kept);
 }
 
 std::string CollapseSpaces(std::string_view text) {
@@ -57,14 +67,21 @@ std::string DescribeSubstitution(const resume::Substitution& substitution) {
   return named + " shows as " + QuotedText(pc::Cp437AsUtf8(substitution.replacement));
 }
 
-using RecencyKey = std::tuple<bool, int, int, int, int, int, int>;
+// An entry's dates as one number that orders as they do: an absent end (the present) above
+// every end date, then the end date, then the start date, each year, month and day in bits
+// wide enough for four digits, twelve months and 31 days.
+using RecencyKey = uint64_t;
+
+uint64_t DateBits(const IsoDate& date) {
+  return (static_cast<uint64_t>(date.year) << 9) | (static_cast<uint64_t>(date.month) << 5) |
+         static_cast<uint64_t>(date.day);
+}
 
 RecencyKey RecencyOf(const Node& entry) {
   const Text end = entry.String("endDate");
   const IsoDate ended = ParseIsoDate(end.value);
   const IsoDate started = ParseIsoDate(entry.String("startDate").value);
-  return {end.Empty(),  ended.year,    ended.month, ended.day,
-          started.year, started.month, started.day};
+  return (static_cast<uint64_t>(end.Empty()) << 46) | (DateBits(ended) << 23) | DateBits(started);
 }
 
 }  // namespace
@@ -74,22 +91,22 @@ std::string QuotedText(std::string_view utf8) {
 }
 
 std::string TextForms::Cp437(const Text& text) {
+  const std::string_view written = text.value;
   size_t controls = 0;
-  const std::string clean = WithoutControls(text.value, controls);
+  std::string clean;
   std::string cp437;
-  cp437.reserve(clean.size());
+  cp437.reserve(written.size());
   std::vector<std::string> notes;
   std::unordered_set<std::string> noted;
-  if (controls > 0) notes.push_back("control characters show as \"?\"");
   // The transcoder holds a record of every character it is given, so a long text goes through
-  // it in pieces. Each piece ends before an ASCII character, where no composed character can
-  // be split.
+  // it in pieces, and so does the cleaning before it. Each piece ends before an ASCII
+  // character, where no composed character can be split.
   constexpr size_t kPiece = 64 * 1024;
-  for (size_t start = 0; start < clean.size();) {
-    size_t end = std::min(clean.size(), start + kPiece);
-    while (end < clean.size() && static_cast<unsigned char>(clean[end]) >= 0x80) ++end;
-    const resume::Transcoded piece =
-        resume::TranscodeUtf8ToCp437(std::string_view(clean).substr(start, end - start));
+  for (size_t start = 0; start < written.size();) {
+    size_t end = std::min(written.size(), start + kPiece);
+    while (end < written.size() && static_cast<unsigned char>(written[end]) >= 0x80) ++end;
+    WithoutControls(written.substr(start, end - start), clean, controls);
+    const resume::Transcoded piece = resume::TranscodeUtf8ToCp437(clean);
     cp437 += piece.text;
     for (const resume::Substitution& substitution : piece.substitutions) {
       std::string note = DescribeSubstitution(substitution);
@@ -97,6 +114,7 @@ std::string TextForms::Cp437(const Text& text) {
     }
     start = end;
   }
+  if (controls > 0) notes.insert(notes.begin(), "control characters show as \"?\"");
   if (for_fields_ && cp437.find('"') != std::string::npos)
     diagnostics_.Warn(text.path,
                       "double quotes show as single quotes in the windows (a field cannot hold "
@@ -106,22 +124,43 @@ std::string TextForms::Cp437(const Text& text) {
     for (const std::string& note : notes) message += (message.empty() ? "" : "; ") + note;
     diagnostics_.Warn(text.path, message);
   }
-  return CollapseSpaces(cp437);
+  CollapseSpacesOf(cp437);
+  return cp437;
 }
 
-void TextForms::LeftOutOfWholeResume(const std::vector<std::string>& paths) {
-  left_out_.clear();
-  left_out_.insert(paths.begin(), paths.end());
+void LeftOut::AddEntries(const std::string& list, std::vector<uint32_t> indices) {
+  std::vector<uint32_t>& entries = entries_[list];
+  if (entries.empty()) {
+    entries = std::move(indices);
+  } else {
+    entries.insert(entries.end(), indices.begin(), indices.end());
+  }
+  std::sort(entries.begin(), entries.end());
+}
+
+bool LeftOut::Holds(std::string_view path) const {
+  for (size_t end = 0; end <= path.size(); ++end) {
+    if (end < path.size() && path[end] != '.' && path[end] != '[') continue;
+    const std::string_view within = path.substr(0, end);
+    if (paths_.contains(std::string(within))) return true;
+    // "work[12]": entry 12 of the list "work".
+    const size_t open = within.rfind('[');
+    if (!within.ends_with(']') || open == std::string_view::npos) continue;
+    const auto list = entries_.find(std::string(within.substr(0, open)));
+    if (list == entries_.end()) continue;
+    uint32_t index = 0;
+    const std::string_view digits = within.substr(open + 1, within.size() - open - 2);
+    const auto [after, error] = std::from_chars(digits.begin(), digits.end(), index);
+    if (error == std::errc() && after == digits.end() &&
+        std::binary_search(list->second.begin(), list->second.end(), index))
+      return true;
+  }
+  return false;
 }
 
 std::string TextForms::WholeResumeNote(std::string_view path) const {
-  // The path itself or any value it lies within: "work[3]" holds "work[3].highlights[0]".
-  for (size_t end = 0; end <= path.size(); ++end) {
-    if (end < path.size() && path[end] != '.' && path[end] != '[') continue;
-    if (left_out_.contains(std::string(path.substr(0, end))))
-      return " (and asc$.dat has no room for it either)";
-  }
-  return " (it is in asc$.dat)";
+  return left_out_.Holds(path) ? " (and asc$.dat has no room for it either)"
+                               : " (it is in asc$.dat)";
 }
 
 std::string TextForms::Fitted(const Text& text, size_t width, std::string_view place) {
@@ -179,17 +218,19 @@ IsoDate ParseIsoDate(std::string_view text) {
   return date;
 }
 
-std::vector<Node> MostRecentFirst(std::vector<Node> entries) {
-  // Each entry's dates are read once, not at every comparison.
-  std::vector<std::pair<RecencyKey, size_t>> order;
-  order.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) order.emplace_back(RecencyOf(entries[i]), i);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<Node> sorted;
-  sorted.reserve(entries.size());
-  for (const auto& [key, index] : order) sorted.push_back(std::move(entries[index]));
-  return sorted;
+NodeList MostRecentFirst(const NodeList& entries) {
+  // Each entry's dates are read once, not at every comparison. Entries that tie keep their
+  // order by their place, which needs no buffer as a stable sort does.
+  std::vector<RecencyKey> keys;
+  keys.reserve(entries.Size());
+  for (size_t i = 0; i < entries.Size(); ++i) keys.push_back(RecencyOf(entries[i]));
+  std::vector<uint32_t> places(entries.Size());
+  std::iota(places.begin(), places.end(), 0);
+  std::sort(places.begin(), places.end(),
+            [&](uint32_t a, uint32_t b) { return keys[a] != keys[b] ? keys[a] > keys[b] : a < b; });
+  keys = {};
+  for (uint32_t& place : places) place = entries.IndexOf(place);
+  return entries.InOrder(std::move(places));
 }
 
 void SplitCityAndRegion(std::string_view location, std::string& city, std::string& region) {
@@ -202,6 +243,20 @@ void SplitCityAndRegion(std::string_view location, std::string& city, std::strin
   city = CollapseSpaces(location.substr(0, comma));
   region = CollapseSpaces(location.substr(comma + 1));
   if (!region.empty() && region.front() == ' ') region.erase(0, 1);
+}
+
+void AppendNonEmpty(std::string& joined, std::string_view part, std::string_view separator,
+                    size_t most) {
+  if (part.empty() || joined.size() >= most) return;
+  if (!joined.empty()) joined += separator;
+  joined += part;
+}
+
+std::string JoinedCp437(const TextList& texts, TextForms& forms, std::string_view separator,
+                        size_t most) {
+  std::string joined;
+  for (const Text& text : texts) AppendNonEmpty(joined, forms.Cp437(text), separator, most);
+  return joined;
 }
 
 std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view separator) {

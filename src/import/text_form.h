@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -25,6 +27,21 @@ struct ImportOptions {
   bool months = false;  // "Apr 2019" instead of "2019"
 };
 
+// What the whole-resume file had no room for: values by JSON path, and of a long list the
+// entries by their index (a list of a hundred thousand entries is not a hundred thousand paths).
+class LeftOut {
+ public:
+  void Add(std::string path) { paths_.insert(std::move(path)); }
+  void AddEntries(const std::string& list, std::vector<uint32_t> indices);
+  // Whether the value at `path` is left out: the path itself or any value it lies within,
+  // "work[3]" holding "work[3].highlights[0]".
+  bool Holds(std::string_view path) const;
+
+ private:
+  std::unordered_set<std::string> paths_;
+  std::unordered_map<std::string, std::vector<uint32_t>> entries_;  // each sorted
+};
+
 class TextForms {
  public:
   TextForms(Diagnostics& diagnostics, const ImportOptions& options)
@@ -37,7 +54,7 @@ class TextForms {
 
   // What the whole-resume file had no room for, by JSON path; then the note for a warning about
   // something left out of a window: whether asc$.dat holds it.
-  void LeftOutOfWholeResume(const std::vector<std::string>& paths);
+  void LeftOutOfWholeResume(LeftOut left_out) { left_out_ = std::move(left_out); }
   std::string WholeResumeNote(std::string_view path) const;
   const ImportOptions& Options() const { return options_; }
 
@@ -59,7 +76,7 @@ class TextForms {
   Diagnostics& diagnostics_;
   const ImportOptions& options_;
   bool for_fields_ = false;
-  std::unordered_set<std::string> left_out_;
+  LeftOut left_out_;
 };
 
 // JSON text quoted in a message, with what a terminal would act on written out; the printed line
@@ -78,12 +95,23 @@ IsoDate ParseIsoDate(std::string_view text);
 
 // Entries ordered most recent first: by end date, an absent one meaning "present", then by
 // start date; entries that tie keep their order in the input.
-std::vector<Node> MostRecentFirst(std::vector<Node> entries);
+NodeList MostRecentFirst(const NodeList& entries);
 
 // Splits "City, Region" at its last comma; text without a comma is all city.
 void SplitCityAndRegion(std::string_view location, std::string& city, std::string& region);
 
 // Joins the non-empty parts with `separator`.
 std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view separator);
+
+// Adds a part as JoinNonEmpty does, but only while `joined` is shorter than `most`: where no
+// more than that can be shown, a list of a million parts is still read (and warned about)
+// without being held.
+void AppendNonEmpty(std::string& joined, std::string_view part, std::string_view separator,
+                    size_t most);
+
+// The texts in code page 437, the non-empty ones joined with `separator` up to `most`
+// characters (AppendNonEmpty).
+std::string JoinedCp437(const TextList& texts, TextForms& forms, std::string_view separator,
+                        size_t most);
 
 }  // namespace import_resume

@@ -15,6 +15,13 @@ constexpr size_t kMaxLines = resume::kWholeResumeShownLines;
 constexpr size_t kMargin = 2;
 constexpr size_t kGutter = 3;      // between the period column and the text
 constexpr size_t kMaxPeriod = 24;  // a longer period stands on a line of its own
+// Each item takes a line at least, so of a section no more items than lines can be shown, and
+// a text of more lines never is: what lies beyond is not laid out, only named.
+constexpr size_t kMostItems = kMaxLines;
+constexpr size_t kMostLines = kMaxLines + 1;
+// A text of more characters than this runs past the last line at any width, and its first
+// lines are the same whatever follows, so no more of a list is joined.
+constexpr size_t kMostChars = (kMostLines + 1) * (kWidth + 1);
 
 using Lines = std::vector<std::string>;
 
@@ -24,10 +31,26 @@ struct Item {
 };
 
 struct Section {
+  Section(std::string path_in, std::string heading_in, std::vector<Item> items_in = {},
+          bool compact_in = false)
+      : path(std::move(path_in)),
+        heading(std::move(heading_in)),
+        items(std::move(items_in)),
+        compact(compact_in) {}
+
   std::string path;
   std::string heading;
-  std::vector<Item> items;
-  bool compact = false;  // no blank line between items
+  std::vector<Item> items;     // at most kMostItems
+  bool compact = false;        // no blank line between items
+  std::vector<uint32_t> more;  // the indices of the entries after them, which never fit
+
+  void Add(Item item, uint32_t index) {
+    if (items.size() < kMostItems) {
+      items.push_back(std::move(item));
+    } else {
+      more.push_back(index);
+    }
+  }
 
   size_t LineCount() const {
     size_t count = 2;  // blank line, heading
@@ -41,7 +64,8 @@ struct Section {
 void AddWrapped(Lines& lines, const std::string& prefix, std::string_view text) {
   if (text.empty()) return;
   const std::string indent(prefix.size(), ' ');
-  const Lines wrapped = resume::WrapWords(text, kWidth - prefix.size());
+  size_t all_lines = 0;
+  const Lines wrapped = resume::WrapWords(text, kWidth - prefix.size(), kMostLines, all_lines);
   for (size_t i = 0; i < wrapped.size(); ++i)
     lines.push_back((i == 0 ? prefix : indent) + wrapped[i]);
 }
@@ -50,6 +74,7 @@ void AddWrapped(Lines& lines, const std::string& prefix, std::string_view text) 
 // longest period of the whole resume, so the entries line up from section to section.
 struct Entry {
   std::string path;
+  uint32_t index = 0;
   std::string period;
   std::string title;
   Lines details;  // each wrapped under the title
@@ -76,10 +101,14 @@ Item LayOut(const Entry& entry, size_t period_width) {
   return item;
 }
 
-std::vector<std::string> Cp437All(const std::vector<Text>& texts, TextForms& forms) {
-  std::vector<std::string> out;
-  out.reserve(texts.size());
-  for (const Text& text : texts) out.push_back(forms.Cp437(text));
+// The texts in code page 437, the empty ones left out; each takes a line at least, so of more
+// than kMostLines only so many are kept.
+Lines NonEmptyCp437(const TextList& texts, TextForms& forms) {
+  Lines out;
+  for (const Text& text : texts) {
+    std::string line = forms.Cp437(text);
+    if (!line.empty() && out.size() < kMostLines) out.push_back(std::move(line));
+  }
   return out;
 }
 
@@ -89,53 +118,72 @@ Lines NonEmpty(Lines lines) {
 }
 
 struct DatedSection {
+  DatedSection(std::string path_in, std::string heading_in)
+      : path(std::move(path_in)), heading(std::move(heading_in)) {}
+
   std::string path;
   std::string heading;
-  std::vector<Entry> entries;
+  std::vector<Entry> entries;  // at most kMostItems
+  std::vector<uint32_t> more;  // the indices of the entries after them
+  size_t widest_period = 0;    // of every entry's period up to kMaxPeriod
+
+  void Add(Entry entry) {
+    if (entry.period.size() <= kMaxPeriod)
+      widest_period = std::max(widest_period, entry.period.size());
+    if (entries.size() < kMostItems) {
+      entries.push_back(std::move(entry));
+    } else {
+      more.push_back(entry.index);
+    }
+  }
 };
 
 DatedSection JobsOf(const Node& resume, std::string_view key, std::string_view heading,
                     TextForms& forms) {
-  DatedSection section{std::string(key), std::string(heading), {}};
+  DatedSection section{std::string(key), std::string(heading)};
   for (const Node& job : MostRecentFirst(resume.Objects(key))) {
-    Entry entry{job.Path(), forms.Period(job.String("startDate"), job.String("endDate")),
+    Entry entry{job.Path(),
+                job.Index(),
+                forms.Period(job.String("startDate"), job.String("endDate")),
                 JoinNonEmpty({forms.Cp437(job.FirstString({"name", "company", "organization"})),
                               forms.Cp437(job.String("location"))},
                              ", "),
                 NonEmpty({forms.Cp437(job.String("position")), forms.Cp437(job.String("summary"))}),
-                NonEmpty(Cp437All(job.Strings("highlights"), forms))};
-    section.entries.push_back(std::move(entry));
+                NonEmptyCp437(job.Strings("highlights"), forms)};
+    section.Add(std::move(entry));
   }
   return section;
 }
 
 DatedSection SchoolsOf(const Node& resume, TextForms& forms) {
-  DatedSection section{"education", "EDUCATION", {}};
+  DatedSection section{"education", "EDUCATION"};
   for (const Node& school : MostRecentFirst(resume.Objects("education"))) {
-    std::string courses = JoinNonEmpty(Cp437All(school.Strings("courses"), forms), ", ");
+    std::string courses = JoinedCp437(school.Strings("courses"), forms, ", ", kMostChars);
     if (!courses.empty()) courses.insert(0, "Courses: ");
     std::string score = forms.Cp437(school.String("score"));
     if (!score.empty()) score.insert(0, "Score: ");
-    section.entries.push_back({school.Path(),
-                               forms.Period(school.String("startDate"), school.String("endDate")),
-                               forms.Cp437(school.String("institution")),
-                               NonEmpty({JoinNonEmpty({forms.Cp437(school.String("studyType")),
-                                                       forms.Cp437(school.String("area"))},
-                                                      ", "),
-                                         score, courses}),
-                               {}});
+    section.Add({school.Path(),
+                 school.Index(),
+                 forms.Period(school.String("startDate"), school.String("endDate")),
+                 forms.Cp437(school.String("institution")),
+                 NonEmpty({JoinNonEmpty({forms.Cp437(school.String("studyType")),
+                                         forms.Cp437(school.String("area"))},
+                                        ", "),
+                           score, courses}),
+                 {}});
   }
   return section;
 }
 
 DatedSection ProjectsOf(const Node& resume, TextForms& forms) {
-  DatedSection section{"projects", "PROJECTS", {}};
+  DatedSection section{"projects", "PROJECTS"};
   for (const Node& project : resume.Objects("projects")) {
-    section.entries.push_back(
-        {project.Path(), forms.Period(project.String("startDate"), project.String("endDate")),
+    section.Add(
+        {project.Path(), project.Index(),
+         forms.Period(project.String("startDate"), project.String("endDate")),
          forms.Cp437(project.String("name")),
          NonEmpty({forms.Cp437(project.String("description")), forms.Cp437(project.String("url"))}),
-         NonEmpty(Cp437All(project.Strings("highlights"), forms))});
+         NonEmptyCp437(project.Strings("highlights"), forms)});
   }
   return section;
 }
@@ -144,10 +192,11 @@ DatedSection ProjectsOf(const Node& resume, TextForms& forms) {
 DatedSection HonoursOf(const Node& resume, std::string_view key, std::string_view heading,
                        std::string_view title, std::string_view giver, std::string_view date,
                        TextForms& forms) {
-  DatedSection section{std::string(key), std::string(heading), {}};
+  DatedSection section{std::string(key), std::string(heading)};
   for (const Node& entry : resume.Objects(key)) {
-    section.entries.push_back(
+    section.Add(
         {entry.Path(),
+         entry.Index(),
          forms.ShownDate(entry.String(date)),
          JoinNonEmpty({forms.Cp437(entry.String(title)), forms.Cp437(entry.String(giver))}, ", "),
          NonEmpty({forms.Cp437(entry.String("summary"))}),
@@ -163,16 +212,17 @@ Section ListOf(const Node& resume, std::string_view key, std::string_view headin
   Section section{std::string(key), std::string(heading), {}, true};
   for (const Node& entry : resume.Objects(key)) {
     std::string item = forms.Cp437(entry.String(name));
-    const std::string extra = forms.Cp437(entry.String(detail));
+    const std::string extra = detail.empty() ? std::string() : forms.Cp437(entry.String(detail));
     if (!extra.empty()) item += " (" + extra + ")";
     if (!keywords.empty())
       item =
-          JoinNonEmpty({item, JoinNonEmpty(Cp437All(entry.Strings(keywords), forms), ", ")}, ": ");
+          JoinNonEmpty({item, JoinedCp437(entry.Strings(keywords), forms, ", ", kMostChars)}, ": ");
     Item laid_out{entry.Path(), {}};
-    const Lines wrapped = resume::WrapWords(item, kWidth - kMargin - 2);
+    size_t all_lines = 0;
+    const Lines wrapped = resume::WrapWords(item, kWidth - kMargin - 2, kMostLines, all_lines);
     for (size_t i = 0; i < wrapped.size(); ++i)
       laid_out.text.push_back(std::string(i == 0 ? kMargin : kMargin + 2, ' ') + wrapped[i]);
-    if (!laid_out.text.empty()) section.items.push_back(std::move(laid_out));
+    if (!laid_out.text.empty()) section.Add(std::move(laid_out), entry.Index());
   }
   return section;
 }
@@ -184,9 +234,9 @@ Section ReferencesOf(const Node& resume, TextForms& forms) {
     Item item{reference.Path(), {}};
     AddWrapped(item.text, margin, forms.Cp437(reference.String("name")));
     AddWrapped(item.text, margin + "  ", forms.Cp437(reference.String("reference")));
-    if (!item.text.empty()) section.items.push_back(std::move(item));
+    if (!item.text.empty()) section.Add(std::move(item), reference.Index());
   }
-  if (section.items.empty())
+  if (section.items.empty() && section.more.empty())
     section.items.push_back({"references", {margin + "Available on request."}});
   return section;
 }
@@ -194,8 +244,10 @@ Section ReferencesOf(const Node& resume, TextForms& forms) {
 Lines Header(const Node& basics, TextForms& forms) {
   Lines lines;
   const Node location = basics.Object("location");
-  Text address = location.String("address");
-  std::replace(address.value.begin(), address.value.end(), '\n', ',');
+  const Text written = location.String("address");
+  std::string one_line(written.value);
+  std::replace(one_line.begin(), one_line.end(), '\n', ',');
+  const Text address{written.path, one_line};
   std::string region = forms.Cp437(location.String("region"));
   if (region.empty()) region = forms.Cp437(location.String("countryCode"));
   const std::string place =
@@ -206,62 +258,86 @@ Lines Header(const Node& basics, TextForms& forms) {
       JoinNonEmpty({forms.Cp437(basics.String("phone")), forms.Cp437(basics.String("email")),
                     forms.Cp437(basics.FirstString({"url", "website"}))},
                    ", ");
-  std::vector<std::string> profiles;
+  std::string profiles;
   for (const Node& profile : basics.Objects("profiles")) {
     std::string where = forms.Cp437(profile.String("url"));
     if (where.empty()) where = forms.Cp437(profile.String("username"));
-    profiles.push_back(JoinNonEmpty({forms.Cp437(profile.String("network")), where}, ": "));
+    AppendNonEmpty(profiles, JoinNonEmpty({forms.Cp437(profile.String("network")), where}, ": "),
+                   ", ", kMostChars);
   }
   for (const std::string& line :
        {forms.Cp437(basics.String("name")), forms.Cp437(basics.String("label")),
-        forms.Cp437(address), place, contacts, JoinNonEmpty(profiles, ", ")})
+        forms.Cp437(address), place, contacts, profiles})
     AddWrapped(lines, "", line);
   return lines;
 }
 
 // "work[9], work[8], work[7] and 120 more": the first few of a long list.
-std::string NamedPaths(const std::vector<std::string>& paths) {
-  constexpr size_t kNamed = 5;
+std::string NamedPaths(const std::vector<std::string>& first, size_t count) {
   std::string named;
-  for (size_t i = 0; i < paths.size() && i < kNamed; ++i)
-    named += (named.empty() ? "" : ", ") + paths[i];
-  if (paths.size() > kNamed) named += " and " + std::to_string(paths.size() - kNamed) + " more";
+  for (const std::string& path : first) named += (named.empty() ? "" : ", ") + path;
+  if (count > first.size()) named += " and " + std::to_string(count - first.size()) + " more";
   return named;
 }
 
+// What of one section had no room.
+struct Gone {
+  std::string section;
+  bool whole = false;
+  std::vector<std::string> items;  // laid out, taken off from the bottom up
+  std::vector<uint32_t> more;      // the entries never laid out, in their order
+};
+
 // Takes items off the lowest sections until the text fits, and says what went. The count of
-// lines is kept as items go, so each item is counted once.
+// lines is kept as items go, so each item is counted once. The entries beyond the laid-out
+// ones of a section go first, as they come last.
 void Shorten(const Lines& header, std::vector<Section>& sections, Diagnostics& warnings,
-             std::vector<std::string>& gone) {
+             LeftOut& left_out) {
   size_t total = header.size();
   for (const Section& section : sections) total += section.LineCount();
-  std::vector<std::pair<std::string, std::vector<std::string>>> left_out;
+  std::vector<Gone> gone;
   while (total > kMaxLines && !sections.empty()) {
     Section& lowest = sections.back();
-    if (left_out.empty() || left_out.back().first != lowest.path)
-      left_out.push_back({lowest.path, {}});
-    left_out.back().second.push_back(lowest.items.back().path);
-    total -= lowest.items.back().text.size();
-    if (!lowest.compact && lowest.items.size() > 1) --total;  // the blank line before it
-    lowest.items.pop_back();
+    Gone lost{lowest.path, false, {}, std::move(lowest.more)};
+    while (total > kMaxLines && !lowest.items.empty()) {
+      lost.items.push_back(lowest.items.back().path);
+      total -= lowest.items.back().text.size();
+      if (!lowest.compact && lowest.items.size() > 1) --total;  // the blank line before it
+      lowest.items.pop_back();
+    }
     if (lowest.items.empty()) {
       total -= 2;  // the blank line and the heading
-      left_out.back().second = {lowest.path};
+      lost.whole = true;
       sections.pop_back();
     }
+    gone.push_back(std::move(lost));
   }
+  constexpr size_t kNamed = 5;
   const std::string why = "left out of asc$.dat, whose pages show " + std::to_string(kMaxLines) +
                           " lines (the lowest sections give way first)";
-  for (auto& [section, paths] : left_out) {
-    std::reverse(paths.begin(), paths.end());  // taken off from the bottom up
-    gone.insert(gone.end(), paths.begin(), paths.end());
-    warnings.Warn(NamedPaths(paths), why);
+  for (Gone& lost : gone) {
+    if (lost.whole) {
+      left_out.Add(lost.section);
+      warnings.Warn(lost.section, why);
+      continue;
+    }
+    std::reverse(lost.items.begin(), lost.items.end());
+    std::vector<std::string> first;
+    for (const std::string& path : lost.items) {
+      if (first.size() < kNamed) first.push_back(path);
+      left_out.Add(path);
+    }
+    for (size_t i = 0; i < lost.more.size() && first.size() < kNamed; ++i)
+      first.push_back(lost.section + "[" + std::to_string(lost.more[i]) + "]");
+    const size_t count = lost.items.size() + lost.more.size();
+    left_out.AddEntries(lost.section, std::move(lost.more));
+    warnings.Warn(NamedPaths(first, count), why);
   }
 }
 
 }  // namespace
 
-Lines WholeResumeLines(const Node& resume, TextForms& forms, std::vector<std::string>& left_out) {
+Lines WholeResumeLines(const Node& resume, TextForms& forms, LeftOut& left_out) {
   const Node basics = resume.Object("basics");
   Lines header = Header(basics, forms);
   std::vector<DatedSection> dated;
@@ -275,16 +351,13 @@ Lines WholeResumeLines(const Node& resume, TextForms& forms, std::vector<std::st
   dated.push_back(
       HonoursOf(resume, "publications", "PUBLICATIONS", "name", "publisher", "releaseDate", forms));
   size_t period_width = 0;
-  for (const DatedSection& section : dated) {
-    for (const Entry& entry : section.entries) {
-      if (entry.period.size() <= kMaxPeriod)
-        period_width = std::max(period_width, entry.period.size());
-    }
-  }
+  for (const DatedSection& section : dated)
+    period_width = std::max(period_width, section.widest_period);
   auto laid_out = [&](size_t index) {
     Section section{dated[index].path, dated[index].heading, {}};
     for (const Entry& entry : dated[index].entries)
       section.items.push_back(LayOut(entry, period_width));
+    section.more = std::move(dated[index].more);
     return section;
   };
 

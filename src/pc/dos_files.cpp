@@ -17,7 +17,7 @@ void DataFile::Attach(std::string name, ByteSource& source) {
   open_ = true;
   // The storage of the previous file is kept, so reopening a file allocates nothing new.
   data_.clear();
-  text_offsets_.clear();
+  text_bytes_.clear();
   ended_by_mark_ = false;
   bytes_after_mark_ = 0;
   std::array<uint8_t, 4096> chunk{};
@@ -45,18 +45,25 @@ void DataFile::Attach(std::string name, ByteSource& source) {
   StartReading();
 }
 
-void DataFile::ReplaceData(std::string data, std::vector<size_t> text_offsets) {
+void DataFile::ReplaceData(std::string data, std::vector<bool> text_bytes) {
   data_ = std::move(data);
-  text_offsets_ = std::move(text_offsets);
+  text_bytes_ = std::move(text_bytes);
   StartReading();
 }
 
 bool DataFile::NextIsText() const {
-  return std::binary_search(text_offsets_.begin(), text_offsets_.end(), position_);
+  return position_ < text_bytes_.size() && text_bytes_[position_];
+}
+
+void DataFile::ReturnTo(const ReadingPoint& point) {
+  position_ = std::min(point.offset, end_);
+  line_ = point.line;
+  previous_ = point.previous;
 }
 
 void DataFile::StartReading() {
-  line_starts_.clear();
+  counted_every_.clear();
+  last_counted_ = {};
   unix_line_ends_ = data_.find('\r') == std::string::npos;
   end_ = data_.size();
   if (unix_line_ends_) {
@@ -73,7 +80,9 @@ void DataFile::Detach() {
   open_ = false;
   name_.clear();
   data_.clear();
-  text_offsets_.clear();
+  text_bytes_.clear();
+  counted_every_.clear();
+  last_counted_ = {};
   end_ = position_ = 0;
 }
 
@@ -93,22 +102,37 @@ int DataFile::Next() {
 
 // Lines are counted as Next counts them: a carriage return ends a line, and so does a line feed
 // that does not follow one; the line feeds after a carriage return belong to its line end.
+DataFile::Counted DataFile::CountOn(Counted from, size_t offset) const {
+  int previous = from.offset == 0 ? kEndOfData : static_cast<uint8_t>(data_[from.offset - 1]);
+  for (size_t at = from.offset; at < offset; ++at) {
+    const auto byte = static_cast<uint8_t>(data_[at]);
+    if (byte == '\r' || (byte == '\n' && previous != '\r')) ++from.line;
+    if (byte == '\r' || byte == '\n') from.line_start = static_cast<uint32_t>(at + 1);
+    previous = byte;
+  }
+  from.offset = offset;
+  return from;
+}
+
 TextPlace DataFile::PlaceOf(size_t offset) const {
-  if (line_starts_.empty()) {
-    line_starts_.push_back(0);
-    int previous = kEndOfData;
-    for (size_t at = 0; at < data_.size(); ++at) {
-      const auto byte = static_cast<uint8_t>(data_[at]);
-      if (byte == '\r' || (byte == '\n' && previous != '\r'))
-        line_starts_.push_back(static_cast<uint32_t>(at + 1));
-      if (byte == '\n' && previous == '\r') line_starts_.back() = static_cast<uint32_t>(at + 1);
-      previous = byte;
+  if (counted_every_.empty()) {
+    Counted counted;
+    for (size_t at = 0; at <= data_.size(); at += kCountedEvery) {
+      counted = CountOn(counted, at);
+      counted_every_.push_back(counted);
     }
   }
   offset = std::min(offset, data_.size());
-  const auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
-  const auto line = static_cast<size_t>(after - line_starts_.begin());
-  return {static_cast<int>(line), static_cast<int>(offset - *(after - 1)) + 1};
+  // The line feed of a carriage return and line feed stands at the end of the line it ends.
+  const bool line_feed_of_line_end =
+      offset > 0 && offset < data_.size() && data_[offset] == '\n' && data_[offset - 1] == '\r';
+  const size_t counted_to = line_feed_of_line_end ? offset - 1 : offset;
+  const Counted& nearest = counted_every_[counted_to / kCountedEvery];
+  const bool on_from_last =
+      last_counted_.offset <= counted_to && last_counted_.offset >= nearest.offset;
+  last_counted_ = CountOn(on_from_last ? last_counted_ : nearest, counted_to);
+  const size_t column = counted_to - last_counted_.line_start + (line_feed_of_line_end ? 2 : 1);
+  return {static_cast<int>(last_counted_.line), static_cast<int>(column)};
 }
 
 // A carriage return followed by any line feeds is one line end, as DOS text has it; a line feed

@@ -42,13 +42,23 @@ class DataFile {
   int64_t Line() const { return line_; }             // line of the next byte, from 1
   size_t Offset() const { return position_; }        // of the next byte in Data()
 
+  // Where the reading stands, for a tool that reads part of the file again rather than keep
+  // what it read.
+  struct ReadingPoint {
+    size_t offset = 0;
+    int64_t line = 1;
+    int previous = kEndOfData;
+  };
+  ReadingPoint Point() const { return {position_, line_, previous_}; }
+  void ReturnTo(const ReadingPoint& point);
+
   // What the readers read, from the first byte to the end of data.
   std::string_view Data() const { return std::string_view(data_).substr(0, end_); }
   // The data in another character set (the resume's readers turn UTF-8 into code page 437),
-  // read again from its beginning. `text_offsets`, in ascending order, are bytes that stand for
-  // characters the file held in another form (a curly quote shown as a straight one): they are
-  // text, and never quote or separate anything.
-  void ReplaceData(std::string data, std::vector<size_t> text_offsets = {});
+  // read again from its beginning. `text_bytes` holds a flag for each byte of the data (or
+  // fewer, the rest unflagged): a flagged byte stands for a character the file held in another
+  // form (a curly quote shown as a straight one), and is text that never quotes or separates.
+  void ReplaceData(std::string data, std::vector<bool> text_bytes = {});
   bool NextIsText() const;
 
   // For tools that name places in a file: where a byte of Data() (or its end) stands, whether
@@ -67,9 +77,23 @@ class DataFile {
 
   std::string name_;
   bool open_ = false;
+  static constexpr size_t kCountedEvery = 4096;
+  // How far PlaceOf has counted: the line and where it starts, for the bytes before `offset`.
+  struct Counted {
+    size_t offset = 0;
+    uint32_t line = 1;  // files are < 4 GiB
+    uint32_t line_start = 0;
+  };
+  Counted CountOn(Counted from, size_t offset) const;
+
   std::string data_;  // up to the end-of-file mark
-  std::vector<size_t> text_offsets_;
-  mutable std::vector<uint32_t> line_starts_;  // built on the first PlaceOf; files are < 4 GiB
+  std::vector<bool> text_bytes_;
+  // Built on the first PlaceOf: the count at every kCountedEvery-th byte, so that a place is
+  // found by counting at most that many bytes (a line start for every byte would cost a file
+  // of line ends four times its size). The last place found is kept too, since tools ask for
+  // places mostly in file order.
+  mutable std::vector<Counted> counted_every_;
+  mutable Counted last_counted_;
   size_t end_ = 0;  // of the data proper: blank lines at the end of a Unix file lie beyond
   bool unix_line_ends_ = false;
   bool ended_by_mark_ = false;

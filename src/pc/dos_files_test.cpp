@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "pc/run_time_error.h"
 #include "support/virtual_file_system.h"
 
@@ -130,6 +133,44 @@ TEST(DosFiles, PlacesCountLinesAsAnEditorShowsThem) {
   EXPECT_EQ(unix_file.Data(), "ab\n\ncd\n");
   EXPECT_EQ(unix_file.IgnoredBlankLines(), 2);
   EXPECT_EQ(unix_file.PlaceOf(4), (TextPlace{3, 1}));
+}
+
+// Every line start, found the plain way: what the places of a file must agree with.
+TextPlace PlaceByLineStarts(std::string_view data, size_t offset) {
+  std::vector<size_t> starts{0};
+  char previous = 0;
+  for (size_t at = 0; at < data.size(); ++at) {
+    if (data[at] == '\r' || (data[at] == '\n' && previous != '\r')) starts.push_back(at + 1);
+    if (data[at] == '\n' && previous == '\r') starts.back() = at + 1;
+    previous = data[at];
+  }
+  const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+  return {static_cast<int>(after - starts.begin()), static_cast<int>(offset - *(after - 1)) + 1};
+}
+
+// Places are counted on from a few points kept on the way and from the last place asked for;
+// asked for in any order, they are the same.
+TEST(DosFiles, PlacesInALongFileAreTheSameInAnyOrder) {
+  std::mt19937 random(7);
+  std::string data;
+  const std::string_view pieces[] = {"a", "bc", ",", "\r", "\n", "\r\n", "\r\n\n", "\t"};
+  while (data.size() < 3 * 4096 + 100) data += pieces[random() % std::size(pieces)];
+  data.replace(4095, 2, "\r\n");  // a line end across the first point kept
+  data.replace(2 * 4096 - 1, 3, "\n\n\r");
+  testing_support::VirtualFileSystem directory;
+  directory.Create("long", data);
+  DosFiles files(directory);
+  const DataFile& file = files.Open("long");
+  std::vector<size_t> offsets(data.size() + 1);
+  for (size_t i = 0; i < offsets.size(); ++i) offsets[i] = i;
+  std::vector<size_t> shuffled = offsets;
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  std::vector<size_t> backwards(offsets.rbegin(), offsets.rend());
+  for (const std::vector<size_t>* order : {&offsets, &backwards, &shuffled}) {
+    for (const size_t offset : *order) {
+      ASSERT_EQ(file.PlaceOf(offset), PlaceByLineStarts(data, offset)) << "offset " << offset;
+    }
+  }
 }
 
 }  // namespace

@@ -10,13 +10,16 @@ pc::DataFile& OpenResumeFile(pc::DosFiles& files, std::string_view dos_name,
                              const SubstitutionSink& each) {
   pc::DataFile& file = files.Open(dos_name);
   if (!IsUtf8WithHighBytes(file.Data())) return file;
-  std::vector<size_t> text_offsets;
+  // A flag a byte: a file of nothing but replaced characters would need eight bytes a byte as
+  // a list of offsets.
+  std::vector<bool> text_bytes;
   std::string text = TranscodeUtf8ToCp437(file.Data(), [&](const Substitution& substitution) {
-    for (size_t i = 0; i < substitution.replacement.size(); ++i)
-      text_offsets.push_back(substitution.output_index + i);
+    const size_t end = substitution.output_index + substitution.replacement.size();
+    if (text_bytes.size() < end) text_bytes.resize(end);
+    for (size_t at = substitution.output_index; at < end; ++at) text_bytes[at] = true;
     if (each) each(substitution);
   });
-  file.ReplaceData(std::move(text), std::move(text_offsets));
+  file.ReplaceData(std::move(text), std::move(text_bytes));
   return file;
 }
 

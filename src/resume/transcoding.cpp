@@ -19,7 +19,6 @@ constexpr char kCp437Bullet = static_cast<char>(0xF9);
 constexpr char kCp437SharpS = static_cast<char>(0xE1);
 constexpr uint8_t kFirstPrintableByte = 0x20;
 
-// Kept for every character of a file at once, so kept small.
 struct CodePoint {
   char32_t value;  // kReplacementCharacter for a byte that is not valid UTF-8
   uint32_t offset;
@@ -27,24 +26,39 @@ struct CodePoint {
   bool valid;
 };
 
-std::vector<CodePoint> Decode(std::string_view utf8, size_t start) {
-  std::vector<CodePoint> points;
-  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
-  for (size_t at = start; at < utf8.size();) {
+// The text's characters one at a time, with the next one in view: a character's marks follow
+// it, so a segment ends where the next starter begins.
+class CodePointReader {
+ public:
+  CodePointReader(std::string_view utf8, size_t start) : utf8_(utf8), at_(start) { Decode(); }
+  bool AtEnd() const { return next_.length == 0; }
+  const CodePoint& Peek() const { return next_; }
+  CodePoint Next() {
+    const CodePoint point = next_;
+    at_ += point.length;
+    Decode();
+    return point;
+  }
+
+ private:
+  void Decode() {
+    if (at_ >= utf8_.size()) {
+      next_ = {kReplacementCharacter, static_cast<uint32_t>(at_), 0, false};
+      return;
+    }
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(utf8_.data());
     utf8proc_int32_t value = 0;
     const utf8proc_ssize_t length =
-        utf8proc_iterate(bytes + at, static_cast<utf8proc_ssize_t>(utf8.size() - at), &value);
-    if (length <= 0) {
-      points.push_back({kReplacementCharacter, static_cast<uint32_t>(at), 1, false});
-      ++at;
-    } else {
-      points.push_back({static_cast<char32_t>(value), static_cast<uint32_t>(at),
-                        static_cast<uint8_t>(length), true});
-      at += static_cast<size_t>(length);
-    }
+        utf8proc_iterate(bytes + at_, static_cast<utf8proc_ssize_t>(utf8_.size() - at_), &value);
+    next_ = length <= 0 ? CodePoint{kReplacementCharacter, static_cast<uint32_t>(at_), 1, false}
+                        : CodePoint{static_cast<char32_t>(value), static_cast<uint32_t>(at_),
+                                    static_cast<uint8_t>(length), true};
   }
-  return points;
-}
+
+  std::string_view utf8_;
+  size_t at_;
+  CodePoint next_{};
+};
 
 bool IsStarter(const CodePoint& point) {
   return !point.valid ||
@@ -269,26 +283,24 @@ std::string TranscodeUtf8ToCp437(std::string_view utf8, const SubstitutionSink& 
   text.reserve(utf8.size());
   Writer writer(text, each);
   const size_t start = utf8.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-  const std::vector<CodePoint> points = Decode(utf8, start);
+  CodePointReader reader(utf8, start);
   std::vector<utf8proc_int32_t> composed(8);
-  for (size_t first = 0; first < points.size();) {
-    const CodePoint& point = points[first];
+  while (!reader.AtEnd()) {
+    const CodePoint point = reader.Next();
     if (!point.valid) {
       writer.PutInvalid(point.offset);
-      ++first;
       continue;
     }
-    size_t end = first + 1;
-    while (end < points.size() && !IsStarter(points[end])) ++end;
-    if (end == first + 1 && point.value < 0x80) {
+    CodePoint last = point;
+    while (!reader.AtEnd() && !IsStarter(reader.Peek())) last = reader.Next();
+    if (last.offset == point.offset && point.value < 0x80) {
       text.push_back(static_cast<char>(point.value));
     } else {
       composed.resize(std::max<size_t>(composed.capacity(), 8));
-      ComposeSegment(utf8, point, points[end - 1], composed);
+      ComposeSegment(utf8, point, last, composed);
       for (const utf8proc_int32_t value : composed)
         writer.Put(static_cast<char32_t>(value), point.offset);
     }
-    first = end;
   }
   return text;
 }

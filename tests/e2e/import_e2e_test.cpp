@@ -297,13 +297,14 @@ TEST(ImporterProcess, RunningOutOfMemoryIsOneLineAndExitStatus1) {
   {
     std::ofstream json(input);
     json << R"({"basics": {"name": "A"}, "work": [)";
-    for (int i = 0; i < 60000; ++i)
+    // About 14 MB: under the bound, and more than the limit below leaves room for.
+    for (int i = 0; i < 300000; ++i)
       json << (i ? "," : "") << R"({"name": "E)" << i << R"(", "highlights": ["a", "b"]})";
     json << "]}";
   }
   const fs::path out = scratch.Path() / "out.txt";
   EXPECT_EQ(
-      Wait(Start({"/bin/sh", "-c", "ulimit -v 60000 && exec \"$0\" \"$@\"", CAREER_IMPORT_BINARY,
+      Wait(Start({"/bin/sh", "-c", "ulimit -v 30000 && exec \"$0\" \"$@\"", CAREER_IMPORT_BINARY,
                   input.string(), "-o", (scratch.Path() / "site").string()},
                  {}, out)),
       1);
