@@ -12,8 +12,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-dependencies.sh" --tests
 jobs="$(nproc)"
 # Most end-to-end, serving and browser tests spend their time waiting (on the program's timers, a
-# terminal's answer, sshd or the browser), not computing, so twice as many run as there are cores.
-test_jobs=$((2 * jobs))
+# terminal's answer, sshd or the browser), not computing, so two more run than there are cores;
+# twice the cores on a large machine starves the tests that measure a moment (30 at once on 15).
+test_jobs=$((jobs + 2))
 
 "$root/scripts/lint.sh"
 
