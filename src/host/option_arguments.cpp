@@ -23,4 +23,9 @@ std::string OptionArguments::Offending(int first_long_only) const {
   return vector_[static_cast<size_t>(optind - 1)];
 }
 
+std::string OptionArguments::Problem(int got, int first_long_only) const {
+  const std::string option = "option '" + Offending(first_long_only) + "'";
+  return got == ':' ? option + " needs an argument" : "unknown " + option;
+}
+
 }  // namespace host

@@ -25,6 +25,9 @@ class OptionArguments {
   // The option getopt_long stopped on: a short one by its letter, a long one as written.
   // `first_long_only` is the lowest value the tool gives an option with no letter.
   std::string Offending(int first_long_only) const;
+  // The usage error getopt_long's answer `got` stands for: ':' an option given without its
+  // argument, anything else an option the tool does not have.
+  std::string Problem(int got, int first_long_only) const;
 
  private:
   std::vector<std::string> storage_;

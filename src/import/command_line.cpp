@@ -78,10 +78,8 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
           return UsageError("--second-contact takes email, phone, url or none, not '" +
                             std::string(optarg) + "'");
         break;
-      case ':':
-        return UsageError("option '" + argv.Offending(kForce) + "' needs an argument");
-      default:
-        return UsageError("unknown option '" + argv.Offending(kForce) + "'");
+      default:  // ':' or '?'
+        return UsageError(argv.Problem(got, kForce));
     }
   }
   const std::vector<std::string> operands = argv.Operands();

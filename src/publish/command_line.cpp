@@ -58,10 +58,8 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
       case 'V':
         command.action = CommandAction::kVersion;
         return command;
-      case ':':
-        return UsageError("option '" + argv.Offending(kForce) + "' needs an argument");
-      default:
-        return UsageError("unknown option '" + argv.Offending(kForce) + "'");
+      default:  // ':' or '?'
+        return UsageError(argv.Problem(got, kForce));
     }
   }
   const std::vector<std::string> operands = argv.Operands();

@@ -1,4 +1,3 @@
-// Scratch directories are made with mkdtemp, so tests running in parallel never share one.
 #include "e2e/career_fixtures.h"
 
 #include <fcntl.h>
@@ -10,7 +9,6 @@
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
 
 namespace e2e {
@@ -37,18 +35,6 @@ size_t Utf8SequenceLength(unsigned char lead) {
 }
 
 }  // namespace
-
-TemporaryDirectory::TemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "career-e2e-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr)
-    throw std::system_error(errno, std::generic_category(), "mkdtemp");
-  path_ = pattern;
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 void CopySampleResume(const std::filesystem::path& directory) {
   for (const auto& entry : std::filesystem::directory_iterator(CAREER_SAMPLE_DIR)) {

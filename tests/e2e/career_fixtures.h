@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/pty_session.h"
+#include "support/scratch_directory.h"
 
 namespace e2e {
 
@@ -49,18 +50,7 @@ bool ScreenShows(const Screen& screen, std::string_view text);
 bool Colourless(const Screen& screen);
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory();
-  ~TemporaryDirectory();
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TemporaryDirectory = testing_support::ScratchDirectory;
 
 // Copies every file of the bundled sample resume into `directory`.
 void CopySampleResume(const std::filesystem::path& directory);

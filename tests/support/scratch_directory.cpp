@@ -1,3 +1,4 @@
+// A directory made with mkdtemp, so tests running in parallel never share one.
 #include "support/scratch_directory.h"
 
 #include <stdlib.h>
