@@ -15,7 +15,15 @@ BEGIN = "<!-- web-bench:begin -->"
 END = "<!-- web-bench:end -->"
 TRANSFER_TARGET = 80_000
 FIRST_FRAME_TARGET = 100.0
-PAGES = ("career", "peer", "blank")
+# The page's first line at most this many times the JSON Resume page's.
+FIRST_LINE_FACTOR = 1.5
+BLINK_CPU_TARGET = 1.0  # per cent of a CPU, the page's renderer
+LIGHTHOUSE_TARGET = 0.99
+PAGES = ("career", "jsonresume", "peer", "blank")
+NAMES = {"career": "Career Reader", "jsonresume": "JSON Resume page", "peer": "xterm.js page",
+         "blank": "blank canvas page"}
+CATEGORIES = (("performance", "Performance"), ("accessibility", "Accessibility"),
+              ("best-practices", "Best Practices"), ("seo", "SEO"))
 
 
 def kb(value):
@@ -61,60 +69,166 @@ def cpu(page, key):
             f"{idle['task_percent']:.2f} %")
 
 
+def callbacks(page, key):
+    idle = page.get(key)
+    return "—" if not idle else f"{idle['callbacks_per_second']:.1f}"
+
+
+def one_tick_percent(idle):
+    """/proc counts CPU time in ticks: one tick over the idle time, in per cent."""
+    return 100.0 / (100.0 * idle["seconds"])
+
+
+def loads(page, key, offset=0.0):
+    return [load[key] - offset if load.get(key) is not None else None
+            for load in page.get("loads", [])]
+
+
+def median_of(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
+
+
+def first_line_cell(page):
+    values = loads(page, "first_line_ms")
+    if not page.get("loads"):
+        return "—"
+    shown = [v for v in values if v is not None]
+    if not shown:
+        return "not painted by the page's text"
+    text = spread(shown)
+    if len(shown) < len(values):
+        text += f", {len(values) - len(shown)} of {len(values)} loads never"
+    return text
+
+
+def versions(result):
+    return {package.rsplit("@", 1)[0]: package.rsplit("@", 1)[1]
+            for package in result.get("packages", [])}
+
+
 def figures_table(result):
     pages = result["pages"]
-    career, peer, blank = (pages[name] for name in PAGES)
+    career, jsonresume, peer, blank = (pages[name] for name in PAGES)
     rows = []
 
     def row(figure, target, *cells):
         rows.append(f"| {figure} | {target} | " + " | ".join(cells) + " |")
 
     transfer = total_transfer(career)
-    row("first visit, every file gzip -9", f"≤ {kb(TRANSFER_TARGET)}",
-        f"{kb(transfer)} {mark(transfer <= TRANSFER_TARGET)}", kb(total_transfer(peer)),
-        kb(total_transfer(blank)))
+    row("first visit, every file gzip -9 (the preview image not counted)",
+        f"≤ {kb(TRANSFER_TARGET)}", f"{kb(transfer)} {mark(transfer <= TRANSFER_TARGET)}",
+        *(kb(total_transfer(pages[name])) for name in PAGES[1:]))
+    theirs = median_of(loads(jsonresume, "first_line_ms"))
+    ours = median_of(loads(career, "first_line_ms"))
+    target = "—" if theirs is None else f"≤ {FIRST_LINE_FACTOR} × JSON Resume page = " \
+                                         f"{FIRST_LINE_FACTOR * theirs:.0f} ms"
+    ok = ours is not None and theirs is not None and ours <= FIRST_LINE_FACTOR * theirs
+    ratio = f" = {ours / theirs:.2f} ×" if ours is not None and theirs else ""
+    row("navigation to the resume's first line painted (element timing)", target,
+        f"{first_line_cell(career)}{ratio} {mark(ok)}", first_line_cell(jsonresume),
+        first_line_cell(peer), "—")
+    row("navigation to the first contentful paint", "—",
+        *(spread(loads(pages[name], "fcp_ms")) for name in PAGES[:3]), "—")
+    row("navigation to the largest contentful paint", "—",
+        *(spread(loads(pages[name], "lcp_ms")) for name in PAGES[:3]), "—")
     beyond = [load["beyond_pause_ms"] for load in career["loads"]]
     median_beyond = statistics.median(beyond)
-    row("navigation to first frame, less the program's 1 s pause",
-        f"≤ {FIRST_FRAME_TARGET:.0f} ms",
-        f"{spread(beyond)} {mark(median_beyond <= FIRST_FRAME_TARGET)}",
-        spread([load["first_frame_ms"] for load in peer["loads"]]),
-        spread([load["first_frame_ms"] for load in blank["loads"]]))
+    row("navigation to first frame, less the program's 1 s pause (xterm.js: the resume "
+        "browser's screen)", f"≤ {FIRST_FRAME_TARGET:.0f} ms",
+        f"{spread(beyond)} {mark(median_beyond <= FIRST_FRAME_TARGET)}", "—",
+        spread(loads(peer, "first_frame_ms")), spread(loads(blank, "first_frame_ms")))
     row("navigation to the whole start-up screen (less the pause)", "—",
-        spread([load["startup_screen_ms"] - 1000.0 for load in career["loads"]]),
-        spread([load["startup_screen_ms"] for load in peer["loads"]]), "—")
-    row("all files loaded (last response end)", "—",
-        spread([load["loaded_ms"] for load in career["loads"]]),
-        spread([load["loaded_ms"] for load in peer["loads"]]), "—")
+        spread(loads(career, "startup_screen_ms", 1000.0)), "—", "—", "—")
+    row("all files loaded (last response end; the JSON Resume page: load event end)", "—",
+        *(spread(loads(pages[name], "loaded_ms")) for name in PAGES[:3]), "—")
     seconds = result["idle_seconds"]
-    row(f"CPU waiting at the menu, {seconds:.0f} s: page's renderer / all Chromium / main thread",
-        "—", cpu(career, "idle_menu"), cpu(peer, "idle_menu"), cpu(blank, "idle_menu"))
-    row(f"CPU in the resume browser, cursor blinking, {seconds:.0f} s (same three)", "—",
-        cpu(career, "idle_browser"), cpu(peer, "idle_browser"), "—")
+    row(f"CPU waiting, {seconds:.0f} s (at the menu; a page at rest): page's renderer / all "
+        "Chromium / main thread", "—", *(cpu(pages[name], "idle_menu") for name in PAGES))
+    blink = career["idle_browser"]["renderer_percent"]
+    peer_blinking = {True: "", False: " (its cursor did not blink)"}.get(
+        peer.get("cursor_blinking"), "")
+    row(f"CPU in the resume browser, cursor blinking, {seconds:.0f} s (same three)",
+        f"≤ {BLINK_CPU_TARGET:.1f} % (renderer)",
+        f"{cpu(career, 'idle_browser')} {mark(blink <= BLINK_CPU_TARGET)}", "—",
+        cpu(peer, "idle_browser") + peer_blinking, "—")
+    hidden = career.get("idle_hidden")
+    if hidden:
+        ok = (hidden["callbacks_per_second"] == 0 and
+              hidden["renderer_percent"] <= one_tick_percent(hidden) + 1e-9)
+        row(f"CPU in the resume browser, tab hidden, {seconds:.0f} s (same three)",
+            "0 (no script; at most /proc's one tick)", f"{cpu(career, 'idle_hidden')} {mark(ok)}",
+            "—", cpu(peer, "idle_hidden"), "—")
+    row("the page's timer and animation frame callbacks a second: blinking / hidden", "—",
+        f"{callbacks(career, 'idle_browser')} / {callbacks(career, 'idle_hidden')}", "—",
+        f"{callbacks(peer, 'idle_browser')} / {callbacks(peer, 'idle_hidden')}", "—")
     row("key to changed cells drawn: median / 95 % / most", "—",
-        quantiles([s["draw_ms"] for s in career["latency"]]),
+        quantiles([s["draw_ms"] for s in career["latency"]]), "—",
         quantiles([s["draw_ms"] for s in peer["latency"]]), "—")
     row("key to the animation frame that shows them: median / 95 % / most", "—",
-        quantiles([s["frame_ms"] for s in career["latency"]]),
+        quantiles([s["frame_ms"] for s in career["latency"]]), "—",
         quantiles([s["frame_ms"] for s in peer["latency"]]), "—")
     for window in career["pace"]:
         ok = abs(window["off_ms"]) <= 1000.0 / 60
         row(f"{window['window']} growing, {window['pictures']} pictures: span / "
             f"at the beam's pace", "within one frame (16.7 ms)",
             f"{window['span_ms']:.0f} / {window['expected_ms']:.0f} ms, "
-            f"{window['off_ms']:+.0f} ms {mark(ok)}", "—", "—")
-    memory = [pages[name]["memory"] for name in PAGES]
-    row("JavaScript heap used", "—", *(mb(m["js_heap_used"]) for m in memory))
-    row("WebAssembly memory", "—", mb(memory[0]["wasm_memory"]), "—", "—")
-    row("page's renderer, private memory", "—", *(mb(m["renderer_private"]) for m in memory))
-    header = ("| figure | target | Career Reader | xterm.js " + result["xterm_version"] +
-              " page | blank canvas page |\n|---|---|---|---|---|")
+            f"{window['off_ms']:+.0f} ms {mark(ok)}", "—", "—", "—")
+    memory = [pages[name].get("memory") for name in PAGES]
+    row("JavaScript heap used", "—", *(mb(m["js_heap_used"]) if m else "—" for m in memory))
+    row("WebAssembly memory", "—", mb(memory[0]["wasm_memory"]), "—", "—", "—")
+    row("page's renderer, private memory", "—",
+        *(mb(m["renderer_private"]) if m else "—" for m in memory))
+    known = versions(result)
+    theme = (f"resumed {known.get('resumed', '?')}, jsonresume-theme-even "
+             f"{known.get('jsonresume-theme-even', '?')}")
+    header = (f"| figure | target | Career Reader | JSON Resume page ({theme}) | xterm.js "
+              f"{result['xterm_version']} page | blank canvas page |\n|---|---|---|---|---|---|")
     return header + "\n" + "\n".join(rows)
+
+
+def score(value):
+    return "no score" if value is None else f"{round(100 * value)}"
+
+
+def lighthouse_table(result):
+    runs = result.get("lighthouse")
+    if not runs:
+        return ""
+    lines = ["| page | as | " + " | ".join(title for _, title in CATEGORIES) +
+             " | first contentful paint | largest contentful paint | marked down for |",
+             "|---|---|" + "---|" * len(CATEGORIES) + "---|---|---|"]
+    for name, forms in runs.items():
+        for form, run in forms.items():
+            cells = []
+            for key, _ in CATEGORIES:
+                value = run["scores"][key]
+                cell = score(value)
+                if name == "career":
+                    cell += " " + mark(value is not None and value >= LIGHTHOUSE_TARGET)
+                cells.append(cell)
+            metrics = run["metrics"]
+
+            def paint(key):
+                metric = metrics.get(key, {})
+                if metric.get("ms") is None:
+                    return "none found" + (f" ({metric['error']})" if metric.get("error") else "")
+                return f"{metric['ms']:.0f} ms"
+
+            lost = "; ".join(f"{audit['id']} {audit['score']:.2f}" +
+                             (f" ({audit['value']})" if audit.get("value") else "")
+                             for category in run["lost"].values() for audit in category)
+            if run.get("runtime_error"):
+                lost = f"run failed: {run['runtime_error']}; " + lost
+            lines.append(f"| {NAMES[name]} | {form} | " + " | ".join(cells) +
+                         f" | {paint('first-contentful-paint')} | "
+                         f"{paint('largest-contentful-paint')} | {lost or '—'} |")
+    return "\n".join(lines)
 
 
 def files_table(result):
     lines = ["| page | file | bytes | gzip -9 |", "|---|---|---|---|"]
-    names = {"career": "Career Reader", "peer": "xterm.js page", "blank": "blank canvas page"}
+    names = NAMES
     for name in PAGES:
         page = result["pages"][name]
         for entry in page["files"]:
@@ -162,8 +276,13 @@ def run_line(result):
 
 
 def tables(result):
-    return "\n\n".join([run_line(result), figures_table(result), "Every file the first visit "
-                        "loads:", files_table(result), "The growing windows:", pace_table(result)])
+    version = (result.get("lighthouse") or {}).get("career", {}).get("mobile", {}).get("version")
+    return "\n\n".join([run_line(result), figures_table(result),
+                        f"Lighthouse {version} (target for Career Reader: "
+                        f"{round(100 * LIGHTHOUSE_TARGET)} in each category, a contentful paint "
+                        "found):", lighthouse_table(result),
+                        "Every file the first visit loads:", files_table(result),
+                        "The growing windows:", pace_table(result)])
 
 
 def main():

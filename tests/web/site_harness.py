@@ -84,17 +84,24 @@ class SiteServer:
         self.thread.join()
 
 
-def start_chromium(chromium, chromedriver, profile, window_size="1000,800"):
+def chromium_flags(profile):
     """Headless Chromium with a new profile and nothing reaching for the network; the sandbox is
     given up only where it cannot start, as root."""
+    flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+             "--disable-component-update", "--disable-sync", f"--user-data-dir={profile}"]
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")
+    return flags
+
+
+def start_chromium(chromium, chromedriver, profile, window_size="1000,800"):
+    """Chromium as chromium_flags() starts it, driven through WebDriver, in a window of its own
+    size at scale 1."""
     options = webdriver.ChromeOptions()
     if chromium:
         options.binary_location = chromium
-    for flag in ("--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", f"--user-data-dir={profile}",
-                 f"--window-size={window_size}", "--force-device-scale-factor=1"):
+    for flag in chromium_flags(profile) + [f"--window-size={window_size}",
+                                           "--force-device-scale-factor=1"]:
         options.add_argument(flag)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service(executable_path=chromedriver), options=options)

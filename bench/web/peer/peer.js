@@ -29,6 +29,10 @@
       ? decode(screens.startup, screens.menu, screens.down, screens.browser)
       : decode(screens.startup, screens.menu);
   write(opening);
+  // The program shows its cursor with xterm-256color's "cursor normal", CSI ? 12 l CSI ? 25 h,
+  // whose first half turns the terminal's blink off; CSI ? 12 h turns it on again, so that the
+  // terminal's cursor blinks as the page's does.
+  term.write('\x1b[?12h');
   term.focus();
   const moves = [decode(screens.down), decode(screens.up)];
   let next = 0;
