@@ -26,8 +26,9 @@ if [[ "${1:-}" == "--tests" ]]; then
 fi
 
 # --web-bench: what bench/run-web-bench.sh needs beside the build: headless Chromium driven
-# through WebDriver, and npm to fetch the terminal page it is measured beside (Debian's, unless
-# the machine's node brought its own: the two do not install side by side).
+# through WebDriver, and npm to fetch the pages it is measured beside and Lighthouse (Debian's,
+# unless the machine's node brought its own: the two do not install side by side; those
+# packages need Node 20, newer than Debian 12's).
 if [[ "${1:-}" == "--web-bench" ]]; then
   packages+=(chromium chromium-driver python3-selenium)
   command -v npm >/dev/null || packages+=(npm)
