@@ -1,6 +1,6 @@
 // The page around the program: the one place the browser program calls its JavaScript
-// (page.js). The calls that wait suspend the program (ASYNCIFY) until the page's event comes,
-// so a page waiting for a key or a timer runs no code at all.
+// (page/bridge.js). The calls that wait suspend the program (ASYNCIFY) until the page's event
+// comes, so a page waiting for a key or a timer runs none of the program's code.
 #pragma once
 
 #include <cstdint>
