@@ -9,11 +9,6 @@ list(FILTER CAREER_RESUME_SOURCES EXCLUDE REGEX "/src/resume/transcoding\\.cpp$"
 set_property(TARGET career_resume PROPERTY SOURCES ${CAREER_RESUME_SOURCES}
   ${CMAKE_CURRENT_SOURCE_DIR}/src/resume/cp437_only/transcoding.cpp)
 
-# The command line is the terminal program's: the page has none.
-get_target_property(CAREER_PROGRAM_SOURCES career_program SOURCES)
-list(FILTER CAREER_PROGRAM_SOURCES EXCLUDE REGEX "/src/program/command_line_options\\.cpp$")
-set_property(TARGET career_program PROPERTY SOURCES ${CAREER_PROGRAM_SOURCES})
-
 target_sources(career_web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src/web/script_page.cpp)
 
 # The page's script, one file per job, joined into the loader in the order src/web/page/order.txt
