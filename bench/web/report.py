@@ -191,39 +191,87 @@ def score(value):
     return "no score" if value is None else f"{round(100 * value)}"
 
 
+def lighthouse_sets(result):
+    """(page, form factor, its runs) for every Lighthouse set of the result."""
+    for name, forms in (result.get("lighthouse") or {}).items():
+        for form, runs in forms.items():
+            yield name, form, runs if isinstance(runs, list) else [runs]
+
+
+def score_cell(values):
+    """The median score, and the range where the runs differ."""
+    if any(value is None for value in values):
+        return f"no score in {sum(value is None for value in values)} of {len(values)}"
+    middle = score(statistics.median(values))
+    low, high = score(min(values)), score(max(values))
+    return middle if low == high else f"{middle} ({low}–{high})"
+
+
 def lighthouse_table(result):
-    runs = result.get("lighthouse")
-    if not runs:
+    sets = list(lighthouse_sets(result))
+    if not sets:
         return ""
-    lines = ["| page | as | " + " | ".join(title for _, title in CATEGORIES) +
-             " | first contentful paint | largest contentful paint | marked down for |",
-             "|---|---|" + "---|" * len(CATEGORIES) + "---|---|---|"]
-    for name, forms in runs.items():
-        for form, run in forms.items():
-            cells = []
-            for key, _ in CATEGORIES:
-                value = run["scores"][key]
-                cell = score(value)
-                if name == "career":
-                    cell += " " + mark(value is not None and value >= LIGHTHOUSE_TARGET)
-                cells.append(cell)
-            metrics = run["metrics"]
+    lines = ["| page | as | runs | " + " | ".join(title for _, title in CATEGORIES) +
+             " | first contentful paint | largest contentful paint | marked down for (runs) |",
+             "|---|---|---|" + "---|" * len(CATEGORIES) + "---|---|---|"]
+    for name, form, runs in sets:
+        cells = []
+        for key, _ in CATEGORIES:
+            values = [run["scores"][key] for run in runs]
+            cell = score_cell(values)
+            if name == "career":
+                cell += " " + mark(all(v is not None and v >= LIGHTHOUSE_TARGET for v in values))
+            cells.append(cell)
 
-            def paint(key):
-                metric = metrics.get(key, {})
-                if metric.get("ms") is None:
-                    return "none found" + (f" ({metric['error']})" if metric.get("error") else "")
-                return f"{metric['ms']:.0f} ms"
-
-            lost = "; ".join(f"{audit['id']} {audit['score']:.2f}" +
-                             (f" ({audit['value']})" if audit.get("value") else "")
-                             for category in run["lost"].values() for audit in category)
-            if run.get("runtime_error"):
-                lost = f"run failed: {run['runtime_error']}; " + lost
-            lines.append(f"| {NAMES[name]} | {form} | " + " | ".join(cells) +
-                         f" | {paint('first-contentful-paint')} | "
-                         f"{paint('largest-contentful-paint')} | {lost or '—'} |")
+        def paint(key):
+            values = [run["metrics"].get(key, {}).get("ms") for run in runs]
+            found = [v for v in values if v is not None]
+            text = spread(found) if found else ""
+            if len(found) < len(values):
+                errors = {run["metrics"].get(key, {}).get("error") for run in runs} - {None}
+                text += (", " if text else "") + f"none found in {len(values) - len(found)}" + \
+                    (f" ({', '.join(sorted(errors))})" if errors else "")
+            return text
+        counts = {}
+        for run in runs:
+            for category in run["lost"].values():
+                for audit in category:
+                    counts[audit["id"]] = counts.get(audit["id"], 0) + 1
+        lost = "; ".join(f"{audit} ({count})" for audit, count in counts.items())
+        failed = [run["runtime_error"] for run in runs if run.get("runtime_error")]
+        if failed:
+            lost = f"runs failed: {'; '.join(failed)}; " + lost
+        lines.append(f"| {NAMES[name]} | {form} | {len(runs)} | " + " | ".join(cells) +
+                     f" | {paint('first-contentful-paint')} | "
+                     f"{paint('largest-contentful-paint')} | {lost or '—'} |")
     return "\n".join(lines)
+
+
+def lighthouse_details(result):
+    """What the runs' largest contentful paint was, and what the lost points went to."""
+    lines = []
+    for name, form, runs in lighthouse_sets(result):
+        elements = sorted({"; ".join(run.get("lcp_element") or []) or "none" for run in runs})
+        observed = [(run.get("observed") or {}) for run in runs]
+        seen = [o["observedLargestContentfulPaint"] for o in observed
+                if o.get("observedLargestContentfulPaint") is not None]
+        trace = (f" (in the trace itself, unthrottled: {spread(seen)})" if seen else "")
+        lines.append(f"- {NAMES[name]}, {form}: largest contentful paint " +
+                     ", ".join(f"`{element}`" for element in elements) + trace)
+        audits = {}
+        for run in runs:
+            for category in run["lost"].values():
+                for audit in category:
+                    audits.setdefault(audit["id"], []).append(audit)
+        for audit_id, found in audits.items():
+            first = found[0]
+            named = "; ".join(f"`{item}`" for item in first.get("items") or [])
+            scores = ", ".join(f"{audit['score']:.2f}" +
+                               (f" ({audit['value']})" if audit.get("value") else "")
+                               for audit in found)
+            lines.append(f"  - {audit_id} ({first['title']}): {scores}" +
+                         (f": {named}" if named else ""))
+    return "\n".join(line.replace("|", "\\|") for line in lines)
 
 
 def files_table(result):
@@ -281,6 +329,8 @@ def tables(result):
                         f"Lighthouse {version} (target for Career Reader: "
                         f"{round(100 * LIGHTHOUSE_TARGET)} in each category, a contentful paint "
                         "found):", lighthouse_table(result),
+                        "What Lighthouse took for each largest contentful paint, and what "
+                        "cost points:", lighthouse_details(result),
                         "Every file the first visit loads:", files_table(result),
                         "The growing windows:", pace_table(result)])
 

@@ -692,6 +692,24 @@ LIGHTHOUSE_METRICS = ("first-contentful-paint", "largest-contentful-paint", "spe
                       "total-blocking-time", "cumulative-layout-shift")
 
 
+def audit_items(audit, most=3):
+    """What an audit names in its details (an element, a URL, a console message), a few of
+    them: why it lost points."""
+    details = audit.get("details") or {}
+    items = details.get("items") or []
+    if details.get("type") == "list":  # tables inside a list
+        items = [item for table in items for item in (table.get("items") or [])]
+    named = []
+    for item in items[:most]:
+        node = item.get("node") if isinstance(item.get("node"), dict) else {}
+        location = item.get("sourceLocation") if isinstance(item.get("sourceLocation"), dict) else {}
+        parts = [str(part) for part in (node.get("snippet"), item.get("description"),
+                                        location.get("url") or item.get("url")) if part]
+        if parts:
+            named.append(" ".join(parts)[:200])
+    return named
+
+
 def lighthouse(url, form_factor, scratch):
     """One Lighthouse run of a page as a phone (its default: a mid-range phone on a slow
     connection, simulated) or a desktop: the four scores, the paint metrics, and every audit
@@ -719,7 +737,8 @@ def lighthouse(url, form_factor, scratch):
             if ref.get("weight", 0) > 0 and audit.get("score") is not None and audit["score"] < 1:
                 lost.setdefault(key, []).append({"id": ref["id"], "title": audit.get("title"),
                                                  "score": audit["score"],
-                                                 "value": audit.get("displayValue")})
+                                                 "value": audit.get("displayValue"),
+                                                 "items": audit_items(audit)})
     return {
         "version": lhr.get("lighthouseVersion"),
         "scores": {key: lhr["categories"][key]["score"] for key in LIGHTHOUSE_CATEGORIES},
@@ -728,15 +747,27 @@ def lighthouse(url, form_factor, scratch):
                           "error": audits[key].get("errorMessage")}
                     for key in LIGHTHOUSE_METRICS if key in audits},
         "lost": lost,
+        "lcp_element": audit_items(audits.get("largest-contentful-paint-element", {}), 1),
+        # What the trace itself showed, unthrottled, beside the simulation's estimates above.
+        "observed": {key: value for key, value in
+                     (((audits.get("metrics") or {}).get("details") or {}).get("items") or [{}])[0]
+                     .items() if key.startswith("observed") and "Paint" in key},
         "warnings": lhr.get("runWarnings", []),
         "runtime_error": (lhr.get("runtimeError") or {}).get("message"),
     }
 
 
-def lighthouse_runs(server, scratch):
-    return {name: {form: lighthouse(server.url + name + "/", form, scratch)
-                   for form in ("mobile", "desktop")}
-            for name in ("career", "jsonresume")}
+def lighthouse_runs(server, scratch, runs):
+    """`runs` runs of each page as each form factor, taking turns: a simulated largest
+    contentful paint moves by a second from run to run, with whichever requests the trace
+    shows started before the paint."""
+    results = {name: {form: [] for form in ("mobile", "desktop")}
+               for name in ("career", "jsonresume")}
+    for _ in range(runs):
+        for name, forms in results.items():
+            for form, done in forms.items():
+                done.append(lighthouse(server.url + name + "/", form, scratch))
+    return results
 
 
 def load_average():
@@ -759,7 +790,7 @@ def run():
             pages = {name: measure_page(server, root, scratch, name, loads, idle_seconds, keys,
                                         line)
                      for name in ("career", "jsonresume", "peer", "blank")}
-            audits = lighthouse_runs(server, scratch)
+            audits = lighthouse_runs(server, scratch, 1 if ARGS.smoke else ARGS.lighthouse_runs)
         finally:
             server.stop()
     finally:
@@ -795,6 +826,7 @@ def main():
     parser.add_argument("--loads", type=int, default=7)
     parser.add_argument("--idle-seconds", type=float, default=60.0)
     parser.add_argument("--keys", type=int, default=40)
+    parser.add_argument("--lighthouse-runs", type=int, default=3)
     parser.add_argument("--smoke", action="store_true",
                         help="one load, 2 s idle, 4 keys: a check that everything runs")
     ARGS = parser.parse_args()
