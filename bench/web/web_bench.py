@@ -26,14 +26,12 @@ import os
 import platform
 import re
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
 import time
 import urllib.parse
 
-from selenium import webdriver
 
 import terminal_capture
 
