@@ -32,7 +32,6 @@ import tempfile
 import time
 import urllib.parse
 
-
 import terminal_capture
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
