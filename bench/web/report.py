@@ -324,7 +324,7 @@ def run_line(result):
 
 
 def tables(result):
-    version = (result.get("lighthouse") or {}).get("career", {}).get("mobile", {}).get("version")
+    version = next((runs[0].get("version") for _, _, runs in lighthouse_sets(result)), None)
     return "\n\n".join([run_line(result), figures_table(result),
                         f"Lighthouse {version} (target for Career Reader: "
                         f"{round(100 * LIGHTHOUSE_TARGET)} in each category, a contentful paint "

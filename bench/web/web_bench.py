@@ -780,7 +780,9 @@ def run():
     try:
         screen_bytes, xterm_version, off_site = make_pages(root)
         line = first_line(ARGS.resume)
-        server = SiteServer(root, policy_for)
+        # Compressed as any web host sends it: Lighthouse's simulated slow connection carries
+        # the bytes the server sent.
+        server = SiteServer(root, policy_for, compress=True)
         loads, idle_seconds, keys = (1, 2.0, 4) if ARGS.smoke else (ARGS.loads, ARGS.idle_seconds,
                                                                     ARGS.keys)
         try:

@@ -2,8 +2,10 @@
 assembled as career-publish writes it, a server on 127.0.0.1 that sends the page's policy, and a
 fresh headless Chromium."""
 import functools
+import gzip
 import html
 import http.server
+import io
 import json
 import os
 import shutil
@@ -47,17 +49,44 @@ def assemble_site(web_dir, resume, site):
         json.dump({"files": names}, out)
 
 
+# What a web host compresses: text of every kind, the program and the icon; not a PNG.
+COMPRESSED_TYPES = ("application/wasm", "application/json", "image/svg+xml",
+                    "image/vnd.microsoft.icon", "image/x-icon")
+
+
 class PolicyHandler(http.server.SimpleHTTPRequestHandler):
     """Serves the site under the page's policy (or the one `policy_for` gives a path); every
-    answer revalidated."""
+    answer revalidated; with `compress`, gzipped as a web host sends it to a browser that asks."""
 
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript",
                       ".json": "application/json", ".css": "text/css"}
 
-    def __init__(self, *args, policy_for=None, **kwargs):
+    def __init__(self, *args, policy_for=None, compress=False, **kwargs):
         self.policy_for = policy_for or (lambda path: POLICY)
+        self.compress = compress
         super().__init__(*args, **kwargs)
+
+    def send_head(self):
+        if not self.compress or "gzip" not in self.headers.get("Accept-Encoding", ""):
+            return super().send_head()
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            if not self.path.split("?", 1)[0].endswith("/"):
+                return super().send_head()  # the redirect to the directory's own address
+            path = os.path.join(path, "index.html")
+        kind = self.guess_type(path)
+        if not os.path.isfile(path) or not (kind.startswith("text/") or kind in COMPRESSED_TYPES):
+            return super().send_head()
+        with open(path, "rb") as source:
+            body = gzip.compress(source.read(), compresslevel=9, mtime=0)
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
 
     def end_headers(self):
         self.send_header("Content-Security-Policy", self.policy_for(self.path))
@@ -71,8 +100,9 @@ class PolicyHandler(http.server.SimpleHTTPRequestHandler):
 class SiteServer:
     """A directory served on 127.0.0.1 on a port of its own, until stop()."""
 
-    def __init__(self, root, policy_for=None):
-        handler = functools.partial(PolicyHandler, directory=root, policy_for=policy_for)
+    def __init__(self, root, policy_for=None, compress=False):
+        handler = functools.partial(PolicyHandler, directory=root, policy_for=policy_for,
+                                    compress=compress)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
