@@ -10,23 +10,28 @@ namespace publish {
 
 namespace fs = std::filesystem;
 
-std::string HashedName(std::string_view name, std::string_view contents) {
-  constexpr size_t kHashBytes = 4;
+std::string Sha256Hex(std::string_view contents) {
   sha256_ctx context{};
   sha256_init(&context);
   sha256_update(&context, contents.size(), reinterpret_cast<const uint8_t*>(contents.data()));
   std::array<uint8_t, SHA256_DIGEST_SIZE> digest{};
   sha256_digest(&context, digest.size(), digest.data());
   constexpr std::string_view kHex = "0123456789abcdef";
-  std::string hash;
-  for (size_t i = 0; i < kHashBytes; ++i) {
-    hash.push_back(kHex[digest[i] >> 4]);
-    hash.push_back(kHex[digest[i] & 0xF]);
+  std::string hex;
+  for (const uint8_t byte : digest) {
+    hex.push_back(kHex[byte >> 4]);
+    hex.push_back(kHex[byte & 0xF]);
   }
+  return hex;
+}
+
+std::string HashedName(std::string_view name, std::string_view contents) {
+  constexpr size_t kHashDigits = 8;
   const size_t dot = name.rfind('.');
   const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
   const std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot);
-  return std::string(stem) + "." + hash + std::string(extension);
+  return std::string(stem) + "." + Sha256Hex(contents).substr(0, kHashDigits) +
+         std::string(extension);
 }
 
 fs::path DefaultWebDirectory() {

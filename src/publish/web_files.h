@@ -12,7 +12,9 @@
 namespace publish {
 
 inline constexpr std::string_view kPageTemplate = "index.html";
-// The list of the resume's files the page loads, beside index.html.
+// The list of the resume's files the page loads, beside index.html, and the record of every
+// file the publisher wrote into the site with its hash, by which a later --force knows the site
+// for its own.
 inline constexpr std::string_view kManifest = "resume.json";
 
 struct WebFile {
@@ -28,6 +30,9 @@ inline constexpr std::array<WebFile, 5> kWebFiles{{
     {"vga-9x16.png", "", false},
     {"font-LICENSE.txt", "", false},
 }};
+
+// The SHA-256 of the bytes in lower-case hexadecimal, as sha256sum gives it.
+std::string Sha256Hex(std::string_view contents);
 
 // "career-reader.js" as "career-reader.3f2a9c1e.js": the first 32 bits of the bytes' SHA-256
 // before the extension.
