@@ -153,6 +153,18 @@ void WriteNew(const fs::path& path, std::string_view contents,
   }
 }
 
+// A temporary directory removed with its record last, so that one stopped part way through is
+// still known for this tool's by the next publish.
+void RemoveStaging(const fs::path& staging, std::error_code& error) {
+  for (fs::directory_iterator it(staging, error), end; !error && it != end; it.increment(error)) {
+    if (it->path().filename() != kStagingRecord) fs::remove_all(it->path(), error);
+    if (error) return;
+  }
+  if (error) return;
+  fs::remove(staging / kStagingRecord, error);
+  if (!error) fs::remove(staging, error);
+}
+
 [[noreturn]] void CannotWriteIn(const fs::path& directory, int error) {
   throw host::WriteFailure("cannot write in " + directory.string() + ": " +
                            host::SystemError(error));
@@ -180,7 +192,7 @@ class Staging {
   ~Staging() {
     if (!kept_) {
       std::error_code ignored;
-      fs::remove_all(path_, ignored);
+      RemoveStaging(path_, ignored);
     }
     close(record_);
   }
@@ -250,7 +262,7 @@ std::vector<std::string> RemoveLeftovers(const fs::path& parent) {
     if (fstat(fd, &record_info) == 0 && S_ISREG(record_info.st_mode) &&
         flock(fd, LOCK_EX | LOCK_NB) == 0) {
       std::error_code error;
-      fs::remove_all(leftover, error);
+      RemoveStaging(leftover, error);
       notes.push_back(error ? "cannot remove " + leftover.string() +
                                   ", left by a publish that was stopped: " + error.message()
                             : "removed " + leftover.string() + ", left by a publish that was stopped");
