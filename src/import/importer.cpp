@@ -126,7 +126,8 @@ bool MakeDirectoryIfMissing(const fs::path& directory) {
     if (!S_ISDIR(info.st_mode)) throw host::WriteFailure(directory.string() + ": not a directory");
     return false;
   }
-  if (errno != ENOENT) throw host::WriteFailure(directory.string() + ": " + host::SystemError(errno));
+  if (errno != ENOENT)
+    throw host::WriteFailure(directory.string() + ": " + host::SystemError(errno));
   if (mkdir(directory.c_str(), 0777) == 0) return true;
   const int error = errno;
   if (error == EEXIST) return false;  // made by another import just now; the lock tells which

@@ -94,9 +94,9 @@ void RollForward(const fs::path& directory, const fs::path& staging,
     if (access(from.c_str(), F_OK) != 0) continue;  // moved before the stop
     const fs::path to = directory / move.target;
     if (std::rename(from.c_str(), to.c_str()) != 0)
-      throw host::WriteFailure("cannot put " + to.string() + " in place: " + host::SystemError(errno) +
-                               "; the next career-import into " + directory.string() +
-                               " completes the import");
+      throw host::WriteFailure(
+          "cannot put " + to.string() + " in place: " + host::SystemError(errno) +
+          "; the next career-import into " + directory.string() + " completes the import");
   }
   host::SyncDirectory(directory);
   std::error_code ignored;
@@ -163,7 +163,8 @@ void PutInPlace(const fs::path& directory, const std::vector<NewFile>& files,
   std::string pattern =
       (directory / (std::string(resume::kImportStagingPrefix) + "XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr)
-    throw host::WriteFailure("cannot write in " + directory.string() + ": " + host::SystemError(errno));
+    throw host::WriteFailure("cannot write in " + directory.string() + ": " +
+                             host::SystemError(errno));
   const fs::path staging = pattern;
   bool committed = false;
   try {
@@ -174,7 +175,8 @@ void PutInPlace(const fs::path& directory, const std::vector<NewFile>& files,
     WriteNew(staging / kJournalBeingWritten, JournalText(files), std::nullopt);
     host::SyncDirectory(staging);
     if (std::rename((staging / kJournalBeingWritten).c_str(), (staging / kJournal).c_str()) != 0)
-      throw host::WriteFailure("cannot write in " + staging.string() + ": " + host::SystemError(errno));
+      throw host::WriteFailure("cannot write in " + staging.string() + ": " +
+                               host::SystemError(errno));
     host::SyncDirectory(staging);
     committed = true;
     std::vector<Move> moves;

@@ -11,9 +11,9 @@
 
 #include "check/findings.h"
 #include "check/resume_checker.h"
-#include "pc/dos_files.h"
 #include "host/current_directory.h"
 #include "host/failures.h"
+#include "pc/dos_files.h"
 #include "pc/run_time_error.h"
 #include "publish/page.h"
 #include "publish/site_resume.h"

@@ -219,13 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
                     SiteAfter::kNew, ""},
         PublishCase{"EmptyDirectoryIsReplacedWithForce",
                     [](Scene& s) { fs::create_directory(s.site); }, true, 0, SiteAfter::kNew, ""},
-        PublishCase{"ForceLeavesADirectoryThatHoldsNoSite",
-                    [](Scene& s) {
-                      fs::create_directory(s.site);
-                      WriteFile(s.site / "notes.txt", "mine");
-                    },
-                    true, 1, SiteAfter::kAsBefore,
-                    "site holds what career-publish did not write (notes.txt); it is left as it is"},
+        PublishCase{
+            "ForceLeavesADirectoryThatHoldsNoSite",
+            [](Scene& s) {
+              fs::create_directory(s.site);
+              WriteFile(s.site / "notes.txt", "mine");
+            },
+            true, 1, SiteAfter::kAsBefore,
+            "site holds what career-publish did not write (notes.txt); it is left as it is"},
         PublishCase{"ForceLeavesAnEarlierSiteWithAFileAdded",
                     [](Scene& s) {
                       MakeEarlierSite(s);
@@ -245,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true, 0, SiteAfter::kNew, ""},
         PublishCase{"ForceLeavesAJsonResumeFolder", MakeJsonResumeFolder, true, 1,
-                    SiteAfter::kAsBefore, "did not write (.git, index.html, notes.md, resume.json)"},
+                    SiteAfter::kAsBefore,
+                    "did not write (.git, index.html, notes.md, resume.json)"},
         PublishCase{"ForceLeavesAGitDirectory",
                     [](Scene& s) {
                       fs::create_directories(s.site / ".git");

@@ -7,10 +7,10 @@
 
 #include "pc/dos_files.h"
 #include "pc/message_text.h"
+#include "resume/colour_settings.h"
 #include "resume/field_reader.h"
 #include "resume/field_writer.h"
 #include "resume/file_names.h"
-#include "resume/colour_settings.h"
 #include "resume/resume_file.h"
 #include "resume/resume_lines.h"
 #include "resume/section_layout.h"
@@ -40,7 +40,8 @@ bool IsWorkFile(std::string_view name) {
 // eight, or a section's last whole pass. The work files are read in step, as many passes as the
 // first one holds, so the others' fields past those are never read at all.
 std::pair<size_t, size_t> KeptFields(std::string_view name, size_t count, size_t& work_passes) {
-  if (name == resume::kConfigFile) return {0, std::min(count, resume::kConfigFieldNames.size() - 1)};
+  if (name == resume::kConfigFile)
+    return {0, std::min(count, resume::kConfigFieldNames.size() - 1)};
   const size_t pass = PassFields(name);
   size_t passes = count / pass;
   if (name == resume::kWorkFiles[0]) work_passes = passes;
@@ -65,8 +66,8 @@ SiteFile FieldFileForSite(pc::DosFiles& files, std::string_view name, size_t& wo
   SiteFile out{std::string(name), {}};
   const auto [first, end] = KeptFields(name, fields.size(), work_passes);
   for (size_t i = first; i < end; ++i) {
-    const resume::FieldChanges changed =
-        resume::AppendField(out.contents, fields[i].first, resume::DoubleQuotes::kKeptWhereTheyRead);
+    const resume::FieldChanges changed = resume::AppendField(
+        out.contents, fields[i].first, resume::DoubleQuotes::kKeptWhereTheyRead);
     if (changed.quotes_replaced) {
       const pc::TextPlace at = file.PlaceOf(fields[i].second.start);
       changes.push_back({file.Name(), at.line, at.column, check::Severity::kWarning,

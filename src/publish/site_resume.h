@@ -22,8 +22,8 @@ struct SiteFile {
 struct SiteResume {
   std::vector<SiteFile> files;  // the ten files, in the order a reader meets them
   std::string title;  // the personal window's name line on one line, in UTF-8; "Resume" if blank
-  std::string text;             // the whole resume as the browser reads it, in UTF-8, a line each
-  check::Findings changes;      // fields the site's files cannot hold as the viewer reads them
+  std::string text;   // the whole resume as the browser reads it, in UTF-8, a line each
+  check::Findings changes;  // fields the site's files cannot hold as the viewer reads them
 };
 
 // Reads a checked resume; a reader's run-time error (a file gone since the check) passes through.

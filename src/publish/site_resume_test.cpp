@@ -154,11 +154,14 @@ TEST(SiteResume, OnlyTheFieldsTheViewerKeepsGoIntoTheSite) {
     std::vector<std::string> published;
   };
   const std::vector<Case> cases = {
-      {"resume$.cfg", "7,1,14,1,0,0,0,0,private,notes\n", {"7", "1", "14", "1", "0", "0", "0", "0"}},
+      {"resume$.cfg",
+       "7,1,14,1,0,0,0,0,private,notes\n",
+       {"7", "1", "14", "1", "0", "0", "0", "0"}},
       {"resume$.cfg", "7,1,14\n", {"7", "1", "14"}},
       {"resume$.per", "Old,A,B,C,D,E,F\nNew,a,b,c,d,e,f\n", {"New", "a", "b", "c", "d", "e", "f"}},
       {"RESUME$.OBJ", "draft 1,2,3,4\nfinal,2,3,4\n", {"final", "2", "3", "4"}},
-      {"resume$.wk2", "A,1,2,C,S,P,a,b,c,d\nB,1,2,C,S,P,a,b,c,d\nC,hidden,,,,,,,,\n",
+      {"resume$.wk2",
+       "A,1,2,C,S,P,a,b,c,d\nB,1,2,C,S,P,a,b,c,d\nC,hidden,,,,,,,,\n",
        {"B", "1", "2", "C", "S", "P", "a", "b", "c", "d"}},
   };
   for (const Case& c : cases) {

@@ -57,19 +57,18 @@ std::optional<std::string> ReadPlainFile(const fs::path& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   struct stat info {};
-  std::optional<std::string> bytes;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    bytes.emplace();
-    std::array<char, 64 * 1024> buffer{};
-    for (;;) {
-      const ssize_t got = read(fd, buffer.data(), buffer.size());
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) bytes.reset();
-      if (got <= 0) break;
-      bytes->append(buffer.data(), static_cast<size_t>(got));
-    }
+  std::string bytes;
+  bool read_whole = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  std::array<char, 64 * 1024> buffer{};
+  while (read_whole) {
+    const ssize_t got = read(fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) read_whole = false;
+    if (got <= 0) break;
+    bytes.append(buffer.data(), static_cast<size_t>(got));
   }
   close(fd);
+  if (!read_whole) return std::nullopt;
   return bytes;
 }
 
@@ -102,8 +101,7 @@ std::optional<std::vector<OwnFile>> RecordIn(const fs::path& site) {
   const std::optional<std::string> text = ReadPlainFile(site / kManifest);
   if (!text) return std::nullopt;
   const nlohmann::json manifest = nlohmann::json::parse(*text, nullptr, false);
-  if (!manifest.is_object() || !manifest.contains(kRecordKey) ||
-      !manifest[kRecordKey].is_array())
+  if (!manifest.is_object() || !manifest.contains(kRecordKey) || !manifest[kRecordKey].is_array())
     return std::nullopt;
   std::vector<OwnFile> record;
   for (const nlohmann::json& file : manifest[kRecordKey]) {
@@ -118,16 +116,18 @@ std::optional<std::vector<OwnFile>> RecordIn(const fs::path& site) {
 // The entries of an existing site that this tool did not write: all of them where it has no
 // record, else each that is no regular file or whose name and bytes the record does not hold.
 std::vector<std::string> NotOurOwn(const fs::path& site) {
-  const std::optional<std::vector<OwnFile>> record = RecordIn(site);
+  const std::optional<std::vector<OwnFile>> recorded_files = RecordIn(site);
+  const bool has_record = recorded_files.has_value();
+  const std::vector<OwnFile> record = recorded_files.value_or(std::vector<OwnFile>{});
   std::vector<std::string> foreign;
   for (const std::string& name : EntryNames(site)) {
-    if (record && name == kManifest) continue;
-    const bool recorded = record && std::any_of(record->begin(), record->end(),
-                                                [&](const OwnFile& f) { return f.name == name; });
-    const std::optional<std::string> bytes =
-        recorded ? ReadPlainFile(site / name) : std::nullopt;
-    const bool own = bytes && std::find(record->begin(), record->end(),
-                                        OwnFile{name, Sha256Hex(*bytes)}) != record->end();
+    if (has_record && name == kManifest) continue;
+    const bool recorded =
+        std::any_of(record.begin(), record.end(), [&](const OwnFile& f) { return f.name == name; });
+    const std::optional<std::string> bytes = recorded ? ReadPlainFile(site / name) : std::nullopt;
+    const bool own =
+        bytes.has_value() && std::find(record.begin(), record.end(),
+                                       OwnFile{name, Sha256Hex(bytes.value())}) != record.end();
     if (!own) foreign.push_back(name);
   }
   return foreign;
@@ -248,14 +248,14 @@ std::vector<std::string> RemoveLeftovers(const fs::path& parent) {
     if (!name.starts_with(kStagingPrefix) || name.size() != kStagingNameLength) continue;
     const fs::path leftover = parent / name;
     struct stat info {};
-    if (lstat(leftover.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != geteuid())
+    if (lstat(leftover.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
       continue;
     const fs::path record = leftover / kStagingRecord;
     const int fd = open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
       if (errno == ENOENT && rmdir(leftover.c_str()) == 0)
-        notes.push_back("removed " + leftover.string() + ", left empty by a publish that was stopped");
+        notes.push_back("removed " + leftover.string() +
+                        ", left empty by a publish that was stopped");
       continue;
     }
     struct stat record_info {};
@@ -265,7 +265,8 @@ std::vector<std::string> RemoveLeftovers(const fs::path& parent) {
       RemoveStaging(leftover, error);
       notes.push_back(error ? "cannot remove " + leftover.string() +
                                   ", left by a publish that was stopped: " + error.message()
-                            : "removed " + leftover.string() + ", left by a publish that was stopped");
+                            : "removed " + leftover.string() +
+                                  ", left by a publish that was stopped");
     }
     close(fd);
   }
@@ -286,7 +287,7 @@ class FileByFileReplacement {
 
   std::vector<std::string> Run(std::span<const SiteEntry> files, const nlohmann::json& manifest) {
     const std::vector<std::string> old_names = EntryNames(site_);
-    std::vector<OwnFile> record = RecordOf(files);
+    const std::vector<OwnFile> record = RecordOf(files);
     const std::vector<OwnFile> old_record = RecordIn(site_).value_or(std::vector<OwnFile>{});
     std::vector<OwnFile> both = record;
     both.insert(both.end(), old_record.begin(), old_record.end());
@@ -328,8 +329,8 @@ class FileByFileReplacement {
     const bool moved =
         replaced ? std::rename(from.c_str(), to.c_str()) == 0 : host::RenameNoReplace(from, to);
     if (!moved)
-      throw host::WriteFailure("cannot put " + to.string() + " in place: " +
-                               host::SystemError(errno));
+      throw host::WriteFailure("cannot put " + to.string() +
+                               " in place: " + host::SystemError(errno));
     moved_.push_back({std::string(name), replaced});
   }
 
@@ -338,8 +339,9 @@ class FileByFileReplacement {
     bool whole = true;
     for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) {
       const fs::path in_site = site_ / it->name;
-      const bool back = it->replaced ? std::rename((backup_ / it->name).c_str(), in_site.c_str()) == 0
-                                     : unlink(in_site.c_str()) == 0;
+      const bool back = it->replaced
+                            ? std::rename((backup_ / it->name).c_str(), in_site.c_str()) == 0
+                            : unlink(in_site.c_str()) == 0;
       if (!back) {
         whole = false;
         lines.push_back("cannot put back the old " + in_site.string() + ": " +
@@ -352,8 +354,7 @@ class FileByFileReplacement {
     }
     staging_.Keep();
     lines.push_back("every file is in " + site_.string() +
-                    ", some old, some new; the old ones replaced are kept in " +
-                    backup_.string());
+                    ", some old, some new; the old ones replaced are kept in " + backup_.string());
     throw host::WriteFailure(lines);
   }
 

@@ -38,8 +38,7 @@ void CheckSitePlace(const std::filesystem::path& site, ExistingSite existing);
 // and put in place. A replaced site's directory keeps its mode, owner and group. Returns what
 // was done besides, a line each (the leftovers removed); a failure is a host::ToolFailure.
 std::vector<std::string> WriteSite(const std::filesystem::path& site,
-                                   std::span<const SiteEntry> files,
-                                   const nlohmann::json& manifest, ExistingSite existing,
-                                   const SiteCheck& check);
+                                   std::span<const SiteEntry> files, const nlohmann::json& manifest,
+                                   ExistingSite existing, const SiteCheck& check);
 
 }  // namespace publish

@@ -74,7 +74,8 @@ TEST(SiteWriter, AReplacedSiteKeepsItsDirectorysModeAndGroupAndTheFilesTheirsFro
   // A group other than the process's own that it may give a directory: any, as root; else one
   // of its supplementary groups.
   std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
-  groups.resize(static_cast<size_t>(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+  groups.resize(
+      static_cast<size_t>(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
   gid_t other = getegid();
   if (geteuid() == 0) other = getegid() + 4242;
   for (const gid_t group : groups)
@@ -119,11 +120,11 @@ TEST(SiteWriter, LeftoversOfAStoppedPublishBesideTheSiteAreRemovedAndOnlyThose) 
   const std::vector<std::string> notes =
       WriteSite(parent / "site", kFiles, kManifest, ExistingSite::kRefuse, NothingWrong);
   close(running);
-  EXPECT_EQ(notes, (std::vector<std::string>{
-                       "removed " + (parent / ".career-publish-Ab12Cd").string() +
-                           ", left by a publish that was stopped",
-                       "removed " + (parent / ".career-publish-Ef34Gh").string() +
-                           ", left empty by a publish that was stopped"}));
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{"removed " + (parent / ".career-publish-Ab12Cd").string() +
+                                          ", left by a publish that was stopped",
+                                      "removed " + (parent / ".career-publish-Ef34Gh").string() +
+                                          ", left empty by a publish that was stopped"}));
   EXPECT_EQ(Names(parent), (std::vector<std::string>{
                                ".career-publish-Ij56Kl", ".career-publish-Mn78Op",
                                ".career-publish-Qr90St", ".career-publish-longer-name", "site"}));

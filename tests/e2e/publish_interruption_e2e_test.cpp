@@ -169,8 +169,8 @@ TEST_F(PublishInterruption, ARenameThatFailsWithoutTheSwapPutsTheOldSiteBack) {
   for (int failing = 1; failing <= static_cast<int>(new_site_.size()); ++failing) {
     SCOPED_TRACE("rename " + std::to_string(failing) + " fails");
     Restore(Path("site"), old_site_);
-    const Completed run = Replace({"CAREER_TEST_NO_RENAME_FLAGS=1",
-                                   "CAREER_TEST_FAIL_RENAME=" + std::to_string(failing)});
+    const Completed run = Replace(
+        {"CAREER_TEST_NO_RENAME_FLAGS=1", "CAREER_TEST_FAIL_RENAME=" + std::to_string(failing)});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("in place: Input/output error"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("the old site is as it was"), std::string::npos) << run.err;
@@ -180,15 +180,14 @@ TEST_F(PublishInterruption, ARenameThatFailsWithoutTheSwapPutsTheOldSiteBack) {
 }
 
 TEST_F(PublishInterruption, ARestoreThatFailsKeepsTheOldFilesAndSaysWhere) {
-  const Completed run = Replace({"CAREER_TEST_NO_RENAME_FLAGS=1", "CAREER_TEST_FAIL_RENAME=4",
-                                 "CAREER_TEST_FAIL_RENAMES=0"});
+  const Completed run = Replace(
+      {"CAREER_TEST_NO_RENAME_FLAGS=1", "CAREER_TEST_FAIL_RENAME=4", "CAREER_TEST_FAIL_RENAMES=0"});
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("cannot put back the old "), std::string::npos) << run.err;
   ExpectWhole(Path("site"), old_site_, new_site_, false);
   const std::vector<std::string> kept = Leftovers(scratch_.Path());
   ASSERT_EQ(kept.size(), 1U);
-  EXPECT_NE(run.err.find("kept in ./" + kept.front() + "/old"), std::string::npos)
-      << run.err;
+  EXPECT_NE(run.err.find("kept in ./" + kept.front() + "/old"), std::string::npos) << run.err;
   // Every old file that is not in the site any more is in the kept directory.
   const Files site = FilesIn(Path("site"));
   const Files saved = FilesIn(Path(kept.front()) / "old");

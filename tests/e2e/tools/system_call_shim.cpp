@@ -42,9 +42,8 @@ void Changing() {
 // Whether this rename is to fail.
 bool FailRename() {
   static const long first = Setting("CAREER_TEST_FAIL_RENAME");
-  static const long count = std::getenv("CAREER_TEST_FAIL_RENAMES") == nullptr
-                                ? 1
-                                : Setting("CAREER_TEST_FAIL_RENAMES");
+  static const long count =
+      std::getenv("CAREER_TEST_FAIL_RENAMES") == nullptr ? 1 : Setting("CAREER_TEST_FAIL_RENAMES");
   static long renames = 0;
   ++renames;
   if (first <= 0 || renames < first || (count > 0 && renames >= first + count)) return false;
@@ -158,8 +157,8 @@ int renameat2(int from_directory, const char* from, int to_directory, const char
   }
   Changing();
   if (FailRename()) return -1;
-  static const auto real = Real<int (*)(int, const char*, int, const char*, unsigned int)>(
-      "renameat2");
+  static const auto real =
+      Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
   return real(from_directory, from, to_directory, to, flags);
 }
 
