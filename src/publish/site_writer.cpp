@@ -157,6 +157,10 @@ void WriteNew(const fs::path& path, std::string_view contents,
 // still known for this tool's by the next publish.
 void RemoveStaging(const fs::path& staging, std::error_code& error) {
   for (fs::directory_iterator it(staging, error), end; !error && it != end; it.increment(error)) {
+    // An old site swapped out may be closed to writing, which removing its files needs.
+    struct stat info {};
+    if (lstat(it->path().c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+      chmod(it->path().c_str(), S_IRWXU);
     if (it->path().filename() != kStagingRecord) fs::remove_all(it->path(), error);
     if (error) return;
   }
