@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -64,11 +63,13 @@ void ExpectWhole(const fs::path& site, const Files& old_site, const Files& new_s
   }
   ASSERT_TRUE(files.contains("index.html"));
   const std::string page = files.at("index.html");
-  const std::regex named("src=\"([^\"]+)\" data-wasm=\"([^\"]+)\"");
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(page, match, named)) << page;
-  EXPECT_TRUE(files.contains(match[1].str())) << match[1];
-  EXPECT_TRUE(files.contains(match[2].str())) << match[2];
+  for (const std::string_view attribute : {"src=\"", "data-wasm=\""}) {
+    const size_t start = page.find(attribute);
+    ASSERT_NE(start, std::string::npos) << page;
+    const size_t value = start + attribute.size();
+    const std::string name = page.substr(value, page.find('"', value) - value);
+    EXPECT_TRUE(files.contains(name)) << "the page names " << name << ", which is not there";
+  }
   ASSERT_TRUE(files.contains("resume.json"));
   const nlohmann::json manifest = nlohmann::json::parse(files.at("resume.json"), nullptr, false);
   ASSERT_TRUE(manifest.is_object() && manifest.contains("files")) << files.at("resume.json");
