@@ -109,6 +109,12 @@ void MakeEarlierSite(const Scene& scene) {
   fs::remove_all(earlier.web);
 }
 
+// The manifest of a site written before sites recorded their files.
+std::string UnrecordedManifest() {
+  const std::vector<std::string> listed(resume::kResumeFiles.begin(), resume::kResumeFiles.end());
+  return nlohmann::json{{"files", listed}}.dump() + "\n";
+}
+
 // A JSON Resume working folder: the same two names a site has, and the person's own files.
 void MakeJsonResumeFolder(const Scene& scene) {
   fs::create_directories(scene.site / ".git");
@@ -245,6 +251,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Remove(s.site / "asc$.dat");
                     },
                     true, 0, SiteAfter::kNew, ""},
+        PublishCase{"ForceReplacesASiteWrittenBeforeSitesRecordedTheirFiles",
+                    [](Scene& s) {
+                      MakeEarlierSite(s);
+                      WriteFile(s.site / "resume.json", UnrecordedManifest());
+                    },
+                    true, 0, SiteAfter::kNew, ""},
+        PublishCase{"ForceLeavesASiteWithoutARecordWithAFileAdded",
+                    [](Scene& s) {
+                      MakeEarlierSite(s);
+                      WriteFile(s.site / "resume.json", UnrecordedManifest());
+                      WriteFile(s.site / "notes.md", "mine");
+                    },
+                    true, 1, SiteAfter::kAsBefore, "did not write (notes.md)"},
         PublishCase{"ForceLeavesAJsonResumeFolder", MakeJsonResumeFolder, true, 1,
                     SiteAfter::kAsBefore,
                     "did not write (.git, index.html, notes.md, resume.json)"},

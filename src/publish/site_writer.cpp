@@ -17,6 +17,7 @@
 #include "host/failures.h"
 #include "host/written_files.h"
 #include "publish/web_files.h"
+#include "resume/file_names.h"
 
 namespace publish {
 namespace {
@@ -113,9 +114,36 @@ std::optional<std::vector<OwnFile>> RecordIn(const fs::path& site) {
   return record;
 }
 
+// A site written before sites recorded their files: its manifest no more than the list of the
+// resume's files. It holds nothing else to know it by, so its names must do: the entries that
+// are no regular file by a name such a site has. Nothing where the manifest is no such list.
+std::optional<std::vector<std::string>> NotOurOwnUnrecorded(const fs::path& site) {
+  const std::optional<std::string> text = ReadPlainFile(site / kManifest);
+  if (!text) return std::nullopt;
+  const std::vector<std::string> listed(resume::kResumeFiles.begin(), resume::kResumeFiles.end());
+  if (nlohmann::json::parse(*text, nullptr, false) != nlohmann::json{{"files", listed}})
+    return std::nullopt;
+  const auto site_name = [&](const std::string& name) {
+    return name == kManifest || name == kPageTemplate ||
+           std::find(listed.begin(), listed.end(), name) != listed.end() ||
+           std::any_of(kWebFiles.begin(), kWebFiles.end(), [&](const WebFile& file) {
+             return file.hashed ? IsHashedName(name, file.name) : name == file.name;
+           });
+  };
+  std::vector<std::string> foreign;
+  for (const std::string& name : EntryNames(site)) {
+    struct stat info {};
+    if (!site_name(name) || lstat((site / name).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+      foreign.push_back(name);
+  }
+  return foreign;
+}
+
 // The entries of an existing site that this tool did not write: all of them where it has no
 // record, else each that is no regular file or whose name and bytes the record does not hold.
 std::vector<std::string> NotOurOwn(const fs::path& site) {
+  if (std::optional<std::vector<std::string>> unrecorded = NotOurOwnUnrecorded(site))
+    return *std::move(unrecorded);
   const std::optional<std::vector<OwnFile>> recorded_files = RecordIn(site);
   const bool has_record = recorded_files.has_value();
   const std::vector<OwnFile> record = recorded_files.value_or(std::vector<OwnFile>{});
@@ -292,9 +320,12 @@ class FileByFileReplacement {
   std::vector<std::string> Run(std::span<const SiteEntry> files, const nlohmann::json& manifest) {
     const std::vector<std::string> old_names = EntryNames(site_);
     const std::vector<OwnFile> record = RecordOf(files);
-    const std::vector<OwnFile> old_record = RecordIn(site_).value_or(std::vector<OwnFile>{});
+    // The old site was found to be this tool's, with a record or without: its files as they are.
     std::vector<OwnFile> both = record;
-    both.insert(both.end(), old_record.begin(), old_record.end());
+    for (const std::string& name : old_names) {
+      const std::optional<std::string> bytes = ReadPlainFile(site_ / name);
+      if (name != kManifest && bytes) both.push_back({name, Sha256Hex(*bytes)});
+    }
     if (mkdir(backup_.c_str(), 0700) != 0) CannotWriteIn(staging_.Path(), errno);
     const fs::path between = staging_.Path() / "manifest";
     WriteNew(between, ManifestText(manifest, both));

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <system_error>
+#include <utility>
 
 namespace publish {
 
@@ -25,13 +26,31 @@ std::string Sha256Hex(std::string_view contents) {
   return hex;
 }
 
-std::string HashedName(std::string_view name, std::string_view contents) {
-  constexpr size_t kHashDigits = 8;
+namespace {
+
+constexpr size_t kHashDigits = 8;
+
+std::pair<std::string_view, std::string_view> StemAndExtension(std::string_view name) {
   const size_t dot = name.rfind('.');
-  const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
-  const std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot);
+  if (dot == std::string_view::npos) return {name, ""};
+  return {name.substr(0, dot), name.substr(dot)};
+}
+
+}  // namespace
+
+std::string HashedName(std::string_view name, std::string_view contents) {
+  const auto [stem, extension] = StemAndExtension(name);
   return std::string(stem) + "." + Sha256Hex(contents).substr(0, kHashDigits) +
          std::string(extension);
+}
+
+bool IsHashedName(std::string_view name, std::string_view of) {
+  const auto [stem, extension] = StemAndExtension(of);
+  if (name.size() != stem.size() + 1 + kHashDigits + extension.size() || !name.starts_with(stem) ||
+      !name.ends_with(extension) || name[stem.size()] != '.')
+    return false;
+  const std::string_view hash = name.substr(stem.size() + 1, kHashDigits);
+  return hash.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 fs::path DefaultWebDirectory() {

@@ -38,6 +38,9 @@ std::string Sha256Hex(std::string_view contents);
 // before the extension.
 std::string HashedName(std::string_view name, std::string_view contents);
 
+// Whether `name` is what HashedName makes of `of` for some bytes.
+bool IsHashedName(std::string_view name, std::string_view of);
+
 // Where the browser program's files are: beside the program in its build tree, else under the
 // data directory of the prefix it is installed in (found from the program's own place, so an
 // unpacked package works where it is unpacked), else where the build's install rules put them.

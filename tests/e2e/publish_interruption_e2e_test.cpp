@@ -156,6 +156,14 @@ TEST_F(PublishInterruption, KilledAtEveryCallWithoutTheSwapTheSiteIsWholeAndNeve
   SweepKills({"CAREER_TEST_NO_RENAME_FLAGS=1"}, false);
 }
 
+// A site written before sites recorded their files is known by its names: stopped part way
+// through its replacement, it is still this tool's to finish.
+TEST_F(PublishInterruption, KilledAtEveryCallWithoutTheSwapOverASiteWithoutARecord) {
+  const nlohmann::json manifest = nlohmann::json::parse(old_site_.at("resume.json"));
+  old_site_["resume.json"] = nlohmann::json{{"files", manifest["files"]}}.dump() + "\n";
+  SweepKills({"CAREER_TEST_NO_RENAME_FLAGS=1"}, false);
+}
+
 TEST_F(PublishInterruption, DataThatCannotReachTheDiskIsAnErrorAndNothingIsReplaced) {
   const Completed run = Replace({"CAREER_TEST_FAIL_FSYNC=1"});
   EXPECT_EQ(run.status, 1);
