@@ -150,7 +150,11 @@ PublishStatus RunPublish(const PublishRequest& request, std::ostream& messages) 
     CheckApart(request.resume, request.site);
     const ExistingSite existing = request.force ? ExistingSite::kReplace : ExistingSite::kRefuse;
     CheckSitePlace(request.site, existing);
-    host::NamedDirectory directory(request.resume.string());
+    // The files are checked for links by name first, for a message that names each; opening
+    // refuses one all the same, should it become a link after that.
+    host::NamedDirectory directory(request.resume.string(), request.follow_links
+                                                                ? host::LinkedFiles::kOpened
+                                                                : host::LinkedFiles::kRefused);
     CheckOwnFiles(request, directory);
     const check::Findings findings = check::CheckResume(directory);
     PrintFindings(messages, findings, request);
