@@ -15,7 +15,7 @@ struct PublishRequest {
   std::filesystem::path resume;
   std::filesystem::path site;
   std::filesystem::path web_directory;  // the browser program's files
-  bool force = false;                   // replace a site written before
+  bool force = false;                   // replace an empty directory, or a site this tool wrote
   // Publish a resume file that is a symbolic link, or has more names than one, as what it
   // points to; without, such a file is refused, as it may bring a file from elsewhere.
   bool follow_links = false;
