@@ -283,13 +283,15 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory,
 }
 
 // What a career-import stopped part way leaves: until the next import completes or undoes it,
-// the files may be a mixed set.
+// the files may be part the old set and part the new, which no one should read or publish.
 void CheckForStoppedImport(pc::FileSystem& directory, Findings& all) {
   for (const std::string& name : directory.ListNames()) {
     if (name.starts_with(resume::kImportStagingPrefix))
-      all.push_back({name, 0, 0, Severity::kWarning,
-                     "left by a career-import that was stopped part way; run career-import into "
-                     "this directory again to complete or undo it"});
+      all.push_back({name, 0, 0, Severity::kError,
+                     "left by a career-import that was stopped part way, so the resume's files "
+                     "may be part old and part new; run career-import RESUME.json -o DIR "
+                     "--force into this directory again, which first completes or undoes the "
+                     "stopped one"});
   }
 }
 

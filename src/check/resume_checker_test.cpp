@@ -299,9 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "letter case; the viewer reads resume$.per alone"}},
         BrokenResume{"AnImportStoppedPartWay",
                      {{".career-import-Xy12ab", ""}},
-                     {".career-import-Xy12ab: warning: left by a career-import that was stopped "
-                      "part way; run career-import into this directory again to complete or "
-                      "undo it"}}),
+                     {".career-import-Xy12ab: error: left by a career-import that was stopped "
+                      "part way, so the resume's files may be part old and part new; run "
+                      "career-import RESUME.json -o DIR --force into this directory again, which "
+                      "first completes or undoes the stopped one"}}),
     [](const ::testing::TestParamInfo<BrokenResume>& param) { return param.param.name; });
 
 TEST(ResumeChecker, AnUnreadableFileIsError75) {
