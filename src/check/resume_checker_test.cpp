@@ -315,6 +315,24 @@ TEST(ResumeChecker, AnUnreadableFileIsError75) {
             "resume$.edu: error: the file cannot be read (Error 75 when \"Education\" is chosen)");
 }
 
+// A linked file is read all the same; the warning names where its text comes from.
+TEST(ResumeChecker, WarnsOfAResumeFileThatIsALinkOrHasOtherNames) {
+  testing_support::VirtualFileSystem directory;
+  for (const auto& [name, contents] : CleanResume()) directory.Create(name, contents);
+  directory.SetFacts("asc$.dat", {true, "/etc/\x1b[2Jshadow", 1});
+  directory.SetFacts("resume$.per", {false, "", 3});
+  directory.SetFacts("resume$.edu", {false, "", 1});
+  std::vector<std::string> lines;
+  for (const Finding& finding : CheckResume(directory)) lines.push_back(FormatFinding(finding));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "resume$.per: warning: the file has 3 names (hard links), so a change made "
+                       "under another name changes the resume too; career-publish refuses it: "
+                       "give it a copy of its own",
+                       "asc$.dat: warning: the file is a symbolic link to \"/etc/\\e[2Jshadow\", "
+                       "so the resume shows that file; career-publish refuses it: put the file "
+                       "itself here"}));
+}
+
 // A screenful of one kind, then one line for the rest, which the summary counts in full.
 TEST(ResumeChecker, ListsTwentyFindingsOfAKindAndSumsUpTheRest) {
   BrokenResume tabs{
