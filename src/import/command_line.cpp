@@ -94,7 +94,7 @@ std::string HelpText() {
          "\n"
          "  -o DIR                 write into DIR (default: the current directory); a missing\n"
          "                         DIR is made when its parent directory is there\n"
-         "      --force            replace resume files that are already there\n"
+         "      --force            replace resume files an earlier import wrote, unchanged\n"
          "      --months           show dates as \"Apr 2019\", not only the year\n"
          "      --second-contact=email|phone|url|none\n"
          "                         what the personal window shows after \"W. \" (default: "

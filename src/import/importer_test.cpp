@@ -269,7 +269,7 @@ TEST_P(InputTableTest, GivesItsFilesOrDiagnostics) {
     EXPECT_TRUE(written.empty()) << written.size() << " entries written";
     return;
   }
-  EXPECT_EQ(written.size(), 10u);
+  EXPECT_EQ(written.size(), 11u);  // and the record of them
   // `--check` passes the import, and warns of nothing but the windows left empty and the lines
   // past the browser's pages, which the importer's own warnings have named already.
   const VerifyResult checked = CheckWrittenFiles(site);
@@ -421,12 +421,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-TEST(ImportTest, ExistingFilesInAnotherLetterCaseAreReplacedOnlyWithForce) {
+TEST(ImportTest, ExistingFilesAreReplacedOnlyWithForceAndOnlyAsTheImportWroteThem) {
   ScratchDirectory site;
   WriteFile(site.Path() / "RESUME$.PER", "old\r\n");
   WriteFile(site.Path() / "Asc$.Dat", "old\r\n");
   WriteFile(site.Path() / "notes.txt", "mine\n");
   const std::string input = (kData / "sample.json").string();
+  const std::map<std::string, std::string> before = Entries(site.Path());
 
   const Outcome refused = Import({input, "-o", site.Path().string()});
   EXPECT_EQ(refused.status, 1);
@@ -435,19 +436,55 @@ TEST(ImportTest, ExistingFilesInAnotherLetterCaseAreReplacedOnlyWithForce) {
                                " exists; give --force to replace it"));
   EXPECT_TRUE(HasLine(refused.err, "career-import: error: " + (site.Path() / "Asc$.Dat").string() +
                                        " exists; give --force to replace it"));
-  const std::map<std::string, std::string> before = {
-      {"RESUME$.PER", "old\r\n"}, {"Asc$.Dat", "old\r\n"}, {"notes.txt", "mine\n"}};
   EXPECT_EQ(Entries(site.Path()), before);
 
+  // Files of the author's own are never replaced, even with --force.
+  const Outcome not_own = Import({"--force", input, "-o", site.Path().string()});
+  EXPECT_EQ(not_own.status, 1);
+  const std::string error = "career-import: error: ";
+  EXPECT_EQ(not_own.err, error + site.Path().string() +
+                             " holds resume files that are not as career-import wrote them, and "
+                             "--force replaces only those that are:\n" +
+                             error + "  " + (site.Path() / "RESUME$.PER").string() +
+                             " (not written by career-import)\n" + error + "  " +
+                             (site.Path() / "Asc$.Dat").string() +
+                             " (not written by career-import)\n" + error +
+                             "move them somewhere else (or delete them), then import again\n");
+  EXPECT_EQ(Entries(site.Path()), before);
+
+  // An import's own files, found without regard to case, are replaced under the names they have.
+  fs::remove(site.Path() / "RESUME$.PER");
+  fs::remove(site.Path() / "Asc$.Dat");
+  ASSERT_EQ(Import({input, "-o", site.Path().string()}).status, 0);
+  fs::rename(site.Path() / "resume$.per", site.Path() / "RESUME$.PER");
   const Outcome forced = Import({"--force", input, "-o", site.Path().string()});
   ASSERT_EQ(forced.status, 0) << forced.err;
   std::map<std::string, std::string> expected = Entries(kData / "expected" / "sample");
   expected["RESUME$.PER"] = expected.at("resume$.per");
   expected.erase("resume$.per");
-  expected["Asc$.Dat"] = expected.at("asc$.dat");
-  expected.erase("asc$.dat");
   expected["notes.txt"] = "mine\n";
-  EXPECT_EQ(Entries(site.Path()), expected);
+  const std::map<std::string, std::string> after = Entries(site.Path());
+  EXPECT_EQ(after.at("RESUME$.PER"), expected.at("RESUME$.PER"));
+  EXPECT_FALSE(after.contains("resume$.per"));
+  EXPECT_EQ(after.size(), expected.size());
+}
+
+// Changed by hand since the import: a set of the author's own now, which --force leaves alone,
+// naming five of the files and counting the rest.
+TEST(ImportTest, ForceRefusesImportedFilesChangedSinceNamingFiveOfThem) {
+  ScratchDirectory site;
+  const std::string input = (kData / "sample.json").string();
+  ASSERT_EQ(Import({input, "-o", site.Path().string()}).status, 0);
+  for (const std::string_view name : resume::kResumeFiles)
+    if (name != resume::kConfigFile) WriteFile(site.Path() / name, "edited\r\n");
+  const std::map<std::string, std::string> before = Entries(site.Path());
+  const Outcome run = Import({"--force", input, "-o", site.Path().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(HasLine(run.err, "career-import: error:   " + (site.Path() / "resume$.per").string() +
+                                   " (changed since career-import wrote it)"));
+  EXPECT_TRUE(HasLine(run.err, "career-import: error:   and 4 more"));
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 8);
+  EXPECT_EQ(Entries(site.Path()), before);
 }
 
 TEST(ImportTest, TheCheckSeesAllTenFilesInsideTheTargetBeforeAnyIsInPlace) {
@@ -471,7 +508,8 @@ TEST(ImportTest, TheCheckSeesAllTenFilesInsideTheTargetBeforeAnyIsInPlace) {
 
 TEST(ImportTest, AFailedCheckLeavesTheDirectoryAsItWas) {
   ScratchDirectory site;
-  WriteFile(site.Path() / "RESUME$.PER", "old\r\n");
+  ASSERT_EQ(Import({(kData / "nine_jobs.json").string(), "-o", site.Path().string()}).status, 0);
+  const std::map<std::string, std::string> unchanged = Entries(site.Path());
   const Outcome run =
       Import({"--force", (kData / "sample.json").string(), "-o", site.Path().string()},
              [](const fs::path&) {
@@ -484,7 +522,6 @@ TEST(ImportTest, AFailedCheckLeavesTheDirectoryAsItWas) {
                       "career-import: error: the written files do not pass the check, so none "
                       "was put in place:"));
   EXPECT_TRUE(HasLine(run.err, "career-import: error: resume$.wk3:1:1: error: something"));
-  const std::map<std::string, std::string> unchanged = {{"RESUME$.PER", "old\r\n"}};
   EXPECT_EQ(Entries(site.Path()), unchanged);
 }
 
@@ -568,7 +605,7 @@ TEST(ImportTest, ExistingFilesAreRefusedBeforeAnyWarning) {
 
 TEST(ImportTest, AReplacedFileKeepsItsMode) {
   ScratchDirectory site;
-  WriteFile(site.Path() / "resume$.per", "old\r\n");
+  ASSERT_EQ(Import({(kData / "nine_jobs.json").string(), "-o", site.Path().string()}).status, 0);
   chmod((site.Path() / "resume$.per").c_str(), 0640);
   ASSERT_EQ(
       Import({"--force", (kData / "sample.json").string(), "-o", site.Path().string()}).status, 0);

@@ -303,7 +303,12 @@ TEST(ImporterProcess, RunsOnA64KiBStack) {
                         Data("sample.json"), "-o", site.string()},
                        {})),
             0);
-  EXPECT_EQ(FilesIn(site).size(), 10u);
+  EXPECT_EQ(FilesIn(site).size(), 11u);  // the ten and the record of them
+  // Replacing them reads each back to see that it is as the import wrote it.
+  EXPECT_EQ(Wait(Start({"/bin/sh", "-c", "ulimit -s 64 && exec \"$0\" \"$@\"", CAREER_IMPORT_BINARY,
+                        Data("nine_jobs.json"), "-o", site.string(), "--force"},
+                       {})),
+            0);
 }
 
 TEST(ImporterProcess, RunningOutOfMemoryIsOneLineAndExitStatus1) {
