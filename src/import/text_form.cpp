@@ -301,6 +301,8 @@ std::vector<std::string> FitToLines(std::string_view text, size_t width, size_t 
                                     TextCut& cut) {
   cut = TextCut::kWhole;
   if (WrappedLines(text, width, room) <= room) return resume::WrapWords(text, width);
+  cut = TextCut::kAfterWord;
+  if (room * width <= kEllipsis.size()) return {};  // no room even for the mark
   // Only as much of the text as the lines can hold is ever looked at.
   const size_t most = std::min(text.size(), room * (width + 1));
   size_t sentences = 0;
@@ -313,7 +315,6 @@ std::vector<std::string> FitToLines(std::string_view text, size_t width, size_t 
     cut = TextCut::kAfterSentence;
     return resume::WrapWords(text.substr(0, sentences), width);
   }
-  cut = TextCut::kAfterWord;
   std::string best;
   for (size_t end = 1; end <= most; ++end) {
     if (text[end - 1] == ' ' || (end < text.size() && text[end] != ' ')) continue;

@@ -463,8 +463,8 @@ Lines WholeResumeLines(const Node& resume, TextForms& forms, LeftOut& left_out) 
                                              std::to_string(kMaxLines) + " lines of asc$.dat");
     header.resize(kMaxLines);
   }
-  Shorten(header, sections, forms.Warnings(), left_out);
   MoveEarlierJobsDown(header.size(), sections);
+  Shorten(header, sections, forms.Warnings(), left_out);
 
   Lines lines = std::move(header);
   std::vector<std::pair<size_t, size_t>> spans;  // each section's first and last line
