@@ -92,7 +92,7 @@ std::string HelpText() {
          "\n"
          "Writes the ten files of a Career Reader resume from a JSON Resume file, in UTF-8.\n"
          "\n"
-         "  -o DIR                 write into DIR (default: the current directory); a missing\n"
+         "  -o, --output=DIR       write into DIR (default: the current directory); a missing\n"
          "                         DIR is made when its parent directory is there\n"
          "      --force            replace resume files an earlier import wrote, unchanged\n"
          "      --months           show dates as \"Apr 2019\", not only the year\n"
