@@ -73,6 +73,18 @@ class FuzzDisplay final : public pc::Display {
   int columns_ = 80;
 };
 
+// Every wait put into words, as the page would, so that whatever the files hold is said safely.
+class WordsNarrator final : public pc::Narrator {
+ public:
+  void Tell(const pc::WaitNarration& narration) override {
+    Check(narration.place <= narration.count || narration.wait == pc::Wait::kAnyKey);
+    words_.Next(narration);
+  }
+
+ private:
+  pc::NarrationWords words_;
+};
+
 // The terminal's events in order, read as the terminal's key reader reads them: up to 32 bytes
 // that have arrived at a time, a pending Esc settled only once no byte waits.
 class FuzzKeys final : public pc::KeySource {
@@ -126,7 +138,7 @@ class FuzzKeys final : public pc::KeySource {
       bytes[count++] = event >= 0x90 && event < 0xA0 ? TakeArgument() : event;
     }
     decoder_.Feed(std::span<const uint8_t>(bytes.data(), count), clock_.NowNanos(), decoded_);
-    Check(decoded_.Count() <= terminal::KeyQueue::kCapacity);
+    Check(decoded_.Count() <= pc::TypeAhead::kCapacity);
   }
 
   // True when the event wakes the wait without a key, as a signal does.
@@ -148,14 +160,14 @@ class FuzzKeys final : public pc::KeySource {
   }
 
   void MoveKeys(pc::KeyboardBuffer& buffer) {
-    while (!decoded_.Empty() && !buffer.Full()) buffer.Push(decoded_.Pop());
+    decoded_.MoveInto(buffer);
   }
 
   std::string_view events_;
   pc::InstantClock& clock_;
   FuzzDisplay& display_;
   terminal::KeyDecoder decoder_;
-  terminal::KeyQueue decoded_;
+  pc::TypeAhead decoded_;
 };
 
 }  // namespace
@@ -182,7 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       commands.WillWrite(contents);
     }
   }
-  pc::EmulatedPc pc(clock, display, keys, files, commands);
+  WordsNarrator narrator;
+  pc::EmulatedPc pc(clock, display, keys, files, commands, narrator);
   try {
     program::CareerReader reader(pc);
     reader.Run();

@@ -30,7 +30,9 @@ int main() {
   web::DomKeys keys(clock);
   web::SiteDirectory directory = FetchedDirectory();
   web::PrintingRunner printing;
-  const auto pc = std::make_unique<pc::EmulatedPc>(clock, display, keys, directory, printing);
+  pc::SilentNarrator narrator;
+  const auto pc =
+      std::make_unique<pc::EmulatedPc>(clock, display, keys, directory, printing, narrator);
   pc->video.SetVideoMode(pc::kColourTextMode);
   const auto reader = std::make_unique<program::CareerReader>(*pc, program::kBrowserOptions);
   try {

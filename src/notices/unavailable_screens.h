@@ -9,7 +9,7 @@ namespace notices {
 
 enum class UnavailableAction { kDosShell, kPrinting };
 
-void ShowNotAvailable(window::WindowStack& windows, console::Console& console,
+void ShowNotAvailable(window::WindowStack& windows,
                       UnavailableAction action);
 
 }  // namespace notices

@@ -1,5 +1,5 @@
-// The BIOS keyboard service: test for a waiting key and read one. When no key is waiting the
-// current frame is shown first, then the wait blocks in the key source, so a program that polls
+// The BIOS keyboard service: test for a waiting key and read one, with the pointer's events in
+// the same queue. When nothing is waiting the current frame is shown first, then the wait blocks in the key source, so a program that polls
 // the keyboard in a loop costs no CPU and no latency.
 #pragma once
 
@@ -122,10 +122,13 @@ class BiosKeyboard {
  public:
   BiosKeyboard(VideoAdapter& video, KeySource& source) : video_(video), source_(source) {}
 
-  // True when a key is waiting. With none, presents the frame and blocks once in the key source
-  // until input arrives, which may bring no key (a resize or a continued stop).
-  bool PollKeyBlocking();
-  // Takes the next key word, blocking until there is one.
+  // True when a key or a pointer event is waiting. With none, presents the frame and blocks once
+  // in the key source until input arrives, which may bring none (a resize or a continued stop).
+  bool PollInputBlocking();
+  // Takes the next key or pointer event, blocking until there is one.
+  InputEvent ReadInput();
+  // Takes the next key word, blocking until there is one; pointer events before it are passed
+  // over, as a program that knows no pointer never sees one.
   uint16_t ReadKey();
 
   KeyboardBuffer& Buffer() { return buffer_; }

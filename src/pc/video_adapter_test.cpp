@@ -163,7 +163,7 @@ TEST(BiosKeyboard, TypeAheadBufferHoldsFifteenKeys) {
   KeyboardBuffer buffer;
   for (int key = 0; key < 20; ++key) buffer.Push(static_cast<uint16_t>(key));
   EXPECT_EQ(buffer.Count(), 15);
-  EXPECT_EQ(buffer.Pop(), 0);
+  EXPECT_EQ(buffer.Pop().key, 0);
 }
 
 TEST(BiosKeyboard, WaitReanchorsEmulatedTimeToTheClock) {

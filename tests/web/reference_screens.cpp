@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
   }
   keys.OnEachWait([&display] { PrintScreen(display); });
   SilentPrinting printing;
-  pc::EmulatedPc pc(clock, display, keys, directory, printing);
+  pc::SilentNarrator narrator;
+  pc::EmulatedPc pc(clock, display, keys, directory, printing, narrator);
   pc.video.SetVideoMode(pc::kColourTextMode);
   program::CareerReader reader(pc, program::kBrowserOptions);
   try {
