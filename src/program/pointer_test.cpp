@@ -83,7 +83,7 @@ ProgramRun RunWith(const std::vector<InputEvent>& script) {
     run.waits.push_back({testing_support::PageBytes(machine.pc.video), script[next++]});
   };
   try {
-    CareerReader reader(machine.pc, kBrowserOptions);
+    CareerReader reader(machine.pc, kWebOptions);
     reader.Run();
     ADD_FAILURE() << "the program ended";
   } catch (const testing_support::KeysExhausted&) {

@@ -20,25 +20,22 @@ function careerPointerName(action, cell) {
   return 'pointer ' + action + ' ' + cell.row + ' ' + cell.column;
 }
 
-// A wheel's movement in whole steps: one a notch of a mouse wheel, one a screenful's worth of a
+// A wheel's movement in whole steps: one a notch of a mouse wheel, one each 100 pixels of a
 // touchpad's smooth scrolling, so a long scroll turns a few pages, not one for each event.
 const careerWheelStepPixels = 100;
-const careerWheelLinePixels = 40;
 
 class CareerWheel {
   constructor() { this.pending = 0; }
 
-  // Steps down (positive) or up (negative) for the event's deltaY in its deltaMode.
+  // Steps down (positive) or up (negative) for the event's deltaY in its deltaMode: pixels (0),
+  // lines (1) or pages (2).
   steps(deltaY, deltaMode) {
-    const pixels = deltaMode === 0 ? deltaY : deltaMode === 1 ? deltaY * careerWheelLinePixels
-                                                              : Math.sign(deltaY) * 1e6;
-    this.pending += pixels;
-    // A notch of any size is a step of its own.
-    if (deltaMode !== 0 && this.pending !== 0) {
-      const step = Math.sign(this.pending);
+    // A notch, in lines or pages, of any size is a step of its own.
+    if (deltaMode !== 0) {
       this.pending = 0;
-      return step;
+      return Math.sign(deltaY);
     }
+    this.pending += deltaY;
     const whole = Math.trunc(this.pending / careerWheelStepPixels);
     this.pending -= whole * careerWheelStepPixels;
     return whole;
