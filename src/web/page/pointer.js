@@ -35,6 +35,8 @@ class CareerWheel {
       this.pending = 0;
       return Math.sign(deltaY);
     }
+    // Turning back starts afresh: what was left over in the other direction is no step.
+    if (Math.sign(deltaY) !== Math.sign(this.pending)) this.pending = 0;
     this.pending += deltaY;
     const whole = Math.trunc(this.pending / careerWheelStepPixels);
     this.pending -= whole * careerWheelStepPixels;

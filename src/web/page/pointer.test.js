@@ -33,7 +33,9 @@ test('the wheel turns in whole steps: a notch each, a touchpad a screenful each'
   assert.strictEqual(wheel.steps(1, 2), 1);    // in pages
   const pixels = [30, 30, 30, 30, 30, 30, 30].map((delta) => wheel.steps(delta, 0));
   assert.deepStrictEqual(pixels, [0, 0, 0, 1, 0, 0, 1]);
-  assert.strictEqual(wheel.steps(-460, 0), -4);
+  assert.strictEqual(wheel.steps(50, 0), 0);
+  assert.strictEqual(wheel.steps(-120, 0), -1);  // turned back: the 60 px left over are gone
+  assert.strictEqual(wheel.steps(-440, 0), -4);
   assert.strictEqual(wheel.steps(0, 1), 0);
 });
 
