@@ -20,8 +20,8 @@
 
 namespace {
 
-using terminal::KeyDecoder;
 using pc::TypeAhead;
+using terminal::KeyDecoder;
 using terminal::kMillisecond;
 
 // Every scan code the PC keyboard gives for an extended key.

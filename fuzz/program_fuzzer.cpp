@@ -159,9 +159,7 @@ class FuzzKeys final : public pc::KeySource {
     return true;
   }
 
-  void MoveKeys(pc::KeyboardBuffer& buffer) {
-    decoded_.MoveInto(buffer);
-  }
+  void MoveKeys(pc::KeyboardBuffer& buffer) { decoded_.MoveInto(buffer); }
 
   std::string_view events_;
   pc::InstantClock& clock_;

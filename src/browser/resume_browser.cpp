@@ -135,7 +135,8 @@ void ResumeBrowser::RunKeyLoop() {
 void ResumeBrowser::TellPage() {
   const Page& page = kPages[page_ - 1];
   std::array<std::string_view, kPageLines> lines{};
-  const auto shown = static_cast<size_t>(page.last_line - page.first_line + 1);
+  const size_t shown =
+      static_cast<size_t>(page.last_line) - static_cast<size_t>(page.first_line) + 1;
   for (size_t i = 0; i < shown; ++i) lines[i] = lines_[static_cast<size_t>(page.first_line) + i];
   console_.Pc().narrator.Tell(
       {pc::Wait::kResumePage, kTitleWords, std::span(lines.data(), shown), page_, kPageCount});

@@ -86,7 +86,8 @@ void CloseOnAnyKey(window::WindowStack& windows) {
 }
 
 // The help and maker screens share their window, the maker's address and the closing prompt.
-void ShowWithMakerAddress(window::WindowStack& windows, std::string_view caption, std::span<const TextLine> text) {
+void ShowWithMakerAddress(window::WindowStack& windows, std::string_view caption,
+                          std::span<const TextLine> text) {
   OpenScreenWindow(windows, kHelpLayout, caption);
   WriteLines(windows, text);
   WriteLines(windows, kMakerAddress);

@@ -30,9 +30,7 @@ struct InputEvent {
   enum class Kind : uint8_t { kKey, kPointer };
 
   static constexpr InputEvent Key(uint16_t key) { return {Kind::kKey, key, {}}; }
-  static constexpr InputEvent Pointer(PointerEvent pointer) {
-    return {Kind::kPointer, 0, pointer};
-  }
+  static constexpr InputEvent Pointer(PointerEvent pointer) { return {Kind::kPointer, 0, pointer}; }
   bool IsKey() const { return kind == Kind::kKey; }
 
   Kind kind = Kind::kKey;

@@ -1,6 +1,6 @@
 // The BIOS keyboard service: test for a waiting key and read one, with the pointer's events in
-// the same queue. When nothing is waiting the current frame is shown first, then the wait blocks in the key source, so a program that polls
-// the keyboard in a loop costs no CPU and no latency.
+// the same queue. When nothing is waiting the current frame is shown first, then the wait blocks in
+// the key source, so a program that polls the keyboard in a loop costs no CPU and no latency.
 #pragma once
 
 #include <array>

@@ -52,8 +52,8 @@ std::string_view NarrationWords::Next(const WaitNarration& narration) {
       // Within the same menu only the item the highlight has moved to is said.
       if (same_screen) words_.clear();
       if (!words_.empty()) words_ += '\n';
-      const bool known = narration.place >= 1 &&
-                         static_cast<size_t>(narration.place) <= narration.lines.size();
+      const bool known =
+          narration.place >= 1 && static_cast<size_t>(narration.place) <= narration.lines.size();
       if (known) AppendText(Trimmed(narration.lines[narration.place - 1], kBlank));
       AppendPlace(known ? ", " : "", narration.place, narration.count);
       break;

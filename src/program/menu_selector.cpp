@@ -79,7 +79,7 @@ int16_t MenuSelector::MenuSelect(const MenuSpec& menu_spec) {
                                  MenuChoice, count});
     const console::Input input = NextInput();
     MenuKey action = input.pointer ? MenuKey::kNone : Classify(input.key.Last());
-    if (input.IsPointer(pc::PointerAction::kPress)) {
+    if (input.pointer && input.pointer->action == pc::PointerAction::kPress) {
       if (const int16_t item = ItemAt(menu, count, *input.pointer); item != 0) {
         // The highlight moves to the item as the keys would move it, and is seen there before
         // the item is chosen.

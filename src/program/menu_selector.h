@@ -1,5 +1,6 @@
 // The light-bar menu: a framed pop-up whose highlight bar moves over its items until Enter (or a
-// click or tap on an item) chooses one or Esc cancels. One selection value is shared by every menu of the program.
+// click or tap on an item) chooses one or Esc cancels. One selection value is shared by every menu
+// of the program.
 #pragma once
 
 #include <array>

@@ -149,10 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {Key(kEnter), Key(kDown), Key(kDown), Key(kDown), Key(kEnter), Key(kSpace),
                      Key(kSpace)},
                     {Tap(), TapItem(4), Tap(), Key(kSpace)}},
-        PointerCase{"AboutOnTheBorderColumn",
-                    {Key(kEnter), Key(kDown), Key(kDown), Key(kDown), Key(kDown), Key(kEnter),
-                     Key(kSpace)},
-                    {Key(kEnter), TapItem(5, 10), Tap()}},
+        PointerCase{
+            "AboutOnTheBorderColumn",
+            {Key(kEnter), Key(kDown), Key(kDown), Key(kDown), Key(kDown), Key(kEnter), Key(kSpace)},
+            {Key(kEnter), TapItem(5, 10), Tap()}},
         PointerCase{"FirstItemTappedWhereItIsLit",
                     {Key(kEnter), Key(kEnter), Key(kEnter), Key(kSpace)},
                     {Key(kEnter), TapItem(1, 44), TapItem(1), Tap()}},
@@ -160,22 +160,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {Key(kEnter), Key(kEnter), Key(kDown), Key(kDown), Key(kEnter), Key(kSpace),
                      Key(kSpace), Key(kSpace)},
                     {Tap(), TapItem(1), TapItem(3), Tap(), Tap(), Key(kSpace)}},
-        PointerCase{"ReturnToMainMenuThenBrowse",
-                    // The choice is shared by both menus: the main menu comes back on item 6.
-                    {Key(kEnter), Key(kEnter), Key(kDown), Key(kDown), Key(kDown), Key(kDown),
-                     Key(kDown), Key(kEnter), Key(kUp), Key(kUp), Key(kUp), Key(kUp),
-                     Key(kEnter), Key(kSpace)},
-                    {Tap(), TapItem(1), TapItem(6), TapItem(2), Key(kSpace)}},
-        PointerCase{"BrowserPagesTurnedByTheWheel",
-                    {Key(kEnter), Key(kDown), Key(kEnter), Key(Extended(pc::kScanPgDn)),
-                     Key(Extended(pc::kScanPgDn)), Key(Extended(pc::kScanPgUp)),
-                     Key(Extended(pc::kScanPgUp)), Key(Extended(pc::kScanPgUp)),
-                     Key(Extended(pc::kScanF10))},
-                    {Key(kEnter), TapItem(2), Pointer(PointerAction::kWheelDown, 5, 5),
-                     Pointer(PointerAction::kWheelDown, 25, 80),
-                     Pointer(PointerAction::kWheelUp, 10, 40),
-                     Pointer(PointerAction::kWheelUp, 10, 40),
-                     Pointer(PointerAction::kWheelUp, 1, 1), Key(Extended(pc::kScanF10))}}));
+        PointerCase{
+            "ReturnToMainMenuThenBrowse",
+            // The choice is shared by both menus: the main menu comes back on item 6.
+            {Key(kEnter), Key(kEnter), Key(kDown), Key(kDown), Key(kDown), Key(kDown), Key(kDown),
+             Key(kEnter), Key(kUp), Key(kUp), Key(kUp), Key(kUp), Key(kEnter), Key(kSpace)},
+            {Tap(), TapItem(1), TapItem(6), TapItem(2), Key(kSpace)}},
+        PointerCase{
+            "BrowserPagesTurnedByTheWheel",
+            {Key(kEnter), Key(kDown), Key(kEnter), Key(Extended(pc::kScanPgDn)),
+             Key(Extended(pc::kScanPgDn)), Key(Extended(pc::kScanPgUp)),
+             Key(Extended(pc::kScanPgUp)), Key(Extended(pc::kScanPgUp)),
+             Key(Extended(pc::kScanF10))},
+            {Key(kEnter), TapItem(2), Pointer(PointerAction::kWheelDown, 5, 5),
+             Pointer(PointerAction::kWheelDown, 25, 80), Pointer(PointerAction::kWheelUp, 10, 40),
+             Pointer(PointerAction::kWheelUp, 10, 40), Pointer(PointerAction::kWheelUp, 1, 1),
+             Key(Extended(pc::kScanF10))}}));
 
 // The pointer's other events change nothing where they mean nothing: a wheel in a menu or in a
 // window, a tap beside a menu's items, a tap in the resume browser.
@@ -193,10 +193,10 @@ TEST(PointerTest, EventsThatMeanNothingWhereTheyComeChangeNothing) {
 }
 
 TEST(PointerTest, NarrationSaysEachMenuWindowAndPageAsTheReaderMeetsIt) {
-  const ProgramRun run = RunWith(
-      {Key(kEnter), Key(kDown), Key(kDown), Key(kUp), Key(kEnter), Key(Extended(pc::kScanPgDn)),
-       Key(Extended(pc::kScanRight)), Key(Extended(pc::kScanF10)), Key(kUp), Key(kSpace),
-       Key(kEnter), Key(kEnter), Key(kSpace)});
+  const ProgramRun run = RunWith({Key(kEnter), Key(kDown), Key(kDown), Key(kUp), Key(kEnter),
+                                  Key(Extended(pc::kScanPgDn)), Key(Extended(pc::kScanRight)),
+                                  Key(Extended(pc::kScanF10)), Key(kUp), Key(kSpace), Key(kEnter),
+                                  Key(kEnter), Key(kSpace)});
   ASSERT_EQ(run.said.size(), 12U);
   EXPECT_EQ(run.said[0].substr(0, run.said[0].find('\n')), "Quilx");
   EXPECT_NE(run.said[0].find("\nPelorin - Vitae Works Viewer ver 1.0\n"), std::string::npos);

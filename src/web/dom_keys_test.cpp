@@ -118,8 +118,8 @@ TEST(DomKeys, KeepsWhatTheTypeAheadHoldsAndBeepsOncePerOverflow) {
     int64_t second_burst_after;
     int beeps;
   };
-  for (const Flood flood : {Flood{"OneOverflowInPieces", kSecond / 2, 1},
-                            Flood{"TwoOverflows", 2 * kSecond, 2}}) {
+  for (const Flood flood :
+       {Flood{"OneOverflowInPieces", kSecond / 2, 1}, Flood{"TwoOverflows", 2 * kSecond, 2}}) {
     ScriptedPage page;
     PageClock clock(page);
     DomKeys keys(page, clock);
@@ -147,8 +147,7 @@ TEST(DomKeys, PointerEventsComeInTheOrderTheyHappenedBesideTheKeys) {
   std::vector<pc::InputEvent> taken;
   while (!buffer.Empty()) taken.push_back(buffer.Pop());
   const std::vector<pc::InputEvent> expected{
-      pc::InputEvent::Key(kDown),
-      pc::InputEvent::Pointer({pc::PointerAction::kPress, 11, 20}),
+      pc::InputEvent::Key(kDown), pc::InputEvent::Pointer({pc::PointerAction::kPress, 11, 20}),
       pc::InputEvent::Pointer({pc::PointerAction::kWheelDown, 25, 80}),
       pc::InputEvent::Key(pc::KeyWord(pc::kScanEnter, pc::kEnter))};
   EXPECT_EQ(taken, expected);

@@ -16,10 +16,8 @@
 namespace web {
 
 Ending RunCareerReader(pc::Clock& clock, pc::Display& display, pc::KeySource& keys,
-                       pc::FileSystem& files, pc::CommandRunner& commands,
-                       pc::Narrator& narrator) {
-  const auto pc =
-      std::make_unique<pc::EmulatedPc>(clock, display, keys, files, commands, narrator);
+                       pc::FileSystem& files, pc::CommandRunner& commands, pc::Narrator& narrator) {
+  const auto pc = std::make_unique<pc::EmulatedPc>(clock, display, keys, files, commands, narrator);
   pc->video.SetVideoMode(pc::kColourTextMode);
   const auto reader = std::make_unique<program::CareerReader>(*pc, program::kWebOptions);
   try {

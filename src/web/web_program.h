@@ -28,8 +28,7 @@ struct Ending {
 // options, run to its end; the last screen is presented, with a run-time error's report on it
 // where the screen was drawn.
 Ending RunCareerReader(pc::Clock& clock, pc::Display& display, pc::KeySource& keys,
-                       pc::FileSystem& files, pc::CommandRunner& commands,
-                       pc::Narrator& narrator);
+                       pc::FileSystem& files, pc::CommandRunner& commands, pc::Narrator& narrator);
 
 // The whole program in `page`: the platform over it, the run, and the end told to the page.
 int RunInPage(Page& page);

@@ -53,8 +53,8 @@ class ScriptedKeySource final : public pc::KeySource {
   void Add(uint16_t key) { script_.push_back(pc::InputEvent::Key(key)); }
   // A click or tap (or a wheel step) at a cell, row and column from 1.
   void AddPointer(pc::PointerAction action, int row, int column) {
-    script_.push_back(pc::InputEvent::Pointer(
-        {action, static_cast<uint8_t>(row), static_cast<uint8_t>(column)}));
+    script_.push_back(
+        pc::InputEvent::Pointer({action, static_cast<uint8_t>(row), static_cast<uint8_t>(column)}));
   }
   void AddCharacter(char c) { Add(Character(c)); }
   void AddExtended(uint8_t scan_code, int times = 1) {
