@@ -61,8 +61,6 @@ class Console {
   // Takes the waiting key or pointer event, blocking once first when there is none; neither
   // when that input brought none.
   Input ReadInputBlocking();
-  // The same for a reader of keys alone: a pointer event reads as no key.
-  KeyPress ReadKeyBlocking() { return ReadInputBlocking().key; }
   // Waits until a key, taken whole, or a click or tap; the pointer's other events pass.
   void WaitForAnyKey();
 

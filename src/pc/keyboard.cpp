@@ -18,11 +18,4 @@ InputEvent BiosKeyboard::ReadInput() {
   return buffer_.Pop();
 }
 
-uint16_t BiosKeyboard::ReadKey() {
-  for (;;) {
-    const InputEvent input = ReadInput();
-    if (input.IsKey()) return input.key;
-  }
-}
-
 }  // namespace pc

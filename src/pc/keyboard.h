@@ -147,9 +147,6 @@ class BiosKeyboard {
   bool PollInputBlocking();
   // Takes the next key or pointer event, blocking until there is one.
   InputEvent ReadInput();
-  // Takes the next key word, blocking until there is one; pointer events before it are passed
-  // over, as a program that knows no pointer never sees one.
-  uint16_t ReadKey();
 
   KeyboardBuffer& Buffer() { return buffer_; }
 
