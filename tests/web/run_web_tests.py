@@ -408,6 +408,23 @@ class Pointer(PageTest):
         self.assertTrue(self.browser.find_element(By.ID, "key-hint").is_displayed())
 
 
+    def test_bell_sounds_from_the_first_key_on(self):
+        self.open_page()
+        self.wait_for_pause()
+        self.browser.execute_script(
+            "window.tones = 0; const make = AudioContext.prototype.createOscillator;"
+            "AudioContext.prototype.createOscillator = function () {"
+            "  window.tones += 1; return make.call(this); };")
+        # Up from the resume browser's first text row rings its bell, and again.
+        for key in ("Enter", "ArrowDown", "Enter", "ArrowUp"):
+            self.press(key)
+            self.wait_for_pause()
+        self.assertEqual(self.browser.execute_script("return window.tones;"), 1)
+        self.press("ArrowUp")
+        self.wait_for_pause()
+        self.assertEqual(self.browser.execute_script("return window.tones;"), 2)
+
+
 class IndexForMissingFiles(PolicyHandler):
     """A host that answers a file it does not have with its index.html and status 200."""
 
