@@ -30,7 +30,7 @@ struct Page {
 
 // Fixed whatever the file holds; line 64 is read but lies on no page.
 constexpr int16_t kPageCount = resume::kWholeResumePageCount;
-constexpr int16_t kPageLines = 15;
+constexpr int16_t kPageLines = kLastTextRow - kFirstTextRow + 1;
 constexpr std::array<Page, kPageCount> kPages{{
     {1, 15, "Top of File - PgDn"},
     {16, 30, "PgUp or PgDn"},
