@@ -1,5 +1,7 @@
 #include "pc/narration.h"
 
+#include <cstddef>
+
 #include "pc/code_page_437.h"
 
 namespace pc {
@@ -85,9 +87,19 @@ void NarrationWords::AppendLine(std::string_view cp437) {
 
 void NarrationWords::AppendPlace(std::string_view what, int place, int count) {
   words_ += what;
-  words_ += std::to_string(place);
+  AppendNumber(place);
   words_ += " of ";
-  words_ += std::to_string(count);
+  AppendNumber(count);
+}
+
+// Places and counts are small and never negative: a menu's ten items, the browser's pages.
+void NarrationWords::AppendNumber(int number) {
+  const size_t at = words_.size();
+  do {
+    words_.insert(words_.begin() + static_cast<std::ptrdiff_t>(at),
+                  static_cast<char>('0' + number % 10));
+    number /= 10;
+  } while (number > 0);
 }
 
 }  // namespace pc

@@ -54,6 +54,7 @@ class NarrationWords {
   void AppendText(std::string_view cp437);
   void AppendLine(std::string_view cp437);
   void AppendPlace(std::string_view what, int place, int count);
+  void AppendNumber(int number);
 
   std::string words_;
   Wait wait_ = Wait::kAnyKey;

@@ -1,7 +1,6 @@
 #include "web/pointer_names.h"
 
 #include <array>
-#include <charconv>
 #include <utility>
 
 #include "pc/display.h"
@@ -19,10 +18,14 @@ constexpr std::array<std::pair<std::string_view, pc::PointerAction>, 3> kActions
 // A number from 1 to `highest` at the front of `text`, which then goes on after it.
 std::optional<int> TakeNumber(std::string_view& text, int highest) {
   int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end == text.data() || value < 1 || value > highest)
-    return std::nullopt;
-  text.remove_prefix(static_cast<size_t>(end - text.data()));
+  size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+    value = value * 10 + (text[digits] - '0');
+    if (value > highest) return std::nullopt;
+    ++digits;
+  }
+  if (digits == 0 || value < 1) return std::nullopt;
+  text.remove_prefix(digits);
   return value;
 }
 
