@@ -36,6 +36,7 @@ TEST(NarrationWordsTest, SaysWhatIsNewAtEachWaitInUtf8) {
       {{Wait::kResumePage, "Pages", {}, 2, 5}, "Pages, page 2 of 5"},
       {Menu("", 3), "Three, 3 of 3"},
       {Menu("", 4), "4 of 3"},
+      {Menu("", 10), "10 of 3"},
   };
   NarrationWords words;
   for (size_t i = 0; i < steps.size(); ++i)
