@@ -34,7 +34,8 @@ class Page {
   // The PC speaker's beep.
   virtual void Beep() = 0;
   // What the program waits for now (`wait`: "menu", "any-key" or "pages"), the keys that act on
-  // it, and the words to say of it (empty when nothing new is to be said); UTF-8.
+  // it, and the words to say of it (empty when nothing new is to be said); UTF-8. At the end,
+  // "ended" with no keys and the run-time error's report line, where one ended the program.
   virtual void ShowWait(std::string_view wait, std::string_view hint, std::string_view words) = 0;
 
   // Opens the browser's print dialog on the resume's text and returns once it is closed.

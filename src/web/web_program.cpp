@@ -43,6 +43,8 @@ int RunInPage(Page& page) {
   PrintingRunner printing(page);
   PageNarrator narrator(page);
   const Ending ending = RunCareerReader(clock, display, keys, directory, printing, narrator);
+  // The report line on the screen is said too; one before the first picture is the page's own.
+  if (ending.error && ending.problem.empty()) page.ShowWait("ended", "", *ending.error);
   page.Ended(ending.status, ending.problem);
   return ending.status;
 }

@@ -65,6 +65,13 @@ TEST(RunInPage, FileMissingLaterIsReportedOnTheScreenNotThePage) {
   ASSERT_TRUE(page.End());
   EXPECT_EQ(page.End()->status, pc::kFileNotFound);
   EXPECT_EQ(page.End()->problem, "");
+  // The report line on the screen is said as well.
+  ASSERT_FALSE(page.WaitsShown().empty());
+  EXPECT_EQ(page.WaitsShown().back().wait, "ended");
+  EXPECT_EQ(page.WaitsShown().back().hint, "");
+  EXPECT_TRUE(page.WaitsShown().back().words.starts_with("Error 53: "))
+      << page.WaitsShown().back().words;
+  EXPECT_NE(page.WaitsShown().back().words.find("resume$.wk3"), std::string::npos);
 }
 
 TEST(RunInPage, TapsChooseAndThePageIsToldWhatEachWaitIs) {

@@ -178,6 +178,12 @@ class PageTest(unittest.TestCase):
             time.sleep(0.02)
         self.fail(f"the page never waited for a key (state {self.state()!r})")
 
+    def told(self):
+        """The key hint under the screen and the live region's lines."""
+        return self.browser.execute_script(
+            "return [document.getElementById('key-hint').textContent,"
+            " Array.from(document.querySelectorAll('#narration p')).map((p) => p.textContent)];")
+
     def screen(self):
         cells = self.hook("cells()")
         cursor = self.hook("cursor()")
@@ -361,12 +367,6 @@ class Pointer(PageTest):
             self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
                                          {"type": kind, "touchPoints": points})
 
-    def told(self):
-        """The key hint under the screen and the live region's lines."""
-        return self.browser.execute_script(
-            "return [document.getElementById('key-hint').textContent,"
-            " Array.from(document.querySelectorAll('#narration p')).map((p) => p.textContent)];")
-
     def test_pointer_gives_the_screens_of_the_keys_and_the_page_says_each_wait(self):
         keys = ["Enter", "Enter", "ArrowDown", "ArrowDown", "Enter", "Enter", "Enter",
                 "ArrowDown", "ArrowDown", "ArrowDown", "Enter", "ArrowUp", "ArrowUp", "ArrowUp",
@@ -548,7 +548,11 @@ class Problems(PageTest):
                 self.assertEqual(self.state(), "ended")
                 self.assertEqual(self.hook("status()"), 53)
                 self.assertIsNone(self.hook("problem()"))
-                self.assertIn(reference.ending.split(" ", 2)[2], self.screen().text())
+                report = reference.ending.split(" ", 2)[2]
+                self.assertIn(report, self.screen().text())
+                # The live region says the report line, then that the program has ended.
+                said = self.told()[1]
+                self.assertEqual(said[-2:], [report, self.browser.find_element(By.ID, "ended").text])
                 # The missing file was asked for, and that is logged; nothing else is.
                 self.browser.get_log("browser")
 

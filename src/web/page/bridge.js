@@ -125,7 +125,7 @@
       }
       view.state = 'ended';
       paint();
-      if (narration !== null) narration.ended();
+      if (narration !== null) narration.ended(element('ended').textContent);
       canvas.classList.remove('turns-pages');
       element('ended').hidden = false;
       careerFitCanvas(canvas);

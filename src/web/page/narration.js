@@ -17,11 +17,12 @@ class CareerNarration {
     this.wait = '';
   }
 
-  // `wait` is "menu", "any-key" or "pages"; `words` empty when nothing new is to be said.
+  // `wait` is "menu", "any-key", "pages" or "ended" (with no keys to name: a run-time error's
+  // report); `words` empty when nothing new is to be said.
   show(wait, hint, words) {
     this.wait = wait;
     if (this.hint.textContent !== hint) this.hint.textContent = hint;
-    this.hint.hidden = false;
+    this.hint.hidden = hint === '';
     if (words === '') return;
     // New nodes each time, so that the same words said again are announced again.
     const lines = careerNarrationLines(words).map((line) => {
@@ -34,9 +35,13 @@ class CareerNarration {
 
   turnsPages() { return this.wait === 'pages'; }
 
-  // The program has ended: nothing waits for a key any more.
-  ended() {
+  // The program has ended: nothing waits for a key any more, and `sentence` says so after
+  // whatever was said last.
+  ended(sentence) {
     this.wait = '';
     this.hint.hidden = true;
+    const paragraph = this.document.createElement('p');
+    paragraph.textContent = sentence;
+    this.live.append(paragraph);
   }
 }

@@ -13,6 +13,7 @@ class FakeElement {
     this.children = [];
   }
   replaceChildren(...nodes) { this.children = nodes; }
+  append(node) { this.children.push(node); }
 }
 const fakeDocument = { createElement: () => new FakeElement() };
 
@@ -41,9 +42,14 @@ test('each wait shows its keys and says its words a line each; nothing new says 
   narration.show('pages', 'PgDn turns', 'Display Resume, page 1 of 5\n\nLine 1');
   assert.notStrictEqual(live.children[0], said[0]);
 
-  narration.ended();
+  // A run-time error's report has no keys to name; the end is said after it.
+  narration.show('ended', '', 'Error 53: file not found in resume$.edu');
+  assert.strictEqual(hint.hidden, true);
+  narration.ended('Career Reader has ended.');
   assert.strictEqual(hint.hidden, true);
   assert.strictEqual(narration.turnsPages(), false);
+  assert.deepStrictEqual(lines(live), ['Error 53: file not found in resume$.edu',
+                                       'Career Reader has ended.']);
 });
 
 test('blank lines are no lines', () => {
