@@ -1,16 +1,18 @@
 // Runs the whole program headless on arbitrary resume files and an arbitrary stream of terminal
 // events against the emulated PC and the virtual clock: bytes from the terminal (decoded by the
 // terminal's own key decoder, read as its reader reads them), time passing, resizes (placed by
-// the terminal's own layout) and signals. Every run must end with Exit Program, a run-time
-// error report, an ending signal or the end of the events, never with a crash or an access
-// outside the emulated PC's memory and tables.
+// the terminal's own layout), signals and a pointer's events. Every run must end with Exit Program,
+// a run-time error report, an ending signal or the end of the events, never with a crash or an
+// access outside the emulated PC's memory and tables.
 //
 // Input: the events, then the files in turn, then what the print command writes, separated by
 // 0xFF bytes. An event byte below 0x80 is a byte from the terminal; 0x80-0x8F lets time pass
 // (the low bits times 5 ms); 0x90-0x9F is followed by one byte from the terminal, any value;
 // 0xA0-0xAF is a resize, followed by the new rows and columns (a byte each, times the low bits
-// plus one); 0xB0 is a stop and a continue, 0xB1 a resize signal, 0xB2-0xBF an ending signal;
-// 0xC0-0xFE is a byte from the terminal too.
+// plus one); 0xB0 is a stop and a continue, 0xB1 a resize signal, 0xB2-0xBB and 0xBF an ending
+// signal; 0xBC-0xBE is a pointer's press, wheel step up or wheel step down, followed by its row
+// and column (a byte each, taken modulo the screen's size); 0xC0-0xFE is a byte from the
+// terminal too.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -153,6 +155,14 @@ class FuzzKeys final : public pc::KeySource {
       const int rows = TakeArgument() * scale;
       display_.Resize(rows, TakeArgument() * scale);
       return true;
+    }
+    if (event >= 0xBC && event <= 0xBE) {
+      constexpr std::array<pc::PointerAction, 3> kActions{
+          pc::PointerAction::kPress, pc::PointerAction::kWheelUp, pc::PointerAction::kWheelDown};
+      const auto row = static_cast<uint8_t>(TakeArgument() % pc::kScreenRows + 1);
+      const auto column = static_cast<uint8_t>(TakeArgument() % pc::kScreenColumns + 1);
+      decoded_.Push(pc::InputEvent::Pointer({kActions[event - 0xBC], row, column}));
+      return false;
     }
     if (event >= 0xB2) throw Ended();
     // A stop and continue, or a resize signal: the picture is sent again and the wait returns.
