@@ -63,7 +63,6 @@ class TypeAhead {
   void MoveInto(KeyboardBuffer& buffer) {
     while (!Empty() && !buffer.Full()) buffer.Push(Pop());
   }
-  void Clear() { head_ = count_ = 0; }
   // How many were dropped since the last call.
   size_t TakeDropped() {
     const size_t dropped = dropped_;
