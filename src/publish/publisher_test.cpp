@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host/content_hash.h"
 #include "host/current_directory.h"
 #include "pc/dos_files.h"
 #include "publish/command_line.h"
@@ -195,7 +196,7 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
         recorded[file["name"].get<std::string>()] = file["sha256"].get<std::string>();
       std::map<std::string, std::string> on_disk;
       for (const std::string& name : Names(scene.site))
-        if (name != "resume.json") on_disk[name] = Sha256Hex(ReadFile(scene.site / name));
+        if (name != "resume.json") on_disk[name] = host::Sha256Hex(ReadFile(scene.site / name));
       EXPECT_EQ(recorded, on_disk);
       // Readable by a web server running as another user.
       EXPECT_EQ(fs::status(scene.site).permissions() & fs::perms::others_read,
@@ -219,6 +220,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFile(s.resume / "resume$.cfg", "1\n1\n14\n1\n0\n0\n0\n0");
                     },
                     false, 1, SiteAfter::kAbsent, "resume$.wk3: error: file not found"},
+        // Its files may be part the old set and part the new: nothing of them is published.
+        PublishCase{"AResumeOfAnImportStoppedPartWayIsRefused",
+                    [](Scene& s) { fs::create_directory(s.resume / ".career-import-Xy12ab"); },
+                    false, 1, SiteAfter::kAbsent,
+                    ".career-import-Xy12ab: error: left by a career-import that was stopped part "
+                    "way"},
         PublishCase{"ExistingSiteIsLeftAsItIsWithoutForce", MakeEarlierSite, false, 1,
                     SiteAfter::kAsBefore, "site exists; give --force to replace it"},
         PublishCase{"ExistingSiteIsReplacedWholeWithForce", MakeEarlierSite, true, 0,

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "host/content_hash.h"
 #include "host/failures.h"
 #include "host/written_files.h"
 #include "publish/web_files.h"
@@ -86,7 +87,7 @@ std::vector<std::string> EntryNames(const fs::path& directory) {
 
 std::vector<OwnFile> RecordOf(std::span<const SiteEntry> files) {
   std::vector<OwnFile> record;
-  for (const SiteEntry& file : files) record.push_back({file.name, Sha256Hex(file.contents)});
+  for (const SiteEntry& file : files) record.push_back({file.name, host::Sha256Hex(file.contents)});
   return record;
 }
 
@@ -153,9 +154,9 @@ std::vector<std::string> NotOurOwn(const fs::path& site) {
     const bool recorded =
         std::any_of(record.begin(), record.end(), [&](const OwnFile& f) { return f.name == name; });
     const std::optional<std::string> bytes = recorded ? ReadPlainFile(site / name) : std::nullopt;
-    const bool own =
-        bytes.has_value() && std::find(record.begin(), record.end(),
-                                       OwnFile{name, Sha256Hex(bytes.value())}) != record.end();
+    const bool own = bytes.has_value() &&
+                     std::find(record.begin(), record.end(),
+                               OwnFile{name, host::Sha256Hex(bytes.value())}) != record.end();
     if (!own) foreign.push_back(name);
   }
   return foreign;
@@ -324,7 +325,7 @@ class FileByFileReplacement {
     std::vector<OwnFile> both = record;
     for (const std::string& name : old_names) {
       const std::optional<std::string> bytes = ReadPlainFile(site_ / name);
-      if (name != kManifest && bytes) both.push_back({name, Sha256Hex(*bytes)});
+      if (name != kManifest && bytes) both.push_back({name, host::Sha256Hex(*bytes)});
     }
     if (mkdir(backup_.c_str(), 0700) != 0) CannotWriteIn(staging_.Path(), errno);
     const fs::path between = staging_.Path() / "manifest";
@@ -411,7 +412,7 @@ class FileByFileReplacement {
       notes.push_back("cannot remove the old site's " + old.string() + ": " +
                       host::SystemError(errno));
       all_gone = false;
-      if (bytes) record.push_back({name, Sha256Hex(*bytes)});
+      if (bytes) record.push_back({name, host::Sha256Hex(*bytes)});
     }
     const fs::path last = fresh_ / kManifest;
     if (!all_gone) {

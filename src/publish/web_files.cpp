@@ -1,30 +1,15 @@
 #include "publish/web_files.h"
 
-#include <nettle/sha2.h>
-
 #include <array>
 #include <cstdint>
 #include <system_error>
 #include <utility>
 
+#include "host/content_hash.h"
+
 namespace publish {
 
 namespace fs = std::filesystem;
-
-std::string Sha256Hex(std::string_view contents) {
-  sha256_ctx context{};
-  sha256_init(&context);
-  sha256_update(&context, contents.size(), reinterpret_cast<const uint8_t*>(contents.data()));
-  std::array<uint8_t, SHA256_DIGEST_SIZE> digest{};
-  sha256_digest(&context, digest.size(), digest.data());
-  constexpr std::string_view kHex = "0123456789abcdef";
-  std::string hex;
-  for (const uint8_t byte : digest) {
-    hex.push_back(kHex[byte >> 4]);
-    hex.push_back(kHex[byte & 0xF]);
-  }
-  return hex;
-}
 
 namespace {
 
@@ -40,7 +25,7 @@ std::pair<std::string_view, std::string_view> StemAndExtension(std::string_view 
 
 std::string HashedName(std::string_view name, std::string_view contents) {
   const auto [stem, extension] = StemAndExtension(name);
-  return std::string(stem) + "." + Sha256Hex(contents).substr(0, kHashDigits) +
+  return std::string(stem) + "." + host::Sha256Hex(contents).substr(0, kHashDigits) +
          std::string(extension);
 }
 

@@ -31,9 +31,6 @@ inline constexpr std::array<WebFile, 5> kWebFiles{{
     {"font-LICENSE.txt", "", false},
 }};
 
-// The SHA-256 of the bytes in lower-case hexadecimal, as sha256sum gives it.
-std::string Sha256Hex(std::string_view contents);
-
 // "career-reader.js" as "career-reader.3f2a9c1e.js": the first 32 bits of the bytes' SHA-256
 // before the extension.
 std::string HashedName(std::string_view name, std::string_view contents);
