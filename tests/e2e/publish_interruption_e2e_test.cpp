@@ -114,10 +114,11 @@ class PublishInterruption : public ::testing::Test {
     return Run(settings, {"--force", "cv", "-o", "site", "--web-dir=web"});
   }
 
-  // Stopped at every call in turn, then published again without the shim.
-  void SweepKills(const std::vector<std::string>& settings, bool exchange) {
+  // Stopped at every other call in turn from `first`, then published again without the shim;
+  // the odd calls and the even ones are two tests, so each ends well within a test's time.
+  void SweepKills(const std::vector<std::string>& settings, bool exchange, int first) {
     int stops = 0;
-    for (int call = 1;; ++call) {
+    for (int call = first;; call += 2) {
       SCOPED_TRACE("stopped before call " + std::to_string(call));
       Restore(Path("site"), old_site_);
       std::vector<std::string> stopping = settings;
@@ -138,7 +139,7 @@ class PublishInterruption : public ::testing::Test {
       }
       if (HasFailure()) return;
     }
-    EXPECT_GT(stops, 20);
+    EXPECT_GT(stops, 10);
     EXPECT_EQ(FilesIn(Path("site")), new_site_);
     EXPECT_TRUE(Leftovers(scratch_.Path()).empty());
   }
@@ -148,21 +149,45 @@ class PublishInterruption : public ::testing::Test {
   Files new_site_;
 };
 
-TEST_F(PublishInterruption, KilledAtEveryCallWithTheSwapTheSiteIsOldOrNew) {
-  SweepKills({"CAREER_TEST_SHIM=1"}, true);
+struct Sweep {
+  std::string_view name;
+  std::vector<std::string> settings;
+  bool exchange;    // the file system can swap two directories: the site is old or new
+  bool unrecorded;  // the old site was written before sites recorded their files
+  int first;        // of the calls stopped at, every other one
+};
+
+void PrintTo(const Sweep& sweep, std::ostream* out) {
+  *out << sweep.name;
 }
 
-TEST_F(PublishInterruption, KilledAtEveryCallWithoutTheSwapTheSiteIsWholeAndNeverMissing) {
-  SweepKills({"CAREER_TEST_NO_RENAME_FLAGS=1"}, false);
-}
+class PublishKillSweep : public PublishInterruption, public ::testing::WithParamInterface<Sweep> {};
 
 // A site written before sites recorded their files is known by its names: stopped part way
 // through its replacement, it is still this tool's to finish.
-TEST_F(PublishInterruption, KilledAtEveryCallWithoutTheSwapOverASiteWithoutARecord) {
-  const nlohmann::json manifest = nlohmann::json::parse(old_site_.at("resume.json"));
-  old_site_["resume.json"] = nlohmann::json{{"files", manifest["files"]}}.dump() + "\n";
-  SweepKills({"CAREER_TEST_NO_RENAME_FLAGS=1"}, false);
+TEST_P(PublishKillSweep, TheSiteIsAlwaysWholeAndTheNextPublishFinishesTheJob) {
+  const Sweep& sweep = GetParam();
+  if (sweep.unrecorded) {
+    const nlohmann::json manifest = nlohmann::json::parse(old_site_.at("resume.json"));
+    old_site_["resume.json"] = nlohmann::json{{"files", manifest["files"]}}.dump() + "\n";
+  }
+  SweepKills(sweep.settings, sweep.exchange, sweep.first);
 }
+
+const std::vector<std::string> kWithTheSwap = {"CAREER_TEST_SKIP_SYNC=1"};
+const std::vector<std::string> kWithoutTheSwap = {"CAREER_TEST_SKIP_SYNC=1",
+                                                  "CAREER_TEST_NO_RENAME_FLAGS=1"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, PublishKillSweep,
+    ::testing::Values(
+        Sweep{"OddWithTheSwap", kWithTheSwap, true, false, 1},
+        Sweep{"EvenWithTheSwap", kWithTheSwap, true, false, 2},
+        Sweep{"OddWithoutTheSwap", kWithoutTheSwap, false, false, 1},
+        Sweep{"EvenWithoutTheSwap", kWithoutTheSwap, false, false, 2},
+        Sweep{"OddWithoutTheSwapOverASiteWithoutARecord", kWithoutTheSwap, false, true, 1},
+        Sweep{"EvenWithoutTheSwapOverASiteWithoutARecord", kWithoutTheSwap, false, true, 2}),
+    [](const ::testing::TestParamInfo<Sweep>& param) { return std::string(param.param.name); });
 
 TEST_F(PublishInterruption, DataThatCannotReachTheDiskIsAnErrorAndNothingIsReplaced) {
   const Completed run = Replace({"CAREER_TEST_FAIL_FSYNC=1"});

@@ -7,6 +7,9 @@
 //                                 that cannot swap entries (NFS, FAT, many FUSE ones);
 //   CAREER_TEST_FAIL_FSYNC=1      fsync and fdatasync fail with EIO, as on a disk that cannot
 //                                 keep the data;
+//   CAREER_TEST_SKIP_SYNC=1       fsync and fdatasync succeed at once: a SIGKILL loses nothing
+//                                 the kernel holds, so a sweep of kills need not wait for the
+//                                 disk, which a busy machine makes slow;
 //   CAREER_TEST_FAIL_RENAME=N     the N-th rename (counted from 1) fails with EIO, and with
 //   CAREER_TEST_FAIL_RENAMES=M    the M-1 after it too (0: every one after it).
 #include <dlfcn.h>
@@ -49,6 +52,11 @@ bool FailRename() {
   if (first <= 0 || renames < first || (count > 0 && renames >= first + count)) return false;
   errno = EIO;
   return true;
+}
+
+bool SkipSync() {
+  static const bool skip = Setting("CAREER_TEST_SKIP_SYNC") != 0;
+  return skip;
 }
 
 bool Writes(int flags) {
@@ -108,6 +116,7 @@ ssize_t write(int fd, const void* bytes, size_t count) {
 
 int fsync(int fd) {
   Changing();
+  if (SkipSync()) return 0;
   static const bool fail = Setting("CAREER_TEST_FAIL_FSYNC") != 0;
   struct stat info {};
   if (fail && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -120,6 +129,7 @@ int fsync(int fd) {
 
 int fdatasync(int fd) {
   Changing();
+  if (SkipSync()) return 0;
   static const bool fail = Setting("CAREER_TEST_FAIL_FSYNC") != 0;
   if (fail) {
     errno = EIO;
