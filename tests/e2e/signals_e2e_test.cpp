@@ -4,7 +4,11 @@
 // directory. Every run of a table goes at once, each program in its own terminal.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -124,6 +128,37 @@ INSTANTIATE_TEST_SUITE_P(At, EveryEndingSignal,
                          [](const ::testing::TestParamInfo<Place>& test) {
                            return PlaceName(test.param);
                          });
+
+// The terminal's input can be gone between the check that saw it and the read after it, as the
+// interrupt, quit and suspend characters empty the input queue when they raise their signal (a
+// stand-in loaded into the program empties it there on cue). The read must not then wait for
+// more input: the signal that comes next ends the program at once, as anywhere else.
+TEST(InputGoneBeforeItsRead, SignalThatFollowsStillEndsTheProgram) {
+  ProgramRun run;
+  run.what = "SIGINT after the input the program polled was emptied";
+  TemporaryDirectory marks;
+  const std::filesystem::path cue = marks.Path() / "empty";
+  CopySampleResume(run.resume.Path());
+  run.listing_before = DirectoryListing(run.resume.Path());
+  SessionOptions options = CareerReaderIn(run.resume.Path());
+  const char* asan_options = std::getenv("ASAN_OPTIONS");
+  options.extra_environment = {
+      "LD_PRELOAD=" CAREER_EMPTIED_INPUT, "CAREER_TEST_EMPTY_INPUT=" + cue.string(),
+      // A sanitizer's run-time otherwise insists on being loaded first.
+      std::string("ASAN_OPTIONS=") + (asan_options != nullptr ? asan_options : "") +
+          ":verify_asan_link_order=0"};
+  run.session = std::make_unique<PtySession>(options);
+  ASSERT_TRUE(ReachMainMenu(*run.session));
+  std::ofstream{cue};
+  run.session->SendKeys(kDownKey);
+  const std::filesystem::path emptied = cue.string() + ".emptied";
+  const auto give_up = std::chrono::steady_clock::now() + kDefaultDeadline;
+  while (!std::filesystem::exists(emptied) && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(std::filesystem::exists(emptied)) << "the stand-in never emptied the input";
+  run.session->SendSignal(SIGINT);
+  ExpectEndedByAndRestored(run, SIGINT);
+}
 
 // Signal 33, which the C library keeps for its threads, is the library's own: sent from another
 // process it is ignored, and the program goes on as before.
