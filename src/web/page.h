@@ -1,6 +1,7 @@
 // The page around the program, as the program sees it: its canvas, its queue of key names, its
-// timer, its print dialog and the site's files it fetched. ScriptPage (script_page.h) is the real
-// one, built by em++ alone; everything that uses a Page builds and is tested natively too.
+// timer, its print dialog and the site's files it fetched. ScriptPage (script_page.h, over
+// page/bridge.js) is the real one, built by em++ alone; everything that uses a Page builds and
+// is tested natively too.
 #pragma once
 
 #include <cstdint>
