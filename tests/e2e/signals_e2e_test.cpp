@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,13 +87,22 @@ void ExpectEndedByAndRestored(ProgramRun& run, int signal_number, bool modes_rea
   EXPECT_EQ(DirectoryListing(run.resume.Path()), run.listing_before);
 }
 
-// Takes every run to `place` at once, each in a thread of its own, then does `what` to it there.
+// Starts every run and takes it to `place` at once, each in a thread of its own, then does `what`
+// to it there. Each starts in its own thread, so that the time from its start to `what` does not
+// grow with the number of runs: started one after another, the first of fifty were past the
+// second-long start-up pause before the last had begun.
 void AtOnce(std::vector<std::unique_ptr<ProgramRun>>& runs, const std::vector<Place>& places,
             const std::function<void(ProgramRun&)>& what) {
   std::vector<::testing::AssertionResult> reached(runs.size(), ::testing::AssertionSuccess());
   std::vector<std::thread> threads;
   for (size_t i = 0; i < runs.size(); ++i) {
     threads.emplace_back([&, i] {
+      try {
+        runs[i]->Start();
+      } catch (const std::exception& error) {
+        reached[i] = ::testing::AssertionFailure() << "could not start: " << error.what();
+        return;
+      }
       reached[i] = Reach(*runs[i]->session, places[i]);
       if (reached[i]) what(*runs[i]);
     });
@@ -111,10 +121,10 @@ TEST_P(EveryEndingSignal, RestoresTheTerminalThenEndsTheProgramByIt) {
     runs.back()->what = signal.name + " at " + PlaceName(place);
     runs.back()->signal_number = signal.number;
   }
-  for (auto& run : runs) run->Start();
   AtOnce(runs, std::vector<Place>(runs.size(), place),
          [](ProgramRun& run) { run.session->SendSignal(run.signal_number); });
   for (auto& run : runs) {
+    if (run->session == nullptr) continue;  // AtOnce said why
     ExpectEndedByAndRestored(*run, run->signal_number);
     if (place == Place::kStartUpPause) {
       EXPECT_FALSE(run->session->EverEnteredAlternateScreen()) << run->what;
@@ -221,7 +231,6 @@ TEST_P(EndedEverywhere, RestoresTheTerminalAndLeavesNoCommandRunning) {
   for (const Place place : kEveryPlace) {
     runs.push_back(std::make_unique<ProgramRun>());
     runs.back()->what = PlaceName(place);
-    runs.back()->Start();
   }
   AtOnce(runs, std::vector<Place>(std::begin(kEveryPlace), std::end(kEveryPlace)),
          [ending](ProgramRun& run) {
@@ -231,6 +240,7 @@ TEST_P(EndedEverywhere, RestoresTheTerminalAndLeavesNoCommandRunning) {
          });
   for (size_t i = 0; i < runs.size(); ++i) {
     ProgramRun& run = *runs[i];
+    if (run.session == nullptr) continue;  // AtOnce said why
     ExpectEndedByAndRestored(run, ending == Ending::kSigterm ? SIGTERM : SIGHUP,
                              ending != Ending::kHangUp);
     if (kEveryPlace[i] == Place::kPrint || kEveryPlace[i] == Place::kShell) {
