@@ -1,32 +1,41 @@
 #include "publish/web_files.h"
 
-#include <nettle/sha2.h>
-
 #include <array>
 #include <cstdint>
 #include <system_error>
+#include <utility>
+
+#include "host/content_hash.h"
 
 namespace publish {
 
 namespace fs = std::filesystem;
 
-std::string HashedName(std::string_view name, std::string_view contents) {
-  constexpr size_t kHashBytes = 4;
-  sha256_ctx context{};
-  sha256_init(&context);
-  sha256_update(&context, contents.size(), reinterpret_cast<const uint8_t*>(contents.data()));
-  std::array<uint8_t, SHA256_DIGEST_SIZE> digest{};
-  sha256_digest(&context, digest.size(), digest.data());
-  constexpr std::string_view kHex = "0123456789abcdef";
-  std::string hash;
-  for (size_t i = 0; i < kHashBytes; ++i) {
-    hash.push_back(kHex[digest[i] >> 4]);
-    hash.push_back(kHex[digest[i] & 0xF]);
-  }
+namespace {
+
+constexpr size_t kHashDigits = 8;
+
+std::pair<std::string_view, std::string_view> StemAndExtension(std::string_view name) {
   const size_t dot = name.rfind('.');
-  const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
-  const std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot);
-  return std::string(stem) + "." + hash + std::string(extension);
+  if (dot == std::string_view::npos) return {name, ""};
+  return {name.substr(0, dot), name.substr(dot)};
+}
+
+}  // namespace
+
+std::string HashedName(std::string_view name, std::string_view contents) {
+  const auto [stem, extension] = StemAndExtension(name);
+  return std::string(stem) + "." + host::Sha256Hex(contents).substr(0, kHashDigits) +
+         std::string(extension);
+}
+
+bool IsHashedName(std::string_view name, std::string_view of) {
+  const auto [stem, extension] = StemAndExtension(of);
+  if (name.size() != stem.size() + 1 + kHashDigits + extension.size() || !name.starts_with(stem) ||
+      !name.ends_with(extension) || name[stem.size()] != '.')
+    return false;
+  const std::string_view hash = name.substr(stem.size() + 1, kHashDigits);
+  return hash.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 fs::path DefaultWebDirectory() {
