@@ -19,7 +19,8 @@
 #                the results go to a scratch file, not to bench/results/
 # --no-run       measure nothing: print the tables from the saved results
 # --update-doc   also write the tables into docs/performance.md, between its markers
-# Anything after -- goes to bench/web/web_bench.py (--loads N, --idle-seconds S, --keys N).
+# Anything after -- goes to bench/web/web_bench.py (--loads N, --idle-seconds S, --keys N,
+# --lighthouse-runs N).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
