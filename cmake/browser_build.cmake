@@ -64,6 +64,8 @@ ExternalProject_Add(career_web_program
   CONFIGURE_COMMAND ${emcc_environment} ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR>
     -G ${CMAKE_GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${CAREER_EMSCRIPTEN_TOOLCHAIN}
     -DCMAKE_BUILD_TYPE=MinSizeRel -DCAREER_TESTS=OFF -DCAREER_WERROR=${CAREER_WERROR}
+    -DCAREER_PAGE_GENERATED=${CAREER_PAGE_GENERATED}
+  DEPENDS career_page_tables
   BUILD_COMMAND ${emcc_environment} ${CMAKE_COMMAND} --build <BINARY_DIR> --target career-reader
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
@@ -87,8 +89,12 @@ endif()
 add_custom_command(OUTPUT ${CAREER_WEB_DIR}/font-LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E cat ${font_licence_sources} > ${CAREER_WEB_DIR}/font-LICENSE.txt
   DEPENDS ${font_licence_sources} VERBATIM)
+# The page's start script stands apart from the loader, so it can say when the loader fails.
+add_custom_command(OUTPUT ${CAREER_WEB_DIR}/career-start.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_sources}/start.js ${CAREER_WEB_DIR}/career-start.js
+  DEPENDS ${web_sources}/start.js VERBATIM)
 set(CAREER_WEB_FILES ${CAREER_WEB_DIR}/career-reader.js ${CAREER_WEB_DIR}/career-reader.wasm
-  ${CAREER_WEB_DIR}/index.html ${CAREER_WEB_DIR}/career-reader.css
+  ${CAREER_WEB_DIR}/career-start.js ${CAREER_WEB_DIR}/index.html ${CAREER_WEB_DIR}/career-reader.css
   ${CAREER_WEB_DIR}/vga-9x16.png ${CAREER_WEB_DIR}/font-LICENSE.txt)
 add_custom_command(OUTPUT ${CAREER_WEB_DIR}/career-reader.js ${CAREER_WEB_DIR}/career-reader.wasm
   ${CAREER_WEB_DIR}/index.html ${CAREER_WEB_DIR}/career-reader.css

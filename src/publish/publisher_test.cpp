@@ -152,7 +152,7 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
       EXPECT_EQ(
           Names(scene.site),
           (std::vector<std::string>{"RESUME$.OBJ", "asc$.dat", script, program, "career-reader.css",
-                                    "font-LICENSE.txt", "index.html", "resume$.cfg", "resume$.edu",
+                                    "career-start.a3eb624e.js", "font-LICENSE.txt", "index.html", "resume$.cfg", "resume$.edu",
                                     "resume$.per", "resume$.ref", "resume$.wk1", "resume$.wk2",
                                     "resume$.wk3", "resume$.wk4", "resume.json", "vga-9x16.png"}));
       // Beside the site only what was there before.

@@ -1,0 +1,69 @@
+"""Keys: the browser's key events reach the program in order, as the terminal's do."""
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys as WebKeys
+
+from driver import PageTest
+
+
+class Keys(PageTest):
+    def test_escape_then_digit_is_a_function_key(self):
+        # At the browser's first page Esc 0 is F10, back to the main menu; Esc 1 is F1.
+        page_keys = ["Enter", "ArrowDown", "Enter", "Escape", "0", "Escape", "1"]
+        reference = self.reference(["Enter", "ArrowDown", "Enter", "Escape", "F10", "Escape",
+                                    "F1"])
+        self.open_page()
+        self.wait_for_pause()
+        for step, key in enumerate(page_keys, start=1):
+            self.press(key)
+            self.wait_for_pause()
+            self.assertScreen(reference.screens[step], f"after key {step} ({key})")
+        self.assertIn("Main Menu", reference.screens[5].text())
+
+    def test_burst_of_keys_reaches_the_program_in_the_order_typed(self):
+        # Down and up through the main menu, then through what Enter chose: keys taken in
+        # another order give other screens on the way, however they end.
+        burst = ["ArrowDown"] * 9 + ["ArrowUp"] * 5 + ["Enter", "PageDown", "PageDown", "PageUp",
+                                                       "PageDown"]
+        reference = self.reference(["Enter", *burst])
+        self.open_page()
+        self.wait_for_pause()
+        self.press("Enter")
+        self.wait_for_pause()
+        self.record_screens_at_key_waits()
+        self.press(*burst)
+        self.wait_for_pause()
+        taken = self.screens_at_key_waits()
+        self.assertEqual(len(taken), len(burst), "the program took every key of the burst")
+        for step, (screen, expected) in enumerate(zip(taken, reference.screens[1:]), start=1):
+            self.assertEqual(screen, expected, f"the screen when key {step} was taken")
+        self.assertScreen(reference.screens[-1], "after the burst")
+
+    def test_keypad_letters_and_signs_reach_the_program(self):
+        self.walk(["Enter", WebKeys.NUMPAD2, "Enter", "+", "-", "a", "Escape", "Enter", "End",
+                   "Home"], page_names={WebKeys.NUMPAD2: "2"})
+
+    def test_page_keeps_its_keys_from_the_browser(self):
+        self.open_page()
+        self.wait_for_pause()
+        self.browser.execute_script(
+            "window.seen = []; window.addEventListener('keydown', "
+            "(event) => window.seen.push([event.key, event.defaultPrevented]));")
+        self.press("Enter", "ArrowDown", "PageDown", "F10", "F5", "x")
+        ActionChains(self.browser).key_down(WebKeys.CONTROL).send_keys("l") \
+            .key_up(WebKeys.CONTROL).perform()
+        seen = self.browser.execute_script("return window.seen;")
+        self.assertEqual(seen, [["Enter", True], ["ArrowDown", True], ["PageDown", True],
+                                ["F10", True], ["F5", True], ["x", True], ["Control", False],
+                                ["l", False]])
+
+    def test_on_screen_keys_type_their_keys(self):
+        self.emulate(390, 844, mobile=True, touch=True)
+        keys = ["Enter", "ArrowDown", "Enter", "PageDown", "PageUp", "F10", "ArrowUp", "Escape"]
+        reference = self.reference(keys)
+        self.open_page()
+        self.wait_for_pause()
+        for step, key in enumerate(keys, start=1):
+            self.browser.find_element(By.CSS_SELECTOR, f'#keys button[data-key="{key}"]').click()
+            self.wait_for_pause()
+            self.assertScreen(reference.screens[step], f"after on-screen key {key}")
