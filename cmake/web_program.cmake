@@ -1,6 +1,7 @@
-# The browser build itself, configured with the Emscripten toolchain by cmake/browser_build.cmake:
-# the program's layers over the browser's platform layer (src/web/), linked into
-# career-reader.js and career-reader.wasm with the page's own script inside the loader.
+# The web build itself, configured with the Emscripten toolchain by cmake/web_build.cmake: the
+# program's layers over the web platform layer (src/web/, with the page's script bridge),
+# linked into career-reader.js and career-reader.wasm with the page's own script inside the
+# loader. It compiles only what the program in the page uses.
 
 # Every file the site gives is code page 437: transcoding reads each byte for byte.
 get_target_property(CAREER_RESUME_SOURCES career_resume SOURCES)
@@ -8,7 +9,7 @@ list(FILTER CAREER_RESUME_SOURCES EXCLUDE REGEX "/src/resume/transcoding\\.cpp$"
 set_property(TARGET career_resume PROPERTY SOURCES ${CAREER_RESUME_SOURCES}
   ${CMAKE_CURRENT_SOURCE_DIR}/src/resume/cp437_only/transcoding.cpp)
 
-career_layer(career_web src/web career_pc)
+target_sources(career_web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src/web/script_page.cpp)
 
 # The page's script, one file per job, joined into the loader in the order src/web/page/order.txt
 # gives (the node tests load them in the same order); those under generated/ are made by the
@@ -25,7 +26,7 @@ foreach(script ${CAREER_PAGE_SCRIPTS})
 endforeach()
 add_executable(career-reader src/web_main.cpp)
 set_target_properties(career-reader PROPERTIES SUFFIX .js LINK_DEPENDS "${CAREER_PAGE_SCRIPTS}")
-target_link_libraries(career-reader PRIVATE career_program career_web)
+target_link_libraries(career-reader PRIVATE career_web)
 # ASYNCIFY: key waits and sleeps suspend the program until the page's event or timer. No eval
 # of any kind, so the page runs under a policy that allows only 'wasm-unsafe-eval'.
 target_link_options(career-reader PRIVATE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
