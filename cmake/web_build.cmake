@@ -130,12 +130,21 @@ if(CAREER_TESTS)
       --reference $<TARGET_FILE:career_web_reference_screens>
       --viewer $<TARGET_FILE:career-reader>
       --code-points ${CMAKE_CURRENT_BINARY_DIR}/cp437-code-points.txt
-      --publisher ${CMAKE_CURRENT_BINARY_DIR}/career-publish
+      --palette ${CAREER_PAGE_GENERATED}/palette.txt
+      --publisher $<TARGET_FILE:career-publish>
       --chromium ${CAREER_CHROMIUM} --chromedriver ${CAREER_CHROMEDRIVER}
-      --examples ${CMAKE_CURRENT_SOURCE_DIR}/examples)
-    foreach(group Screens Keys Page Problems Utf8 Picture Cursor)
+      --examples ${CMAKE_CURRENT_SOURCE_DIR}/examples
+      --axe ${CMAKE_CURRENT_BINARY_DIR}/npm/node_modules/axe-core/axe.min.js)
+    # axe-core, pinned, from the npm registry into the build tree, before the tests that use it.
+    add_test(NAME web.InstallAxe COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/install_axe.sh
+      ${CMAKE_CURRENT_BINARY_DIR}/npm)
+    set_tests_properties(web.InstallAxe PROPERTIES LABELS web TIMEOUT 300
+      FIXTURES_SETUP career_axe)
+    foreach(group Screens Utf8 Keys Layout Print Starting CannotStart Problems Picture Blinking
+        Accessibility)
       add_test(NAME web.${group} COMMAND ${web_test_command} ${group})
-      set_tests_properties(web.${group} PROPERTIES LABELS web TIMEOUT 300)
+      set_tests_properties(web.${group} PROPERTIES LABELS web TIMEOUT 300
+        FIXTURES_REQUIRED career_axe)
     endforeach()
   else()
     message(STATUS "Web tests: off (they need python3-selenium, chromium and chromium-driver)")

@@ -50,9 +50,12 @@ const careerStart = (() => {
     said = true;
     const message = document.getElementById('screen-message');
     const reload = document.createElement('a');
-    reload.href = '';
+    reload.href = window.location.pathname + window.location.search;
     reload.textContent = 'Reload';
-    message.replaceChildren(sentence(cause, what) + ' ', reload);
+    // One line of text: the sentence and its link in one element, laid out as a paragraph.
+    const words = document.createElement('span');
+    words.append(sentence(cause, what) + ' ', reload);
+    message.replaceChildren(words);
     message.setAttribute('role', 'alert');
     program().classList.remove('started');
     program().classList.add('failed');

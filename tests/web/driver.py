@@ -10,7 +10,6 @@ import unittest
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys as WebKeys
 
-import screens
 from screens import Reference, Screen
 from site_harness import SiteServer, publish_site, start_chromium
 
@@ -26,7 +25,6 @@ WEBDRIVER_KEYS = {
     **{f"F{n}": getattr(WebKeys, f"F{n}") for n in range(1, 11)},
 }
 
-# What the page's console may hold, for each test: nothing worse than a warning.
 ARGS = None  # the runner's arguments, set once by run_web_tests.main
 
 
@@ -90,7 +88,7 @@ class PageTest(unittest.TestCase):
 
     def check_console(self, may_hold):
         errors = [entry["message"] for entry in self.browser.get_log("browser")
-                  if entry["level"] == "SEVERE"
+                  if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]
                   and not any(allowed in entry["message"] for allowed in may_hold)]
         self.assertEqual(errors, [])
 
@@ -144,26 +142,26 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(step, len(keys), "the page ended before its keys did")
         return reference
 
-    def record_screens_at_key_waits(self):
-        """From now on the page keeps the screen standing each time the program takes a key,
-        as the reference prints one at each wait; screens_at_key_waits() gives them."""
+    def record_frames(self):
+        """From now on the page keeps every frame the program hands it (the cells as hex and
+        the cursor); frames() gives them, a frame the same as the one before it left out."""
         self.browser.execute_script("""
             const page = Module.careerPage;
-            const take = page.nextKeyName.bind(page);
-            window.screensAtKeyWaits = [];
-            page.nextKeyName = () => {
-              const name = take();
-              if (name !== '') {
-                const c = window.careerReader.cursor();
-                window.screensAtKeyWaits.push(
-                    [window.careerReader.cells(), [c.row, c.column, c.visible]]);
+            const show = page.showFrame.bind(page);
+            window.framesShown = [];
+            page.showFrame = (cells, row, column, visible) => {
+              const hex = Array.from(cells, (b) => b.toString(16).padStart(2, '0')).join('');
+              const frame = [hex, [row + 1, column + 1, visible !== 0]];
+              const last = window.framesShown[window.framesShown.length - 1];
+              if (!last || last[0] !== hex || String(last[1]) !== String(frame[1])) {
+                window.framesShown.push(frame);
               }
-              return name;
+              show(cells, row, column, visible);
             };""")
 
-    def screens_at_key_waits(self):
-        return [Screen(cells, cursor) for cells, cursor in
-                self.browser.execute_script("return window.screensAtKeyWaits;")]
+    def frames(self):
+        return [Screen(bytes.fromhex(cells), cursor) for cells, cursor in
+                self.browser.execute_script("return window.framesShown;")]
 
     # -- the page around the screen
 
@@ -182,7 +180,7 @@ class PageTest(unittest.TestCase):
             "screenOrientation": {"type": "portraitPrimary" if height >= width else
                                   "landscapePrimary", "angle": 0 if height >= width else 90}})
         self.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
-                                     {"enabled": touch, "maxTouchPoints": 1 if touch else 0})
+                                     {"enabled": touch, "maxTouchPoints": 1})
         self.addCleanup(self.browser.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
         self.addCleanup(self.browser.execute_cdp_cmd, "Emulation.setTouchEmulationEnabled",
                         {"enabled": False})

@@ -76,15 +76,15 @@ class SiteServer:
         self.thread.join()
 
 
-def start_chromium(chromium, chromedriver, profile, window_size="1000,800"):
+def start_chromium(chromium, chromedriver, profile, window_size="1000,800", flags=()):
     """Headless Chromium with a new profile and nothing reaching for the network; the sandbox is
-    given up only where it cannot start, as root."""
+    given up only where it cannot start, as root. `flags`: more of Chromium's own."""
     options = webdriver.ChromeOptions()
     if chromium:
         options.binary_location = chromium
     for flag in ("--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", f"--user-data-dir={profile}",
-                 f"--window-size={window_size}", "--force-device-scale-factor=1"):
+                 f"--window-size={window_size}", "--force-device-scale-factor=1", *flags):
         options.add_argument(flag)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")

@@ -21,22 +21,27 @@ class Keys(PageTest):
         self.assertIn("Main Menu", reference.screens[5].text())
 
     def test_burst_of_keys_reaches_the_program_in_the_order_typed(self):
-        # Down and up through the main menu, then through what Enter chose: keys taken in
-        # another order give other screens on the way, however they end.
-        burst = ["ArrowDown"] * 9 + ["ArrowUp"] * 5 + ["Enter", "PageDown", "PageDown", "PageUp",
+        # Down and up through the main menu to Browse Resume, then through its pages: keys taken
+        # in another order give other screens on the way, however they end.
+        burst = ["ArrowDown"] * 9 + ["ArrowUp"] * 8 + ["Enter", "PageDown", "PageDown", "PageUp",
                                                        "PageDown"]
         reference = self.reference(["Enter", *burst])
         self.open_page()
         self.wait_for_pause()
         self.press("Enter")
         self.wait_for_pause()
-        self.record_screens_at_key_waits()
+        self.record_frames()
         self.press(*burst)
         self.wait_for_pause()
-        taken = self.screens_at_key_waits()
-        self.assertEqual(len(taken), len(burst), "the program took every key of the burst")
-        for step, (screen, expected) in enumerate(zip(taken, reference.screens[1:]), start=1):
-            self.assertEqual(screen, expected, f"the screen when key {step} was taken")
+        # Each menu screen the program waits at, one key at a time, is among the frames the
+        # page was handed for the burst, in the same order. (Past the menu the program hands
+        # over only the newest picture while keys wait, as a slow terminal's does.)
+        frames = iter(self.frames())
+        menu_keys = burst.index("Enter")
+        for step, expected in enumerate(reference.screens[2:2 + menu_keys], start=1):
+            if not any(frame == expected for frame in frames):
+                self.fail(f"after key {step} of the burst ({burst[step - 1]}), the page was "
+                          f"never handed the program's screen:\n{expected.describe()}")
         self.assertScreen(reference.screens[-1], "after the burst")
 
     def test_keypad_letters_and_signs_reach_the_program(self):

@@ -63,9 +63,7 @@
                                  new Uint32Array(layers[1].image.data.buffer)),
     };
     element('program').classList.add('started');
-    const fit = () => careerFitScreen(display);
-    fit();
-    window.addEventListener('resize', fit);
+    window.addEventListener('resize', () => careerFitScreen(display));
     window.addEventListener('keydown', (event) => {
       if (!careerKeptKey(event, namedKeys)) return;
       event.preventDefault();
@@ -114,6 +112,7 @@
   };
   Module.careerPage = page;
   careerInstallTestHook(view);
+  careerFitScreen(element('display'));
 
   // The program failing to load or run: its .wasm missing, damaged or cut off, or no
   // WebAssembly at all. Emscripten's own words are for developers; the page asks for the file

@@ -6,22 +6,21 @@ function careerScreenSize(roomWidth, roomHeight) {
   const width = careerScreen.width;
   const height = careerScreen.height;
   const scale = Math.max(Math.min(roomWidth / width, roomHeight / height), 1 / width);
-  const whole = scale >= 1;
-  const step = whole ? Math.floor(scale) : scale;
-  return { width: Math.floor(width * step), height: Math.floor(height * step), whole };
+  // Scaled down, the size is the room's to the fraction of a pixel, as the style sheet's own
+  // box for the screen is before the script runs, so nothing moves when it takes over.
+  if (scale < 1) return { width: width * scale, height: height * scale, whole: false };
+  const step = Math.floor(scale);
+  return { width: width * step, height: height * step, whole: true };
 }
 
-// The screen's box sized to the page as it is laid out now: the height left beside the parts
-// of the first screenful that are not the screen (the link above it, the lines and keys under
-// it), never less than a quarter of the screen's own height.
+// The screen's box sized to the page as it is laid out now. The style sheet gives the box its
+// size scaled down (to the width, or to the height the first screenful leaves it beside what
+// is around it, --around-screen), so that it stands from the first picture on; the script adds
+// the whole steps above one, which a style sheet cannot count, and smooths a scaled-down screen.
 function careerFitScreen(display) {
   const page = document.documentElement;
-  const program = document.getElementById('program');
-  const others = program.getBoundingClientRect().height - display.getBoundingClientRect().height +
-                 program.getBoundingClientRect().top + window.scrollY;
-  const room = Math.max(page.clientHeight - others, careerScreen.height / 4);
-  const size = careerScreenSize(page.clientWidth, room);
-  display.style.width = size.width + 'px';
-  display.style.height = size.height + 'px';
+  const around = parseFloat(getComputedStyle(display).getPropertyValue('--around-screen')) || 0;
+  const size = careerScreenSize(page.clientWidth, page.clientHeight - around);
+  display.style.width = size.whole && size.width > careerScreen.width ? size.width + 'px' : '';
   display.classList.toggle('smooth', !size.whole);
 }
