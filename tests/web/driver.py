@@ -114,6 +114,15 @@ class PageTest(unittest.TestCase):
         ActionChains(self.browser).send_keys(*(WEBDRIVER_KEYS.get(name, name)
                                                for name in names)).perform()
 
+    def press_at_once(self, *names):
+        """Hands the page the keys as key events all in one task, before the program can take
+        the first: they wait in the page's queue, in the order typed."""
+        self.browser.execute_script("""
+            for (const key of arguments[0]) {
+              window.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true,
+                                                                 cancelable: true}));
+            }""", list(names))
+
     def assertScreen(self, expected, message=""):
         actual = self.screen()
         if actual != expected:
@@ -142,26 +151,21 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(step, len(keys), "the page ended before its keys did")
         return reference
 
-    def record_frames(self):
-        """From now on the page keeps every frame the program hands it (the cells as hex and
-        the cursor); frames() gives them, a frame the same as the one before it left out."""
+    def record_keys_taken(self):
+        """From now on the page keeps the name of each key the program takes from its queue;
+        keys_taken() gives them."""
         self.browser.execute_script("""
             const page = Module.careerPage;
-            const show = page.showFrame.bind(page);
-            window.framesShown = [];
-            page.showFrame = (cells, row, column, visible) => {
-              const hex = Array.from(cells, (b) => b.toString(16).padStart(2, '0')).join('');
-              const frame = [hex, [row + 1, column + 1, visible !== 0]];
-              const last = window.framesShown[window.framesShown.length - 1];
-              if (!last || last[0] !== hex || String(last[1]) !== String(frame[1])) {
-                window.framesShown.push(frame);
-              }
-              show(cells, row, column, visible);
+            const take = page.nextKeyName.bind(page);
+            window.keysTaken = [];
+            page.nextKeyName = () => {
+              const name = take();
+              if (name !== '') window.keysTaken.push(name);
+              return name;
             };""")
 
-    def frames(self):
-        return [Screen(bytes.fromhex(cells), cursor) for cells, cursor in
-                self.browser.execute_script("return window.framesShown;")]
+    def keys_taken(self):
+        return self.browser.execute_script("return window.keysTaken;")
 
     # -- the page around the screen
 

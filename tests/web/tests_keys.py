@@ -3,7 +3,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys as WebKeys
 
-from driver import PageTest
+from driver import PageTest, wait_until
 
 
 class Keys(PageTest):
@@ -21,8 +21,9 @@ class Keys(PageTest):
         self.assertIn("Main Menu", reference.screens[5].text())
 
     def test_burst_of_keys_reaches_the_program_in_the_order_typed(self):
-        # Down and up through the main menu to Browse Resume, then through its pages: keys taken
-        # in another order give other screens on the way, however they end.
+        # Down and up through the main menu to Browse Resume, then through its pages, all
+        # waiting in the page's queue before the program takes the first: taken in another
+        # order they would end elsewhere (last first, Enter would choose the first item).
         burst = ["ArrowDown"] * 9 + ["ArrowUp"] * 8 + ["Enter", "PageDown", "PageDown", "PageUp",
                                                        "PageDown"]
         reference = self.reference(["Enter", *burst])
@@ -30,18 +31,11 @@ class Keys(PageTest):
         self.wait_for_pause()
         self.press("Enter")
         self.wait_for_pause()
-        self.record_frames()
-        self.press(*burst)
-        self.wait_for_pause()
-        # Each menu screen the program waits at, one key at a time, is among the frames the
-        # page was handed for the burst, in the same order. (Past the menu the program hands
-        # over only the newest picture while keys wait, as a slow terminal's does.)
-        frames = iter(self.frames())
-        menu_keys = burst.index("Enter")
-        for step, expected in enumerate(reference.screens[2:2 + menu_keys], start=1):
-            if not any(frame == expected for frame in frames):
-                self.fail(f"after key {step} of the burst ({burst[step - 1]}), the page was "
-                          f"never handed the program's screen:\n{expected.describe()}")
+        self.record_keys_taken()
+        self.press_at_once(*burst)
+        wait_until(lambda: len(self.keys_taken()) == len(burst) and self.state() == "waiting",
+                   "the program took every key of the burst and waits again")
+        self.assertEqual(self.keys_taken(), burst)
         self.assertScreen(reference.screens[-1], "after the burst")
 
     def test_keypad_letters_and_signs_reach_the_program(self):

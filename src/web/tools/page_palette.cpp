@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
         "// The PC's sixteen colours, 0xRRGGBB.\n"
         "const careerPaletteRgb = Object.freeze([");
     for (size_t colour = 0; colour < pc::kTextPaletteRgb.size(); ++colour) {
-      std::printf("%s0x%06X", colour == 0 ? "" : ", ", static_cast<unsigned>(pc::kTextPaletteRgb[colour]));
+      std::printf("%s0x%06X", colour == 0 ? "" : ", ",
+                  static_cast<unsigned>(pc::kTextPaletteRgb[colour]));
     }
     std::printf("]);\n");
   } else if (form == "text") {
