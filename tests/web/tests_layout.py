@@ -77,7 +77,8 @@ class Layout(PageTest):
                     "return getComputedStyle(document.getElementById('screen')).imageRendering;"),
                     "pixelated" if whole else "auto")
                 hint = self.element_box("#turn-hint")
-                self.assertEqual(hint["shown"], touch and height > width, "the turning hint")
+                self.assertEqual(hint["shown"], touch and width < min(height, 720),
+                                 "the turning hint")
                 self.assertTrue(self.element_box("#resume-text")["shown"])
                 self.assertEqual(self.layout_shifts(), [], "nothing moved as the program started")
                 self.doCleanups()
