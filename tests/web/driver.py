@@ -65,7 +65,7 @@ class PageTest(unittest.TestCase):
 
     def site_copy(self, name):
         """A new published site of the class's sample, to change for one test."""
-        site = os.path.join(self.scratch, name)
+        site = os.path.join(tempfile.mkdtemp(prefix=f"{name}-", dir=self.scratch), "site")
         publish_site(ARGS.publisher, self.sample_dir, site)
         return site
 

@@ -109,6 +109,10 @@ class CannotStart(PageTest):
         loader = os.path.basename(self.only(self.site, "career-reader.*.js"))
         self.assertCannotStart(self.serve(site), f"its file {loader} is missing from this site")
 
+    def test_loader_missing_on_a_phone(self):
+        self.emulate(390, 844, mobile=True, touch=True)
+        self.test_loader_missing()
+
     def test_loader_truncated(self):
         def truncate(site):
             path = self.only(site, "career-reader.*.js")
@@ -143,6 +147,12 @@ class CannotStart(PageTest):
     def test_connection_lost_while_the_program_loads(self):
         server = self.serve(self.site, fault_for=lambda path: "drop"
                             if path.endswith(".wasm") else None)
+        self.assertCannotStart(server, "the connection was lost while it loaded")
+
+    def test_connection_lost_while_the_list_of_files_loads_on_a_phone(self):
+        self.emulate(390, 844, mobile=True, touch=True)
+        server = self.serve(self.site, fault_for=lambda path: "drop"
+                            if path.endswith("resume.json") else None)
         self.assertCannotStart(server, "the connection was lost while it loaded")
 
     def test_list_of_files_missing(self):
