@@ -4,7 +4,7 @@
 // why, with a link to reload. Kept apart from the program's loader so that it can say so
 // when the loader itself never runs; the loader's page calls careerStart for the rest.
 const careerStart = (() => {
-  const wholeCauses = {
+  const reasons = {
     'no-webassembly': () => 'this browser does not run WebAssembly',
     missing: (file) => 'its file ' + file + ' is missing from this site',
     'wrong-type': (file) => 'this site sends its file ' + file + ' as the wrong type of file',
@@ -16,7 +16,7 @@ const careerStart = (() => {
 
   // The sentence for a cause, and what it names (a file, the program's report).
   function sentence(cause, what) {
-    const reason = (wholeCauses[cause] || wholeCauses.failed)(String(what || ''));
+    const reason = (reasons[cause] || reasons.failed)(String(what || ''));
     return 'The interactive version could not start because ' + reason +
            '; the resume is below as text.';
   }
@@ -42,21 +42,21 @@ const careerStart = (() => {
   }
 
   const program = () => document.getElementById('program');
-  let said = false;
+  let said = null;
 
   // Says the page cannot start, once: the first cause found is the one said.
   function cannotStart(cause, what) {
-    if (said) return;
-    said = true;
+    if (said !== null) return;
+    said = sentence(cause, what);
     const message = document.getElementById('screen-message');
+    message.setAttribute('role', 'alert');
     const reload = document.createElement('a');
     reload.href = window.location.pathname + window.location.search;
     reload.textContent = 'Reload';
     // One line of text: the sentence and its link in one element, laid out as a paragraph.
     const words = document.createElement('span');
-    words.append(sentence(cause, what) + ' ', reload);
+    words.append(said + ' ', reload);
     message.replaceChildren(words);
-    message.setAttribute('role', 'alert');
     program().classList.remove('started');
     program().classList.add('failed');
   }
@@ -86,5 +86,6 @@ const careerStart = (() => {
     });
   }
 
+  // said(): the sentence said, or null.
   return Object.freeze({ sentence, diagnose, cannotStart, fileName, said: () => said });
 })();

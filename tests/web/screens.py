@@ -1,5 +1,5 @@
 """Screens: what the page shows, what the program shows for the same keys (reference_screens,
-the browser program's own set-up on an emulated PC that draws nowhere), and the picture the PC
+the web program's own set-up on an emulated PC that draws nowhere), and the picture the PC
 would show of a screen, drawn from the font bitmap in the palette the build made from the
 program's own table."""
 import functools

@@ -8,7 +8,7 @@ from driver import PageTest, wait_until
 
 class Keys(PageTest):
     def test_escape_then_digit_is_a_function_key(self):
-        # At the browser's first page Esc 0 is F10, back to the main menu; Esc 1 is F1.
+        # At the resume browser's first page Esc 0 is F10, back to the main menu; Esc 1 is F1.
         page_keys = ["Enter", "ArrowDown", "Enter", "Escape", "0", "Escape", "1"]
         reference = self.reference(["Enter", "ArrowDown", "Enter", "Escape", "F10", "Escape",
                                     "F1"])

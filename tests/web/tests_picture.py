@@ -104,7 +104,7 @@ class Blinking(PageTest):
         self.press("Enter")
         self.wait_for_pause()
         self.assertFalse(self.browser.find_element(By.ID, "cursor").is_displayed())
-        self.press("ArrowDown", "Enter")  # the browser's first page, the cursor in the text
+        self.press("ArrowDown", "Enter")  # the resume browser's first page, the cursor in it
         self.wait_for_pause()
         screen = self.screen()
         row, column, visible = screen.cursor

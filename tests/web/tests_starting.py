@@ -211,7 +211,7 @@ class Problems(PageTest):
         self.assertTrue(message.text.startswith(SENTENCE_START + "the program reported: "),
                         message.text)
         self.assertIn(reference.ending.split(" ", 2)[2].rstrip("."), message.text)
-        self.assertEqual(self.hook("problem()"), message.text)
+        self.assertEqual(self.hook("problem()") + " Reload", message.text)
 
     def test_missing_file_later_shows_the_report_line_on_the_screen(self):
         keys = ["Enter", "Enter", "ArrowDown", "ArrowDown", "ArrowDown", "Enter", "Enter"]

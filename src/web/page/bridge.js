@@ -1,9 +1,9 @@
-// The page around Career Reader's browser program, joined at build time into the program's
-// loader (emcc --pre-js, in order.txt's order), so the page needs no inline script: this last
-// part holds the page's state and is what the program calls (Module.careerPage, web/page.cpp).
-// It fetches the site's resume files and the font, draws the frames the program hands it,
-// queues the keys it forwards, and says when the program has ended or could not start (through
-// careerStart, the page's start script).
+// The page around Career Reader's web program, joined at build time into the program's
+// loader (emcc --pre-js, in order.txt's order), so the page needs no inline script. This last
+// part holds the page's state and is what the program calls (Module.careerPage,
+// web/script_page.cpp): it fetches the site's resume files and the font, draws the frames the
+// program hands it, queues the keys it forwards, and says when the program has ended or could
+// not start (through careerStart, the page's start script).
 (function careerStartPage() {
   const script = document.currentScript;
   const wasmName = (script && script.dataset.wasm) || 'career-reader.wasm';
@@ -29,7 +29,7 @@
     view.state = 'ended';
     if (start === null) return;
     start.cannotStart(cause, what);
-    view.problemText = element('screen-message').textContent;
+    view.problemText = start.said();
   }
 
   function paint() {
