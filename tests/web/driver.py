@@ -69,8 +69,8 @@ class PageTest(unittest.TestCase):
         publish_site(ARGS.publisher, self.sample_dir, site)
         return site
 
-    def serve(self, site, fault_for=None):
-        server = SiteServer(site, fault_for=fault_for)
+    def serve(self, site, fault_for=None, handler_class=None):
+        server = SiteServer(site, fault_for=fault_for, handler_class=handler_class)
         self.addCleanup(server.stop)
         return server
 
