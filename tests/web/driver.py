@@ -104,6 +104,12 @@ class PageTest(unittest.TestCase):
         return wait_until(lambda: self.state() in ("waiting", "ended") and self.state(),
                           f"the page waits for a key (its state: {self.state()!r})")
 
+    def told(self):
+        """The key hint under the screen and the live region's lines."""
+        return self.browser.execute_script(
+            "return [document.getElementById('key-hint').textContent,"
+            " Array.from(document.querySelectorAll('#narration p')).map((p) => p.textContent)];")
+
     def screen(self):
         cells = self.hook("cells()")
         cursor = self.hook("cursor()")

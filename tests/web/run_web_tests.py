@@ -10,7 +10,7 @@ the page around the screen is checked at every size, in every state, with axe-co
                      --examples DIR --axe FILE [TEST]...
 
 TEST names a test class or method as unittest takes it (Screens, Keys.test_burst..., ...).
-The groups: tests_tour (Screens, Utf8), tests_keys (Keys), tests_layout (Layout, Print),
+The groups: tests_tour (Screens, Utf8), tests_keys (Keys), tests_pointer (Pointer), tests_layout (Layout, Print),
 tests_starting (Starting, CannotStart, Problems), tests_picture (Picture, Blinking), tests_accessibility
 (Accessibility); the driver, the screens and the site and its server are modules of their own.
 """
@@ -25,6 +25,7 @@ from tests_accessibility import *  # noqa: F401,F403
 from tests_keys import *  # noqa: F401,F403
 from tests_layout import *  # noqa: F401,F403
 from tests_picture import *  # noqa: F401,F403
+from tests_pointer import *  # noqa: F401,F403
 from tests_starting import *  # noqa: F401,F403
 from tests_tour import *  # noqa: F401,F403
 

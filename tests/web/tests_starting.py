@@ -9,7 +9,7 @@ from selenium.webdriver.common.by import By
 
 import driver
 from driver import PageTest, wait_until
-from site_harness import start_chromium
+from site_harness import PolicyHandler, start_chromium
 from tests_layout import whole_text_of
 
 SENTENCE_START = "The interactive version could not start because "
@@ -174,12 +174,22 @@ class CannotStart(PageTest):
         self.assertCannotStart(self.serve(site), "its file vga-9x16.png is missing from this site")
 
 
+class IndexForMissingFiles(PolicyHandler):
+    """A host that answers a file it does not have with its index.html and status 200."""
+
+    def send_head(self):
+        if not os.path.exists(self.translate_path(self.path)):
+            self.path = "/index.html"
+        return super().send_head()
+
+
 class Problems(PageTest):
     """Resume files missing from a site made from the sample."""
 
-    def site_without(self, name, in_manifest):
+    def site_without(self, name, in_manifest, handler_class=None):
         """A site of the sample without its file `name` (matched without regard to case, as
-        the publisher may write names in either), listed in the manifest or not."""
+        the publisher may write names in either), listed in the manifest or not, served by
+        `handler_class` (a host of another kind) or the plain server."""
         site = self.site_copy(f"without-{name}-{in_manifest}")
         manifest_path = os.path.join(site, "resume.json")
         with open(manifest_path, encoding="utf-8") as manifest:
@@ -189,7 +199,7 @@ class Problems(PageTest):
         if not in_manifest:
             with open(manifest_path, "w", encoding="utf-8") as manifest:
                 json.dump({"files": [f for f in files if f != written]}, manifest)
-        return self.serve(site)
+        return self.serve(site, handler_class=handler_class)
 
     def directory_without(self, name):
         directory = os.path.join(self.scratch, f"directory-without-{name}")
@@ -200,6 +210,34 @@ class Problems(PageTest):
                         open(os.path.join(directory, entry), "wb") as copy:
                     copy.write(source.read())
         return directory
+
+    def test_file_the_site_lacks_is_error_53_at_its_section(self):
+        # The menus work; choosing Education reports the file as the PC does, whether the site
+        # says it has no such file or answers with its own page in the file's place.
+        keys = ["Enter", "Enter", "ArrowDown", "ArrowDown", "Enter"]
+        reference = self.reference(keys, self.directory_without("resume$.edu"))
+        self.assertTrue(reference.ending.startswith("error 53 "), reference.ending)
+        for handler in (None, IndexForMissingFiles):
+            with self.subTest(handler=handler and handler.__name__):
+                # The missing file is asked for, and that is logged; nothing else is.
+                self.open_page(self.site_without("resume$.edu", in_manifest=True,
+                                                 handler_class=handler),
+                               console_may_hold=["resume$.edu", "resume%24.edu"])
+                self.assertEqual(self.wait_for_pause(), "waiting")
+                for step, key in enumerate(keys, start=1):
+                    self.press(key)
+                    self.wait_for_pause()
+                    self.assertScreen(reference.screens[step], f"after key {step} ({key})")
+                self.assertEqual(self.state(), "ended")
+                self.assertEqual(self.hook("status()"), 53)
+                self.assertIsNone(self.hook("problem()"))
+                report = reference.ending.split(" ", 2)[2]
+                self.assertIn(report, self.screen().text())
+                # The live region says the report line, then that the program has ended.
+                said = self.told()[1]
+                self.assertEqual(said[-2:], [report,
+                                             self.browser.find_element(By.ID, "ended").text])
+                self.doCleanups()
 
     def test_missing_file_before_the_first_picture_is_the_programs_report(self):
         reference = self.reference([], self.directory_without("resume$.cfg"))

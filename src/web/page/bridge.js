@@ -2,8 +2,9 @@
 // loader (emcc --pre-js, in order.txt's order), so the page needs no inline script. This last
 // part holds the page's state and is what the program calls (Module.careerPage,
 // web/script_page.cpp): it fetches the site's resume files and the font, draws the frames the
-// program hands it, queues the keys it forwards, and says when the program has ended or could
-// not start (through careerStart, the page's start script).
+// program hands it, queues the keys and the pointer's events it forwards, sounds its beeps,
+// shows what the program says it waits for, and says when the program has ended or could not
+// start (through careerStart, the page's start script).
 (function careerStartPage() {
   const script = document.currentScript;
   const wasmName = (script && script.dataset.wasm) || 'career-reader.wasm';
@@ -13,7 +14,7 @@
 
   const cells = new Uint8Array(careerScreen.columns * careerScreen.rows * 2);
   const cursor = { row: 0, column: 0, visible: false };
-  const keys = new CareerKeyQueue(careerKeyQueueLimit);
+  const keys = new CareerKeyQueue();
   const view = {
     state: 'loading',
     exitStatus: null,
@@ -23,6 +24,9 @@
   };
   let namedKeys = new Set();
   let screen = null;  // the canvases' layers and the painter, once the page has started
+  let canvas = null;
+  let narration = null;
+  const speaker = careerPageSpeaker();
 
   // The program cannot run: the page says why in the screen's place.
   function cannotStart(cause, what) {
@@ -50,7 +54,7 @@
 
   function startPage(glyphs) {
     const display = element('display');
-    const canvas = element('screen');
+    canvas = element('screen');
     const blinkCanvas = element('blinking-text');
     // The screen and, over it, the blinking text's layer (painting.js).
     const layers = [canvas, blinkCanvas].map((layerCanvas) => {
@@ -69,6 +73,8 @@
       event.preventDefault();
       queueKey(event.key);
     });
+    narration = new CareerNarration(element('key-hint'), element('narration'), document);
+    careerListenToPointer(canvas, queueKey, () => narration.turnsPages());
     for (const button of document.querySelectorAll('#keys button')) {
       // The on-screen keys keep the focus where it is and never start a text selection.
       button.addEventListener('pointerdown', (event) => event.preventDefault());
@@ -86,6 +92,13 @@
       if (screen !== null) paint();
     },
     keepNamedKeys(names) { namedKeys = careerNamedKeys(names); },
+    beep() { speaker.beep(); },
+    showWait(wait, hint, words) {
+      if (narration === null) return;
+      narration.show(wait, hint, words);
+      // While the program turns pages with them, the wheel and a swipe on the screen are its.
+      canvas.classList.toggle('turns-pages', narration.turnsPages());
+    },
     nextKeyName() { return keys.next(); },
     keyArrives() {
       if (keys.length !== 0) return Promise.resolve();
@@ -107,6 +120,8 @@
       }
       view.state = 'ended';
       paint();
+      if (narration !== null) narration.ended(element('ended').textContent);
+      canvas.classList.remove('turns-pages');
       element('ended').hidden = false;
     },
   };

@@ -1,5 +1,7 @@
 // The site's files: the manifest (resume.json) names the resume's files, which stand beside the
-// page, and the page fetches each of them and the font while the .wasm loads.
+// page, and the page fetches each of them and the font while the .wasm loads. A resume file the
+// site does not give is missing from the program's disk, as on a PC whose diskette lacks it:
+// the program reports it (error 53) where it needs it, and the menus work meanwhile.
 
 const careerManifestName = 'resume.json';
 
@@ -40,6 +42,31 @@ async function careerFetch(name) {
   throw new CareerLoadProblem('missing', name);
 }
 
+// Whether a response is a web page, as a host gives its index.html with status 200 for a file it
+// does not have: by its type, or by the bytes a page begins with. A resume file is plain text.
+function careerIsHtml(contentType, bytes) {
+  if (/^\s*text\/html(\s*;|\s*$)/i.test(contentType || '')) return true;
+  let at = bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf ? 3 : 0;
+  while (at < bytes.length && ' \t\r\n\f'.includes(String.fromCharCode(bytes[at]))) ++at;
+  const start = String.fromCharCode(...bytes.subarray(at, at + 16));
+  return /^<(!doctype\s+html|html[\s>])/i.test(start);
+}
+
+// A resume file's bytes, or null when the site does not have it (or answers with a page); a
+// lost connection is a CareerLoadProblem, as for the page's own files.
+async function careerFetchResumeFile(name) {
+  let response;
+  let bytes;
+  try {
+    response = await fetch(encodeURIComponent(name), { cache: 'no-cache' });
+    if (!response.ok) return null;
+    bytes = new Uint8Array(await response.arrayBuffer());
+  } catch (error) {
+    throw new CareerLoadProblem('connection', name);
+  }
+  return careerIsHtml(response.headers.get('Content-Type'), bytes) ? null : bytes;
+}
+
 async function careerLoadFont(name) {
   const bytes = await careerFetch(name);
   let picture;
@@ -56,14 +83,14 @@ async function careerLoadFont(name) {
   return careerDecodeGlyphs(scratchContext.getImageData(0, 0, scratch.width, scratch.height).data);
 }
 
-// The resume's files ({name, bytes} each) and the font's glyphs; a CareerLoadProblem when one
-// cannot be had.
+// The resume's files ({name, bytes} each, those the site has) and the font's glyphs; a
+// CareerLoadProblem when the manifest or the font cannot be had.
 async function careerLoadSite(fontName) {
   const manifestBytes = await careerFetch(careerManifestName);
   const names = careerManifestFiles(new TextDecoder().decode(manifestBytes));
   const loaded = await Promise.all([
-    Promise.all(names.map(async (name) => ({ name, bytes: await careerFetch(name) }))),
+    Promise.all(names.map(async (name) => ({ name, bytes: await careerFetchResumeFile(name) }))),
     careerLoadFont(fontName),
   ]);
-  return { files: loaded[0], glyphs: loaded[1] };
+  return { files: loaded[0].filter((file) => file.bytes !== null), glyphs: loaded[1] };
 }
