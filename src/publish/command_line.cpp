@@ -7,11 +7,12 @@
 namespace publish {
 namespace {
 
-enum LongOnly : int { kForce = 256, kWebDir };
+enum LongOnly : int { kForce = 256, kWebDir, kFollowLinks };
 
-constexpr std::array<option, 6> kOptions = {{
+constexpr std::array<option, 7> kOptions = {{
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
+    {"follow-links", no_argument, nullptr, kFollowLinks},
     {"web-dir", required_argument, nullptr, kWebDir},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -48,6 +49,9 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
       case kForce:
         command.request.force = true;
         break;
+      case kFollowLinks:
+        command.request.follow_links = true;
+        break;
       case kWebDir:
         command.request.web_directory = argv.Argument();
         break;
@@ -77,7 +81,10 @@ std::string HelpText() {
          "web host can serve SITE as it is.\n"
          "\n"
          "  -o, --output=SITE  write the site into SITE, a directory made for it\n"
-         "      --force        replace SITE when it holds a site written before\n"
+         "      --force        replace SITE when it is empty or holds only a site written\n"
+         "                     before (files added to it are refused)\n"
+         "      --follow-links publish a resume file that is a symbolic link, or has\n"
+         "                     other names, as what it points to (refused without)\n"
          "      --web-dir=DIR  take the browser program from DIR (default: where it was\n"
          "                     built or installed)\n"
          "  -h, --help         show this help and exit\n"
