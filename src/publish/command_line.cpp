@@ -5,16 +5,18 @@
 #include <array>
 
 #include "host/option_arguments.h"
+#include "publish/index_page.h"
 
 namespace publish {
 namespace {
 
-enum LongOnly : int { kForce = 256, kWebDir };
+enum LongOnly : int { kForce = 256, kWebDir, kUrl };
 
-constexpr std::array<option, 6> kOptions = {{
+constexpr std::array<option, 7> kOptions = {{
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
     {"web-dir", required_argument, nullptr, kWebDir},
+    {"url", required_argument, nullptr, kUrl},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -52,6 +54,12 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
       case kWebDir:
         command.request.web_directory = optarg;
         break;
+      case kUrl: {
+        std::string problem;
+        command.request.site_address = SiteAddress(optarg, problem);
+        if (!problem.empty()) return UsageError(problem);
+        break;
+      }
       case 'h':
         command.action = CommandAction::kHelp;
         return command;
@@ -79,6 +87,9 @@ std::string HelpText() {
          "\n"
          "  -o, --output=SITE  write the site into SITE, a directory made for it\n"
          "      --force        replace SITE when it holds a site written before\n"
+         "      --url=URL      the site's public address (https://...), for the page's\n"
+         "                     canonical link and the address and image a shared link\n"
+         "                     previews with\n"
          "      --web-dir=DIR  take the browser program from DIR (default: where it was\n"
          "                     built or installed)\n"
          "  -h, --help         show this help and exit\n"

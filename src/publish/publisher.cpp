@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "host/current_directory.h"
 #include "host/written_files.h"
 #include "pc/run_time_error.h"
-#include "publish/page.h"
+#include "resume/resume_parts.h"
+#include "show/section_show.h"
+#include "publish/index_page.h"
+#include "publish/screen_image.h"
 #include "publish/site_resume.h"
 #include "publish/site_writer.h"
 #include "publish/web_files.h"
@@ -56,10 +60,29 @@ std::string Manifest(const SiteResume& resume) {
   return nlohmann::json{{"files", names}}.dump() + "\n";
 }
 
-std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const fs::path& web) {
+// The screen a reader meets the resume's owner on, drawn as the page draws it: the program's own
+// personal window, run headless, in the web build's own glyphs.
+std::string PreviewImage(pc::FileSystem& directory, const fs::path& web) {
+  const show::ShownScreens shown = show::RunScreens(directory, resume::ResumePart::kPersonal);
+  if (shown.screens.empty())
+    throw host::WriteFailure("the personal window cannot be shown for the preview image: " +
+                             shown.failure);
+  try {
+    const GlyphSheet glyphs = GlyphSheet::FromPng(ReadWebFile(web, kGlyphSheet));
+    return EncodePng(DrawScreen(shown.screens.front(), glyphs));
+  } catch (const ImageError& error) {
+    throw host::WriteFailure((web / kGlyphSheet).string() + ": " + error.what());
+  }
+}
+
+std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const PublishRequest& request,
+                                   pc::FileSystem& directory) {
+  const fs::path& web = request.web_directory;
   std::vector<SiteEntry> entries;
-  std::vector<Placeholder> values = {{"TITLE", HtmlEscaped(resume.title)},
-                                     {"RESUME_TEXT", HtmlEscaped(resume.text)}};
+  std::optional<PublicPlace> place;
+  if (!request.site_address.empty()) place = PublicPlace{request.site_address, kPreviewImage};
+  std::vector<Placeholder> values = PagePlaceholders(
+      {resume.title, resume.description, resume.text}, place);
   const std::string page = ReadWebFile(web, kPageTemplate);
   for (const WebFile& file : kWebFiles) {
     std::string contents = ReadWebFile(web, file.name);
@@ -72,6 +95,7 @@ std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const fs::path& web
   } catch (const TemplateError& error) {
     throw host::WriteFailure((web / kPageTemplate).string() + ": " + error.what());
   }
+  entries.push_back({std::string(kPreviewImage), PreviewImage(directory, web)});
   entries.push_back({std::string(kManifest), Manifest(resume)});
   for (const SiteFile& file : resume.files) entries.push_back({file.name, file.contents});
   return entries;
@@ -120,8 +144,13 @@ PublishStatus RunPublish(const PublishRequest& request, std::ostream& messages) 
     }
     const SiteResume resume = ReadSiteResume(directory);
     PrintFindings(messages, resume.changes, request);
-    WriteSite(request.site, SiteEntries(resume, request.web_directory), existing,
-              CheckStagedResume);
+    WriteSite(request.site, SiteEntries(resume, request, directory), existing, CheckStagedResume);
+    if (request.site_address.empty())
+      Say(messages,
+          std::string(kProgram) +
+              ": note: without --url the page has no canonical link, and a shared link previews "
+              "without its image; give --url with the site's public address to have them",
+          request.charset);
   } catch (const host::WriteFailure& failure) {
     for (const std::string& line : failure.Lines())
       Say(messages, std::string(kProgram) + ": error: " + line, request.charset);

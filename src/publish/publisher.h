@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string>
 
 #include "pc/message_text.h"
 
@@ -16,6 +17,8 @@ struct PublishRequest {
   std::filesystem::path site;
   std::filesystem::path web_directory;  // the browser program's files
   bool force = false;                   // replace a site written before
+  // The site's public address (SiteAddress), for the page's absolute tags; empty when not given.
+  std::string site_address;
   // What the terminal reading the messages takes: the paths and file names they repeat are
   // written out where a terminal would act on them.
   pc::MessageCharset charset = pc::MessageCharset::kUtf8;
