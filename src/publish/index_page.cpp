@@ -165,8 +165,8 @@ std::optional<Link> WebAddressAt(std::string_view text, size_t at) {
 
 std::optional<Link> EmailAddressAt(std::string_view text, size_t at) {
   size_t local_end = at;
-  while (local_end < text.size() && (IsAsciiAlnum(text[local_end]) ||
-                                     IsIn(text[local_end], "._%+-")))
+  while (local_end < text.size() &&
+         (IsAsciiAlnum(text[local_end]) || IsIn(text[local_end], "._%+-")))
     ++local_end;
   if (local_end == at || local_end >= text.size() || text[local_end] != '@') return std::nullopt;
   if (text[at] == '.' || text[local_end - 1] == '.') return std::nullopt;
@@ -199,8 +199,8 @@ std::optional<Link> TelephoneAt(std::string_view text, size_t at) {
     groups.push_back(text.substr(from, to - from));
     parentheses = parentheses || open;
     end = j = open ? to + 1 : to;
-    const bool joined = j + 1 < text.size() && IsIn(text[j], " .-") &&
-                        (IsDigit(text[j + 1]) || text[j + 1] == '(');
+    const bool joined =
+        j + 1 < text.size() && IsIn(text[j], " .-") && (IsDigit(text[j + 1]) || text[j + 1] == '(');
     if (joined) {
       dots = dots || text[j] == '.';
       ++j;
@@ -217,22 +217,22 @@ std::optional<Link> TelephoneAt(std::string_view text, size_t at) {
     const auto year = [](std::string_view g) {
       return g.size() == 4 && (g.starts_with("19") || g.starts_with("20"));
     };
-    if (groups.size() < 2 || std::all_of(groups.begin(), groups.end(), year))
-      return std::nullopt;
+    if (groups.size() < 2 || std::all_of(groups.begin(), groups.end(), year)) return std::nullopt;
     const auto short_group = [](std::string_view g) { return g.size() <= 2; };
     if (groups.size() == 3 &&
         ((short_group(groups[0]) && short_group(groups[1]) && groups[2].size() == 4) ||
          (groups[0].size() == 4 && short_group(groups[1]) && short_group(groups[2]))))
       return std::nullopt;
   }
-  if (dots && std::any_of(groups.begin(), groups.end(),
-                          [](std::string_view g) { return g.size() < 2; }))
+  if (dots &&
+      std::any_of(groups.begin(), groups.end(), [](std::string_view g) { return g.size() < 2; }))
     return std::nullopt;
   return Link{end, "tel:" + digits};
 }
 
 std::optional<Link> LinkAt(std::string_view text, size_t at) {
-  if (at > 0 && (IsWordByte(text[at - 1]) || IsIn(text[at - 1], "._%+-@/&#=?~"))) return std::nullopt;
+  if (at > 0 && (IsWordByte(text[at - 1]) || IsIn(text[at - 1], "._%+-@/&#=?~")))
+    return std::nullopt;
   const char c = text[at];
   if (IsAsciiAlnum(c)) {
     if (auto email = EmailAddressAt(text, at)) return email;

@@ -54,8 +54,9 @@ TEST(LinkedText, TextThatTriesToBeMarkupOrAnUnsafeLinkStaysText) {
       // A quote ends the address, and is text after it.
       {"https://example.org/\"onmouseover=\"alert(1)",
        "<a href=\"https://example.org/\">https://example.org/</a>&quot;onmouseover=&quot;alert(1)"},
-      {"https://example.org/it's", "<a href=\"https://example.org/it&#39;s\">"
-                                   "https://example.org/it&#39;s</a>"},
+      {"https://example.org/it's",
+       "<a href=\"https://example.org/it&#39;s\">"
+       "https://example.org/it&#39;s</a>"},
       {"<a href=\"x\">mail@example.org</a>",
        "&lt;a href=&quot;x&quot;&gt;<a href=\"mailto:mail@example.org\">mail@example.org</a>"
        "&lt;/a&gt;"},

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,13 +15,13 @@
 #include "host/current_directory.h"
 #include "host/written_files.h"
 #include "pc/run_time_error.h"
-#include "resume/resume_parts.h"
-#include "show/section_show.h"
 #include "publish/index_page.h"
 #include "publish/screen_image.h"
 #include "publish/site_resume.h"
 #include "publish/site_writer.h"
 #include "publish/web_files.h"
+#include "resume/resume_parts.h"
+#include "show/section_show.h"
 
 namespace publish {
 namespace {
@@ -81,8 +81,8 @@ std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const PublishReques
   std::vector<SiteEntry> entries;
   std::optional<PublicPlace> place;
   if (!request.site_address.empty()) place = PublicPlace{request.site_address, kPreviewImage};
-  std::vector<Placeholder> values = PagePlaceholders(
-      {resume.title, resume.description, resume.text}, place);
+  std::vector<Placeholder> values =
+      PagePlaceholders({resume.title, resume.description, resume.text}, place);
   const std::string page = ReadWebFile(web, kPageTemplate);
   for (const WebFile& file : kWebFiles) {
     std::string contents = ReadWebFile(web, file.name);

@@ -154,13 +154,12 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
       // The program under the first 32 bits of the SHA-256 of its bytes, as sha256sum gives them.
       const std::string script = "career-reader.86391444.js";
       const std::string program = "career-reader.ae1bab91.wasm";
-      EXPECT_EQ(
-          Names(scene.site),
-          (std::vector<std::string>{"RESUME$.OBJ", "asc$.dat", script, program, "career-reader.css",
-                                    "favicon.png", "font-LICENSE.txt", "index.html", "preview.png",
-                                    "resume$.cfg", "resume$.edu", "resume$.per", "resume$.ref",
-                                    "resume$.wk1", "resume$.wk2", "resume$.wk3", "resume$.wk4",
-                                    "resume.json", "vga-9x16.png"}));
+      EXPECT_EQ(Names(scene.site),
+                (std::vector<std::string>{
+                    "RESUME$.OBJ", "asc$.dat", script, program, "career-reader.css", "favicon.png",
+                    "font-LICENSE.txt", "index.html", "preview.png", "resume$.cfg", "resume$.edu",
+                    "resume$.per", "resume$.ref", "resume$.wk1", "resume$.wk2", "resume$.wk3",
+                    "resume$.wk4", "resume.json", "vga-9x16.png"}));
       // Beside the site only what was there before.
       EXPECT_EQ(Names(scene.root), (std::vector<std::string>{"cv", "site", "web"}));
       EXPECT_EQ(ReadFile(scene.site / program), "the bytes of career-reader.wasm\n");
@@ -237,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Scene& s) { Remove(s.web / "career-reader.wasm"); }, false, 1,
                     SiteAfter::kAbsent, "(no career-reader.wasm): build it with em++"},
         PublishCase{"GlyphSheetThatIsNoPictureWritesNothing",
-                    [](Scene& s) { WriteFile(s.web / "vga-9x16.png", "not a picture"); }, false,
-                    1, SiteAfter::kAbsent, "/web/vga-9x16.png: not a PNG picture"},
+                    [](Scene& s) { WriteFile(s.web / "vga-9x16.png", "not a picture"); }, false, 1,
+                    SiteAfter::kAbsent, "/web/vga-9x16.png: not a PNG picture"},
         PublishCase{"TemplateWithAPlaceholderNobodyFillsWritesNothing",
                     [](Scene& s) { WriteFile(s.web / "index.html", "<p>{{SOMETHING}}</p>"); },
                     false, 1, SiteAfter::kAbsent, "placeholder {{SOMETHING}}"}),
@@ -327,7 +326,8 @@ TEST(PublishedPage, TextTitleAndDescriptionKeepTheLettersOfUtf8FilesAndEveryLine
   WriteFile(scene.resume / "resume$.per",
             "\xEF\xBB\xBF  \xC5\x81ucja   \xC5\x9Awi\xC4\x85tek  \nS\nC\nST\nP\nH\nW\n");
   WriteFile(scene.resume / "RESUME$.OBJ",
-            "Zarz\xC4\x85" "dzanie projektami\r\n\"w Gda\xC5\x84sku, i zdalnie.\"\r\n\r\n\r\n");
+            "Zarz\xC4\x85"
+            "dzanie projektami\r\n\"w Gda\xC5\x84sku, i zdalnie.\"\r\n\r\n\r\n");
   std::string whole = "\xC5\x81ucja \xC5\x9Awi\xC4\x85tek, lucja@example.pl\n";
   for (int line = 2; line <= 70; ++line) whole += "Line " + std::to_string(line) + "\n";
   whole += std::string(300, 'x') + "\n";
@@ -342,9 +342,10 @@ TEST(PublishedPage, TextTitleAndDescriptionKeepTheLettersOfUtf8FilesAndEveryLine
             std::string::npos)
       << page;
   // Every line, the 300 characters of the last one too, though the browser shows 64 of 255.
-  EXPECT_NE(page.find("<pre>\xC5\x81ucja \xC5\x9Awi\xC4\x85tek, <a href=\"mailto:lucja@example.pl\">"
-                      "lucja@example.pl</a>\nLine 2\n"),
-            std::string::npos)
+  EXPECT_NE(
+      page.find("<pre>\xC5\x81ucja \xC5\x9Awi\xC4\x85tek, <a href=\"mailto:lucja@example.pl\">"
+                "lucja@example.pl</a>\nLine 2\n"),
+      std::string::npos)
       << page;
   EXPECT_NE(page.find("\nLine 70\n" + std::string(300, 'x') + "\n</pre>"), std::string::npos);
 }
@@ -403,8 +404,9 @@ TEST(PublishedPage, PublicAddressGivesTheAbsoluteTagsAndWithoutItThePublisherSay
   EXPECT_NE(page.find("<link rel=\"canonical\" href=\"https://example.org/cv/\">"),
             std::string::npos)
       << page;
-  EXPECT_NE(page.find("<meta property=\"og:image\" content=\"https://example.org/cv/preview.png\">"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find("<meta property=\"og:image\" content=\"https://example.org/cv/preview.png\">"),
+      std::string::npos);
   EXPECT_NE(page.find("content=\"summary_large_image\""), std::string::npos);
 }
 

@@ -28,8 +28,7 @@ struct PngImage {
 };
 
 size_t PixelIndex(int width, int x, int y) {
-  return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
-         kChannels;
+  return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * kChannels;
 }
 
 }  // namespace
@@ -58,7 +57,8 @@ GlyphSheet GlyphSheet::FromPng(std::string_view png) {
     for (int y = 0; y < kGlyphHeight; ++y) {
       uint16_t bits = 0;
       for (int x = 0; x < kGlyphWidth; ++x) {
-        const bool lit = sheet.pixels[PixelIndex(sheet.width, code * kGlyphWidth + x, y)] >= kLitFrom;
+        const bool lit =
+            sheet.pixels[PixelIndex(sheet.width, code * kGlyphWidth + x, y)] >= kLitFrom;
         bits = static_cast<uint16_t>((bits << 1) | (lit ? 1U : 0U));
       }
       glyphs.rows_[static_cast<size_t>(code) * kGlyphHeight + static_cast<size_t>(y)] = bits;
@@ -68,8 +68,9 @@ GlyphSheet GlyphSheet::FromPng(std::string_view png) {
 }
 
 RgbImage DrawScreen(std::span<const uint8_t, pc::kPageBytes> cells, const GlyphSheet& glyphs) {
-  RgbImage image{kScreenWidth, kScreenHeight,
-                 std::vector<uint8_t>(static_cast<size_t>(kScreenWidth) * kScreenHeight * kChannels)};
+  RgbImage image{
+      kScreenWidth, kScreenHeight,
+      std::vector<uint8_t>(static_cast<size_t>(kScreenWidth) * kScreenHeight * kChannels)};
   for (int row = 0; row < pc::kScreenRows; ++row) {
     for (int column = 0; column < pc::kScreenColumns; ++column) {
       const size_t cell = (static_cast<size_t>(row) * pc::kScreenColumns + column) * 2;

@@ -25,7 +25,7 @@ struct SiteResume {
   std::string title;        // the personal window's name line, in one line; "Resume" if blank
   std::string description;  // the objective's lines in one line; failing that, from the title
   std::string text;         // every line of the whole resume, each ended by a line feed
-  check::Findings changes;      // fields the site's files cannot hold as the viewer reads them
+  check::Findings changes;  // fields the site's files cannot hold as the viewer reads them
 };
 
 // Reads a checked resume; a reader's run-time error (a file gone since the check) passes through.

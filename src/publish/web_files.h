@@ -1,7 +1,7 @@
 // The browser program's files that every site carries, as its build leaves them in one
 // directory: the page template, the program, its style sheet, the screen font with its licence
-// and the page's icon. The program's files go out under names that carry a hash of their bytes, so a
-// browser that keeps them for good never runs a stale program beside a new page.
+// and the page's icon. The program's files go out under names that carry a hash of their bytes, so
+// a browser that keeps them for good never runs a stale program beside a new page.
 #pragma once
 
 #include <array>
