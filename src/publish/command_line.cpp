@@ -1,7 +1,5 @@
 #include "publish/command_line.h"
 
-#include <getopt.h>
-
 #include <array>
 
 #include "host/option_arguments.h"
@@ -33,26 +31,27 @@ Command UsageError(std::string problem) {
 
 Command ParseCommandLine(const std::vector<std::string>& arguments,
                          const Surroundings& surroundings) {
-  host::OptionArguments argv(arguments);
+  host::OptionArguments argv(arguments, kOptions);
 
   Command command;
   command.request.web_directory = surroundings.default_web;
   command.request.charset = surroundings.charset;
   bool output_given = false;
   for (;;) {
-    const int got = getopt_long(argv.Count(), argv.Vector(), ":o:hV", kOptions.data(), nullptr);
-    if (got == -1) break;
+    const int got = argv.Next();
+    if (got == host::kOptionsEnd) break;
     switch (got) {
       case 'o':
-        if (*optarg == '\0') return UsageError("-o needs a directory name, not an empty one");
-        command.request.site = optarg;
+        if (argv.Argument().empty())
+          return UsageError("-o needs a directory name, not an empty one");
+        command.request.site = argv.Argument();
         output_given = true;
         break;
       case kForce:
         command.request.force = true;
         break;
       case kWebDir:
-        command.request.web_directory = optarg;
+        command.request.web_directory = argv.Argument();
         break;
       case kUrl: {
         std::string problem;
@@ -66,8 +65,8 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
       case 'V':
         command.action = CommandAction::kVersion;
         return command;
-      default:  // ':' or '?'
-        return UsageError(argv.Problem(got, kForce));
+      default:
+        return UsageError(argv.Problem());
     }
   }
   const std::vector<std::string> operands = argv.Operands();
@@ -115,11 +114,9 @@ int RunCareerPublish(const std::vector<std::string>& arguments, const Surroundin
       out << VersionText();
       return 0;
     case CommandAction::kUsageError:
-      err << "career-publish: " << pc::EscapedForMessage(command.problem, surroundings.charset)
-          << "\n"
-          << kUsage << "\n"
-          << "Try 'career-publish --help' for more information.\n";
-      return 2;
+      err << host::UsageErrorText("career-publish", kUsage,
+                                  pc::EscapedForMessage(command.problem, surroundings.charset));
+      return host::kUsageErrorStatus;
     case CommandAction::kPublish:
       break;
   }

@@ -1,4 +1,4 @@
-// The site's index.html: the browser program's page template with its placeholders filled, the
+// The site's index.html: the web program's page template with its placeholders filled, the
 // resume's text as the page shows it (its addresses and numbers as links), and the tags that
 // describe the page to search engines and to the previews of a shared link.
 #pragma once

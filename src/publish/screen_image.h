@@ -1,4 +1,4 @@
-// The PC's text screen as a picture, drawn as the browser program draws it: each cell's glyph
+// The PC's text screen as a picture, drawn as the web program draws it: each cell's glyph
 // from the glyph sheet of the web build (256 glyphs of 9 x 16 pixels in one row), in its
 // foreground on its background, in the adapter's sixteen colours; and pictures to and from PNG.
 #pragma once
