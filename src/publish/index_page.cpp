@@ -166,7 +166,7 @@ std::optional<Link> WebAddressAt(std::string_view text, size_t at) {
 std::optional<Link> EmailAddressAt(std::string_view text, size_t at) {
   size_t local_end = at;
   while (local_end < text.size() &&
-         (IsAsciiAlnum(text[local_end]) || IsIn(text[local_end], "._%+-")))
+         (IsAsciiAlnum(text[local_end]) || IsIn(text[local_end], "._%+-_")))
     ++local_end;
   if (local_end == at || local_end >= text.size() || text[local_end] != '@') return std::nullopt;
   if (text[at] == '.' || text[local_end - 1] == '.') return std::nullopt;
@@ -230,16 +230,24 @@ std::optional<Link> TelephoneAt(std::string_view text, size_t at) {
   return Link{end, "tel:" + digits};
 }
 
+// No link starts inside a word or inside what an address may hold, so each run of such
+// characters is scanned from its beginning only; and no scan looks further than this, so text
+// of any length is linked in time proportional to its length.
+constexpr size_t kLongestLink = 2048;
+
 std::optional<Link> LinkAt(std::string_view text, size_t at) {
-  if (at > 0 && (IsWordByte(text[at - 1]) || IsIn(text[at - 1], "._%+-@/&#=?~")))
+  if (at > 0 && (IsWordByte(text[at - 1]) || IsIn(text[at - 1], "._%+-_@/&#=?~$"))) {
     return std::nullopt;
-  const char c = text[at];
-  if (IsAsciiAlnum(c)) {
-    if (auto email = EmailAddressAt(text, at)) return email;
-    if (auto web = WebAddressAt(text, at)) return web;
   }
-  if (IsDigit(c) || c == '+' || c == '(') return TelephoneAt(text, at);
-  return std::nullopt;
+  const std::string_view window = text.substr(0, at + kLongestLink);
+  std::optional<Link> link;
+  const char c = text[at];
+  if (IsAsciiAlnum(c)) link = EmailAddressAt(window, at);
+  if (!link && IsAsciiAlnum(c)) link = WebAddressAt(window, at);
+  if (!link && (IsDigit(c) || c == '+' || c == '(')) link = TelephoneAt(window, at);
+  // One that runs on past the window is longer than any address: text.
+  if (link && link->end == window.size() && window.size() < text.size()) return std::nullopt;
+  return link;
 }
 
 }  // namespace

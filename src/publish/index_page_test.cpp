@@ -21,6 +21,7 @@ TEST(LinkedText, AddressesAndNumbersBecomeLinksAndLookAlikesStayText) {
        "E-mail: <a href=\"mailto:jo.doe+cv@mail.example.org\">jo.doe+cv@mail.example.org</a>."},
       {"See https://example.org/a?b=1&c=2.",
        "See <a href=\"https://example.org/a?b=1&amp;c=2\">https://example.org/a?b=1&amp;c=2</a>."},
+      {"jo_doe@example.org", "<a href=\"mailto:jo_doe@example.org\">jo_doe@example.org</a>"},
       {"HTTP://Example.ORG/x", "<a href=\"HTTP://Example.ORG/x\">HTTP://Example.ORG/x</a>"},
       {"(at www.example.org)", "(at <a href=\"https://www.example.org\">www.example.org</a>)"},
       {"Wiki: https://en.example.org/wiki/A_(b), more",
@@ -63,6 +64,13 @@ TEST(LinkedText, TextThatTriesToBeMarkupOrAnUnsafeLinkStaysText) {
       {"&amp; {{TITLE}}", "&amp;amp; {{TITLE}}"},
   };
   for (const LinkCase& c : cases) EXPECT_EQ(LinkedText(c.text), c.html) << c.text;
+}
+
+TEST(LinkedText, AnAddressLongerThanAnyRealOneStaysText) {
+  const std::string long_address = "https://example.org/" + std::string(3000, 'a');
+  EXPECT_EQ(LinkedText(long_address), long_address);
+  const std::string usual = "https://example.org/" + std::string(1000, 'a');
+  EXPECT_EQ(LinkedText(usual), "<a href=\"" + usual + "\">" + usual + "</a>");
 }
 
 TEST(SiteAddress, TakesAWholeWebAddressAndEndsItWithASlash) {
