@@ -156,9 +156,10 @@ class PageTest(unittest.TestCase):
         self.addCleanup(self.check_console)
 
     def check_console(self):
-        """No error in the page's console: no policy violation, no failing script."""
+        """No error in the page's console: no policy violation, no failing script, no file the
+        page names missing (its icon included)."""
         errors = [entry["message"] for entry in self.browser.get_log("browser")
-                  if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]]
+                  if entry["level"] == "SEVERE"]
         self.assertEqual(errors, [])
 
     def hook(self, call):

@@ -14,7 +14,7 @@ from selenium.webdriver.chrome.service import Service
 
 POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'"
 BROWSER_FILES = ("career-reader.js", "career-reader.wasm", "career-reader.css", "vga-9x16.png",
-                 "font-LICENSE.txt")
+                 "favicon.png", "font-LICENSE.txt")
 
 
 def fill_template(template, title, resume_text, script, wasm):
