@@ -300,6 +300,16 @@ std::string SiteAddress(std::string_view url, std::string& problem) {
   return address;
 }
 
+namespace {
+
+// One <meta> tag of a shared link's preview, its value escaped.
+std::string Meta(std::string_view key, std::string_view name, std::string_view value) {
+  return "<meta " + std::string(key) + "=\"" + std::string(name) + "\" content=\"" +
+         HtmlEscaped(value) + "\">\n";
+}
+
+}  // namespace
+
 std::vector<Placeholder> PagePlaceholders(const PageText& page,
                                           const std::optional<PublicPlace>& place) {
   std::vector<Placeholder> values = {
@@ -310,27 +320,16 @@ std::vector<Placeholder> PagePlaceholders(const PageText& page,
   };
   std::string tags;
   if (place) {
-    const std::string address = HtmlEscaped(place->address);
-    const std::string image = HtmlEscaped(place->address + std::string(place->preview_image));
-    tags = "<link rel=\"canonical\" href=\"" + address +
-           "\">\n"
-           "<meta property=\"og:url\" content=\"" +
-           address +
-           "\">\n"
-           "<meta property=\"og:image\" content=\"" +
-           image +
-           "\">\n"
-           "<meta property=\"og:image:type\" content=\"image/png\">\n"
-           "<meta property=\"og:image:width\" content=\"" +
-           std::to_string(kScreenWidth) +
-           "\">\n"
-           "<meta property=\"og:image:height\" content=\"" +
-           std::to_string(kScreenHeight) +
-           "\">\n"
-           "<meta property=\"og:image:alt\" content=\"The resume's personal information on " +
-           "the screen of a PC\">\n"
-           "<meta name=\"twitter:image\" content=\"" +
-           image + "\">\n";
+    const std::string image = place->address + std::string(place->preview_image);
+    tags =
+        "<link rel=\"canonical\" href=\"" + HtmlEscaped(place->address) + "\">\n" +
+        Meta("property", "og:url", place->address) + Meta("property", "og:image", image) +
+        Meta("property", "og:image:type", "image/png") +
+        Meta("property", "og:image:width", std::to_string(kScreenWidth)) +
+        Meta("property", "og:image:height", std::to_string(kScreenHeight)) +
+        Meta("property", "og:image:alt",
+             "The personal information of " + std::string(page.title) + " on the screen of a PC") +
+        Meta("name", "twitter:image", image);
   }
   values.push_back({"PUBLIC_TAGS", std::move(tags)});
   return values;

@@ -129,7 +129,9 @@ TEST(PagePlaceholders, AbsoluteTagsOnlyWithAPublicAddress) {
         "<meta property=\"og:image\" content=\"https://example.org/a&amp;b/preview.png\">",
         "<meta property=\"og:image:width\" content=\"720\">",
         "<meta property=\"og:image:height\" content=\"400\">",
-        "<meta name=\"twitter:image\" content=\"https://example.org/a&amp;b/preview.png\">"})
+        "<meta name=\"twitter:image\" content=\"https://example.org/a&amp;b/preview.png\">",
+        "<meta property=\"og:image:alt\" content=\"The personal information of Ann &lt;Lee&gt; on "
+        "the screen of a PC\">"})
     EXPECT_NE(tags.find(tag), std::string::npos) << tag << "\n" << tags;
 }
 
