@@ -309,13 +309,15 @@ TEST(PublishedPage, NameLineAndWholeResumeAreEscapedTextInThePage) {
   const SampleScene sample;
   const Scene& scene = sample.scene;
   WriteFile(scene.resume / "resume$.per", "A <b>&amp;</b>\nS\nC\nST\nP\nH\nW\n");
-  WriteFile(scene.resume / "asc$.dat", "<script>alert(1)</script>\r\nQ&A \x82t\x82 {{TITLE}}\r\n");
+  WriteFile(scene.resume / "asc$.dat",
+            "<script>alert(1)</script>\r\nQ&A \x82t\x82\t{{TITLE}}\x01\r\n");
   ASSERT_EQ(PublishScene(scene).status, 0);
   const std::string page = sample.Page();
   EXPECT_NE(page.find("<title>A &lt;b&gt;&amp;amp;&lt;/b&gt;</title>"), std::string::npos);
-  // A placeholder in the resume's own text is text: values are never filled in again.
+  // A placeholder in the resume's own text is text: values are never filled in again. A tab
+  // stays one, as printed; another control byte is its glyph.
   EXPECT_NE(page.find("<h1>A &lt;b&gt;&amp;amp;&lt;/b&gt;</h1><pre>&lt;script&gt;alert(1)&lt;/"
-                      "script&gt;\nQ&amp;A \xC3\xA9t\xC3\xA9 {{TITLE}}\n</pre>"),
+                      "script&gt;\nQ&amp;A \xC3\xA9t\xC3\xA9\t{{TITLE}}\xE2\x98\xBA\n</pre>"),
             std::string::npos)
       << page;
 }

@@ -70,34 +70,38 @@ OwnText OpenOwnText(pc::DosFiles& files, std::string_view name) {
   return {file, utf8};
 }
 
-// Text of the file in UTF-8 for the page. A control byte shows as the glyph the PC shows for it,
-// in either kind of file, and a character a field's length limit cut in two is left out.
+// Text of the file in UTF-8 for the page. A tab stays a tab, as the printer spaces it; any other
+// control byte shows as the glyph the PC shows for it, in either kind of file; and a character a
+// field's length limit cut in two is left out.
 std::string PageText(const OwnText& own, std::string_view bytes) {
-  if (!own.utf8) return pc::Cp437AsUtf8(bytes);
   std::string out;
   out.reserve(bytes.size());
   for (size_t at = 0; at < bytes.size();) {
     const auto byte = static_cast<uint8_t>(bytes[at]);
-    if (byte < 0x20 || byte == 0x7F) {
+    if (byte == '\t') {
+      out.push_back('\t');
+      ++at;
+    } else if (!own.utf8 || byte < 0x20 || byte == 0x7F) {
       pc::AppendCp437AsUtf8(out, byte);
       ++at;
-      continue;
+    } else {
+      const pc::Utf8Step step = pc::DecodeUtf8(std::span<const uint8_t>(
+          reinterpret_cast<const uint8_t*>(bytes.data()) + at, bytes.size() - at));
+      if (step.status != pc::Utf8Status::kCharacter) break;
+      out.append(bytes.substr(at, step.length));
+      at += step.length;
     }
-    const pc::Utf8Step step = pc::DecodeUtf8(std::span<const uint8_t>(
-        reinterpret_cast<const uint8_t*>(bytes.data()) + at, bytes.size() - at));
-    if (step.status != pc::Utf8Status::kCharacter) break;
-    out.append(bytes.substr(at, step.length));
-    at += step.length;
   }
   return out;
 }
 
-// Runs of spaces as one space, none at either end: a title and a description are one line.
+// Runs of spaces and tabs as one space, none at either end: a title and a description are one
+// line.
 std::string OneLine(std::string_view text) {
   std::string out;
   bool space = false;
   for (const char c : text) {
-    if (c == ' ') {
+    if (c == ' ' || c == '\t') {
       space = !out.empty();
       continue;
     }
