@@ -373,9 +373,10 @@ TEST(PublishedPage, PreviewImageIsThePersonalWindowDrawnInTheGlyphsOfTheWebBuild
       const uint8_t attribute = cells[(row * 80 + column) * 2 + 1];
       for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 9; ++x) {
-          const uint32_t expected = testing_support::FakeGlyphLit(code, x, y)
-                                        ? pc::kPaletteRgb[attribute & 0x0F]
-                                        : pc::kPaletteRgb[(attribute >> 4) & 0x07];
+          const uint32_t expected =
+              testing_support::FakeGlyphLit(code, x, y)
+                  ? static_cast<uint32_t>(pc::kTextPaletteRgb[attribute & 0x0F])
+                  : static_cast<uint32_t>(pc::kTextPaletteRgb[(attribute >> 4) & 0x07]);
           if (preview.At(column * 9 + x, row * 16 + y) != expected && ++wrong <= 3)
             ADD_FAILURE() << "row " << row << " column " << column << " pixel " << x << "," << y;
         }

@@ -76,8 +76,10 @@ RgbImage DrawScreen(std::span<const uint8_t, pc::kPageBytes> cells, const GlyphS
       const size_t cell = (static_cast<size_t>(row) * pc::kScreenColumns + column) * 2;
       const uint8_t code = cells[cell];
       const uint8_t attribute = cells[cell + 1];
-      const uint32_t foreground = pc::kPaletteRgb[attribute & kForegroundBits];
-      const uint32_t background = pc::kPaletteRgb[(attribute >> 4) & kBackgroundBits];
+      const uint32_t foreground =
+          static_cast<uint32_t>(pc::kTextPaletteRgb[attribute & kForegroundBits]);
+      const uint32_t background =
+          static_cast<uint32_t>(pc::kTextPaletteRgb[(attribute >> 4) & kBackgroundBits]);
       for (int y = 0; y < kGlyphHeight; ++y) {
         for (int x = 0; x < kGlyphWidth; ++x) {
           image.Set(column * kGlyphWidth + x, row * kGlyphHeight + y,

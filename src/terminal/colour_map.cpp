@@ -41,7 +41,7 @@ CellStyle BrightnessStyle(uint8_t attribute) {
 }  // namespace
 
 int32_t PcRgb(int pc_colour) {
-  return static_cast<int32_t>(pc::kPaletteRgb[static_cast<size_t>(pc_colour & 0x0F)]);
+  return pc::kTextPaletteRgb[static_cast<size_t>(pc_colour & 0x0F)];
 }
 
 int16_t AnsiColour(int pc_colour) {

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         const bool inside = x >= left && y >= top && glyph_x < publish::kGlyphWidth &&
                             glyph_y < publish::kGlyphHeight;
         const bool lit = inside && glyphs.Lit(kGlyph, glyph_x, glyph_y);
-        icon.Set(x, y, pc::kPaletteRgb[lit ? kForeground : kBackground]);
+        icon.Set(x, y, static_cast<uint32_t>(pc::kTextPaletteRgb[lit ? kForeground : kBackground]));
       }
     }
     std::ofstream(argv[2], std::ios::binary) << publish::EncodePng(icon);
