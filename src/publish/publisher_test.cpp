@@ -326,7 +326,7 @@ TEST(PublishedPage, TextTitleAndDescriptionKeepTheLettersOfUtf8FilesAndEveryLine
   const SampleScene sample;
   const Scene& scene = sample.scene;
   WriteFile(scene.resume / "resume$.per",
-            "\xEF\xBB\xBF  \xC5\x81ucja   \xC5\x9Awi\xC4\x85tek  \nS\nC\nST\nP\nH\nW\n");
+            "\xEF\xBB\xBF\"  \xC5\x81ucja \n \xC5\x9Awi\xC4\x85tek  \"\nS\nC\nST\nP\nH\nW\n");
   WriteFile(scene.resume / "RESUME$.OBJ",
             "Zarz\xC4\x85"
             "dzanie projektami\r\n\"w Gda\xC5\x84sku, i zdalnie.\"\r\n\r\n\r\n");

@@ -70,7 +70,8 @@ OwnText OpenOwnText(pc::DosFiles& files, std::string_view name) {
   return {file, utf8};
 }
 
-// Text of the file in UTF-8 for the page. A tab stays a tab, as the printer spaces it; any other
+// Text of the file in UTF-8 for the page. A tab stays a tab, as the printer spaces it, and a
+// line end inside a quoted field is a space (the page's lines are the file's own); any other
 // control byte shows as the glyph the PC shows for it, in either kind of file; and a character a
 // field's length limit cut in two is left out.
 std::string PageText(const OwnText& own, std::string_view bytes) {
@@ -78,8 +79,8 @@ std::string PageText(const OwnText& own, std::string_view bytes) {
   out.reserve(bytes.size());
   for (size_t at = 0; at < bytes.size();) {
     const auto byte = static_cast<uint8_t>(bytes[at]);
-    if (byte == '\t') {
-      out.push_back('\t');
+    if (byte == '\t' || byte == '\r' || byte == '\n') {
+      out.push_back(byte == '\t' ? '\t' : ' ');
       ++at;
     } else if (!own.utf8 || byte < 0x20 || byte == 0x7F) {
       pc::AppendCp437AsUtf8(out, byte);
