@@ -1,28 +1,18 @@
 #include "publish/web_files.h"
 
-#include <nettle/sha2.h>
-
 #include <array>
 #include <cstdint>
 #include <system_error>
+
+#include "host/content_hash.h"
 
 namespace publish {
 
 namespace fs = std::filesystem;
 
 std::string HashedName(std::string_view name, std::string_view contents) {
-  constexpr size_t kHashBytes = 4;
-  sha256_ctx context{};
-  sha256_init(&context);
-  sha256_update(&context, contents.size(), reinterpret_cast<const uint8_t*>(contents.data()));
-  std::array<uint8_t, SHA256_DIGEST_SIZE> digest{};
-  sha256_digest(&context, digest.size(), digest.data());
-  constexpr std::string_view kHex = "0123456789abcdef";
-  std::string hash;
-  for (size_t i = 0; i < kHashBytes; ++i) {
-    hash.push_back(kHex[digest[i] >> 4]);
-    hash.push_back(kHex[digest[i] & 0xF]);
-  }
+  constexpr size_t kHashDigits = 8;  // the first 32 bits
+  const std::string hash = host::Sha256Hex(contents).substr(0, kHashDigits);
   const size_t dot = name.rfind('.');
   const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
   const std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot);
