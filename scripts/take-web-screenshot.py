@@ -61,7 +61,7 @@ def main():
                        check=True)
         server = SiteServer(site)
         browser = start_chromium(None, "/usr/bin/chromedriver", os.path.join(scratch, "profile"),
-                                 window_size="900,560")
+                                 window_size="900,720")
         try:
             browser.get(server.url)
             wait_for_key_wait(browser)
