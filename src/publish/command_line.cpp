@@ -8,11 +8,12 @@
 namespace publish {
 namespace {
 
-enum LongOnly : int { kForce = 256, kWebDir, kUrl };
+enum LongOnly : int { kForce = 256, kWebDir, kFollowLinks, kUrl };
 
-constexpr std::array<option, 7> kOptions = {{
+constexpr std::array<option, 8> kOptions = {{
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
+    {"follow-links", no_argument, nullptr, kFollowLinks},
     {"web-dir", required_argument, nullptr, kWebDir},
     {"url", required_argument, nullptr, kUrl},
     {"help", no_argument, nullptr, 'h'},
@@ -50,6 +51,9 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
       case kForce:
         command.request.force = true;
         break;
+      case kFollowLinks:
+        command.request.follow_links = true;
+        break;
       case kWebDir:
         command.request.web_directory = argv.Argument();
         break;
@@ -85,7 +89,10 @@ std::string HelpText() {
          "web host can serve SITE as it is.\n"
          "\n"
          "  -o, --output=SITE  write the site into SITE, a directory made for it\n"
-         "      --force        replace SITE when it holds a site written before\n"
+         "      --force        replace SITE when it is empty or holds only a site written\n"
+         "                     before (files added to it are refused)\n"
+         "      --follow-links publish a resume file that is a symbolic link, or has\n"
+         "                     other names, as what it points to (refused without)\n"
          "      --url=URL      the site's public address (https://...), for the page's\n"
          "                     canonical link and the address and image a shared link\n"
          "                     previews with\n"

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <system_error>
+#include <utility>
 
 #include "host/content_hash.h"
 
@@ -10,13 +11,31 @@ namespace publish {
 
 namespace fs = std::filesystem;
 
-std::string HashedName(std::string_view name, std::string_view contents) {
-  constexpr size_t kHashDigits = 8;  // the first 32 bits
-  const std::string hash = host::Sha256Hex(contents).substr(0, kHashDigits);
+namespace {
+
+constexpr size_t kHashDigits = 8;
+
+std::pair<std::string_view, std::string_view> StemAndExtension(std::string_view name) {
   const size_t dot = name.rfind('.');
-  const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
-  const std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot);
-  return std::string(stem) + "." + hash + std::string(extension);
+  if (dot == std::string_view::npos) return {name, ""};
+  return {name.substr(0, dot), name.substr(dot)};
+}
+
+}  // namespace
+
+std::string HashedName(std::string_view name, std::string_view contents) {
+  const auto [stem, extension] = StemAndExtension(name);
+  return std::string(stem) + "." + host::Sha256Hex(contents).substr(0, kHashDigits) +
+         std::string(extension);
+}
+
+bool IsHashedName(std::string_view name, std::string_view of) {
+  const auto [stem, extension] = StemAndExtension(of);
+  if (name.size() != stem.size() + 1 + kHashDigits + extension.size() || !name.starts_with(stem) ||
+      !name.ends_with(extension) || name[stem.size()] != '.')
+    return false;
+  const std::string_view hash = name.substr(stem.size() + 1, kHashDigits);
+  return hash.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 fs::path DefaultWebDirectory() {

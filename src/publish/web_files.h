@@ -12,7 +12,9 @@
 namespace publish {
 
 inline constexpr std::string_view kPageTemplate = "index.html";
-// The list of the resume's files the page loads, beside index.html.
+// The list of the resume's files the page loads, beside index.html, and the record of every
+// file the publisher wrote into the site with its hash, by which a later --force knows the site
+// for its own.
 inline constexpr std::string_view kManifest = "resume.json";
 // The picture a shared link previews with, made by the publisher: the personal window as the
 // program shows it.
@@ -38,6 +40,9 @@ inline constexpr std::array<WebFile, 6> kWebFiles{{
 // "career-reader.js" as "career-reader.3f2a9c1e.js": the first 32 bits of the bytes' SHA-256
 // before the extension.
 std::string HashedName(std::string_view name, std::string_view contents);
+
+// Whether `name` is what HashedName makes of `of` for some bytes.
+bool IsHashedName(std::string_view name, std::string_view of);
 
 // Where the browser program's files are: beside the program in its build tree, else under the
 // data directory of the prefix it is installed in (found from the program's own place, so an
