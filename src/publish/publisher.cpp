@@ -190,8 +190,8 @@ PublishStatus RunPublish(const PublishRequest& request, std::ostream& messages) 
     const SiteResume resume = ReadSiteResume(directory);
     PrintFindings(messages, resume.changes, request);
     const std::vector<std::string> notes =
-        WriteSite(request.site, SiteEntries(resume, request, directory), Manifest(resume),
-                  existing, CheckStagedResume);
+        WriteSite(request.site, SiteEntries(resume, request, directory), Manifest(resume), existing,
+                  CheckStagedResume);
     for (const std::string& note : notes)
       Say(messages, std::string(kProgram) + ": " + note, request.charset);
     if (request.site_address.empty())
