@@ -1,7 +1,8 @@
 // The browser program's files that every site carries, as its build leaves them in one
-// directory: the page template, the program, its style sheet, the screen font with its licence
-// and the page's icon. The program's files go out under names that carry a hash of their bytes, so
-// a browser that keeps them for good never runs a stale program beside a new page.
+// directory: the page template, the program, the page's start script, its style sheet, the
+// screen font with its licence and the page's icon. The program's files go out under names that
+// carry a hash of their bytes, so a browser that keeps them for good never runs a stale program
+// beside a new page.
 #pragma once
 
 #include <array>
@@ -28,9 +29,10 @@ struct WebFile {
   bool hashed = false;           // its name in the site carries a hash of its bytes
 };
 
-inline constexpr std::array<WebFile, 6> kWebFiles{{
+inline constexpr std::array<WebFile, 7> kWebFiles{{
     {"career-reader.js", "SCRIPT", true},
     {"career-reader.wasm", "WASM", true},
+    {"career-start.js", "START", true},
     {"career-reader.css", "", false},
     {kGlyphSheet, "", false},
     {"favicon.png", "", false},

@@ -18,6 +18,7 @@ inline constexpr std::string_view kFakePageTemplate =
     "<link rel=\"stylesheet\" href=\"career-reader.css\"></head>\n"
     "<body><canvas></canvas>\n"
     "<section id=\"resume-text\"><h1>{{TITLE}}</h1><pre>{{RESUME_TEXT}}</pre></section>\n"
+    "<script src=\"{{START}}\"></script>\n"
     "<script src=\"{{SCRIPT}}\" data-wasm=\"{{WASM}}\"></script></body></html>\n";
 
 // Whether pixel (x, y) of the fake sheet's glyph `code` is lit.
