@@ -4,7 +4,7 @@ set -euo pipefail
 
 # libncurses-dev: the terminfo headers and libtinfo (nothing of curses itself is linked).
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libutf8proc-dev
-  nlohmann-json3-dev nettle-dev)
+  nlohmann-json3-dev nettle-dev libpng-dev)
 # --screenshots: what scripts/take-screenshots.sh needs: a virtual X server, a real terminal
 # emulator, a font with the code page 437 glyphs, a key sender and a picture converter.
 if [[ "${1:-}" == "--screenshots" ]]; then

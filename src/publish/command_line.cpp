@@ -3,17 +3,19 @@
 #include <array>
 
 #include "host/option_arguments.h"
+#include "publish/index_page.h"
 
 namespace publish {
 namespace {
 
-enum LongOnly : int { kForce = 256, kWebDir, kFollowLinks };
+enum LongOnly : int { kForce = 256, kWebDir, kFollowLinks, kUrl };
 
-constexpr std::array<option, 7> kOptions = {{
+constexpr std::array<option, 8> kOptions = {{
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
     {"follow-links", no_argument, nullptr, kFollowLinks},
     {"web-dir", required_argument, nullptr, kWebDir},
+    {"url", required_argument, nullptr, kUrl},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -55,6 +57,12 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
       case kWebDir:
         command.request.web_directory = argv.Argument();
         break;
+      case kUrl: {
+        std::string problem;
+        command.request.site_address = SiteAddress(optarg, problem);
+        if (!problem.empty()) return UsageError(problem);
+        break;
+      }
       case 'h':
         command.action = CommandAction::kHelp;
         return command;
@@ -85,6 +93,9 @@ std::string HelpText() {
          "                     before (files added to it are refused)\n"
          "      --follow-links publish a resume file that is a symbolic link, or has\n"
          "                     other names, as what it points to (refused without)\n"
+         "      --url=URL      the site's public address (https://...), for the page's\n"
+         "                     canonical link and the address and image a shared link\n"
+         "                     previews with\n"
          "      --web-dir=DIR  take the browser program from DIR (default: where it was\n"
          "                     built or installed)\n"
          "  -h, --help         show this help and exit\n"

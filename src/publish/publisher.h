@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string>
 
 #include "pc/message_text.h"
 
@@ -19,6 +20,8 @@ struct PublishRequest {
   // Publish a resume file that is a symbolic link, or has more names than one, as what it
   // points to; without, such a file is refused, as it may bring a file from elsewhere.
   bool follow_links = false;
+  // The site's public address (SiteAddress), for the page's absolute tags; empty when not given.
+  std::string site_address;
   // What the terminal reading the messages takes: the paths and file names they repeat are
   // written out where a terminal would act on them.
   pc::MessageCharset charset = pc::MessageCharset::kUtf8;

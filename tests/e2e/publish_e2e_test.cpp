@@ -42,7 +42,10 @@ TEST_F(PublishEndToEnd, PublishesRefusesAnExistingSiteAndReplacesItWithForce) {
   const Completed first = Run({"cv", "-o", "site"});
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.out, "");
-  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(first.err,
+            "career-publish: note: without --url the page has no canonical link, and a shared "
+            "link previews without its image; give --url with the site's public address to have "
+            "them\n");
   EXPECT_TRUE(fs::is_regular_file(Site() / "index.html"));
   EXPECT_TRUE(fs::is_regular_file(Site() / "resume.json"));
 
