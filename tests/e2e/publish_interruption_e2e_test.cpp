@@ -235,5 +235,21 @@ TEST_F(PublishInterruption, ARestoreThatFailsKeepsTheOldFilesAndSaysWhere) {
   EXPECT_EQ(Leftovers(scratch_.Path()), kept);
 }
 
+// Where the file system cannot rename without replacing, the check that nothing is at SITE and
+// the rename are two steps: a directory that appears between them is still never replaced.
+TEST_F(PublishInterruption, ADirectoryThatAppearsAtTheSiteMeanwhileIsLeftAsItIs) {
+  for (const bool flags : {true, false}) {
+    SCOPED_TRACE(flags ? "with the rename flags" : "without the rename flags");
+    fs::remove_all(Path("new-site"));
+    std::vector<std::string> settings = {"CAREER_TEST_APPEAR_AT=new-site"};
+    if (!flags) settings.emplace_back("CAREER_TEST_NO_RENAME_FLAGS=1");
+    const Completed run = Run(settings, {"cv", "-o", "new-site", "--web-dir=web"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot write new-site: File exists"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_directory(Path("new-site")) && fs::is_empty(Path("new-site")));
+    EXPECT_TRUE(Leftovers(scratch_.Path()).empty());
+  }
+}
+
 }  // namespace
 }  // namespace e2e

@@ -12,6 +12,8 @@
 //                                 disk, which a busy machine makes slow;
 //   CAREER_TEST_FAIL_RENAME=N     the N-th rename (counted from 1) fails with EIO, and with
 //   CAREER_TEST_FAIL_RENAMES=M    the M-1 after it too (0: every one after it).
+//   CAREER_TEST_APPEAR_AT=PATH    an empty directory PATH is made just before the first
+//                                 renameat2, as by another program while the site is written.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -160,6 +162,12 @@ int rename(const char* from, const char* to) {
 
 int renameat2(int from_directory, const char* from, int to_directory, const char* to,
               unsigned int flags) {
+  static const char* const appear = std::getenv("CAREER_TEST_APPEAR_AT");
+  static bool appeared = false;
+  if (appear != nullptr && !appeared) {
+    appeared = true;
+    Real<int (*)(const char*, mode_t)>("mkdir")(appear, 0777);
+  }
   static const bool no_flags = Setting("CAREER_TEST_NO_RENAME_FLAGS") != 0;
   if (no_flags && flags != 0) {
     errno = EINVAL;
