@@ -492,6 +492,7 @@ TEST(PublishCommandLine, UsageErrorsHelpAndVersion) {
       {{"-o", "site"}, 2, "no resume directory given"},
       {{"cv", "more", "-o", "site"}, 2, "more than one resume directory given"},
       {{"cv", "-o"}, 2, "option '-o' needs an argument"},
+      {{"cv", "-o", "site", "--web-dir"}, 2, "option '--web-dir' needs an argument"},
       {{"cv", "-o", ""}, 2, "-o needs a directory name"},
       {{"cv", "-o", "site", "--frce"}, 2, "unknown option '--frce'"},
       {{"cv", "-x"}, 2, "unknown option '-x'"},
@@ -518,6 +519,12 @@ TEST(PublishCommandLine, OptionsMayFollowTheDirectoryAndWebDirOverridesTheDefaul
   EXPECT_EQ(command.request.site, "site");
   EXPECT_EQ(command.request.web_directory, "/w");
   EXPECT_TRUE(command.request.force);
+  // An option's value may also be the word after it.
+  const Command apart =
+      ParseCommandLine({"career-publish", "--web-dir", "/w", "cv", "-o", "site"}, {"/default"});
+  ASSERT_EQ(apart.action, CommandAction::kPublish) << apart.problem;
+  EXPECT_EQ(apart.request.resume, "cv");
+  EXPECT_EQ(apart.request.web_directory, "/w");
   EXPECT_EQ(
       ParseCommandLine({"career-publish", "cv", "-o", "s"}, {"/default"}).request.web_directory,
       "/default");
