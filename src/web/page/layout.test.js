@@ -14,6 +14,8 @@ test('the screen takes whole steps of its size where they fit, else scales down 
     [1700, 1100, 1440, 800],
     [2400, 1500, 2160, 1200],
     [1500, 500, 720, 400],   // the height allows 1.25: one whole step
+    [1300, 800, 720, 400],   // 1.8 times the width: a step nearer two is still one
+    [1700, 760, 720, 400],   // 1.9 times the height: the same
     [360, 800, 360, 200],
     [320, 640, 320, 177],
     [1000, 200, 360, 200],
