@@ -271,6 +271,15 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFile(s.site / "notes.md", "mine");
                     },
                     true, 1, SiteAfter::kAsBefore, "did not write (notes.md)"},
+        // Without a record the program's files are known by their names: the name and eight
+        // hexadecimal digits of a hash, nothing else in their place.
+        PublishCase{"ForceLeavesASiteWithoutARecordWithAFileNamedLikeItsProgram",
+                    [](Scene& s) {
+                      MakeEarlierSite(s);
+                      WriteFile(s.site / "resume.json", UnrecordedManifest());
+                      WriteFile(s.site / "career-reader.OLD-COPY.js", "mine");
+                    },
+                    true, 1, SiteAfter::kAsBefore, "did not write (career-reader.OLD-COPY.js)"},
         PublishCase{"ForceLeavesAJsonResumeFolder", MakeJsonResumeFolder, true, 1,
                     SiteAfter::kAsBefore,
                     "did not write (.git, index.html, notes.md, resume.json)"},
