@@ -5,9 +5,11 @@
 // reach the disk, or renames that fail, nothing of the old site is lost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,53 @@ void ExpectWhole(const fs::path& site, const Files& old_site, const Files& new_s
   ASSERT_TRUE(manifest.is_object() && manifest.contains("files")) << files.at("resume.json");
   for (const nlohmann::json& name : manifest["files"])
     EXPECT_TRUE(files.contains(name.get<std::string>())) << name;
+}
+
+// One line of the shim's trace: "fsync PATH" or "rename FROM TO".
+struct Traced {
+  std::string call;
+  fs::path path;  // what was synced, or what was renamed
+  fs::path to;
+};
+
+std::vector<Traced> ReadTrace(const fs::path& file) {
+  std::vector<Traced> trace;
+  std::istringstream lines(testing_support::ReadFile(file));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    Traced traced;
+    std::string path;
+    std::string to;
+    words >> traced.call >> path >> to;
+    traced.path = fs::path(path).lexically_normal();
+    traced.to = fs::path(to).lexically_normal();
+    trace.push_back(traced);
+  }
+  return trace;
+}
+
+// Each file of the site had its data on the disk before the rename that put it, or the site
+// holding it, in place; and the directory that rename changed was synced after it.
+void ExpectOnTheDiskBeforeNamed(const std::vector<Traced>& trace, const fs::path& site) {
+  size_t last = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(site)) {
+    const fs::path name = entry.path().filename();
+    size_t placed = trace.size();
+    for (size_t i = 0; i < trace.size(); ++i)
+      if (trace[i].call == "rename" && (trace[i].to == site || trace[i].to == site / name))
+        placed = i;
+    ASSERT_LT(placed, trace.size()) << name << " was never put in place";
+    last = std::max(last, placed);
+    const bool synced = std::any_of(
+        trace.begin(), trace.begin() + static_cast<long>(placed),
+        [&](const Traced& t) { return t.call == "fsync" && t.path.filename() == name; });
+    EXPECT_TRUE(synced) << name << " was named before its data reached the disk";
+  }
+  const bool directory_synced =
+      std::any_of(trace.begin() + static_cast<long>(last), trace.end(), [&](const Traced& t) {
+        return t.call == "fsync" && (t.path == site || t.path == site.parent_path());
+      });
+  EXPECT_TRUE(directory_synced) << "the site's names were never synced after it was put in place";
 }
 
 class PublishInterruption : public ::testing::Test {
@@ -233,6 +282,19 @@ TEST_F(PublishInterruption, ARestoreThatFailsKeepsTheOldFilesAndSaysWhere) {
   // Not a stopped publish's: the next publish leaves it for the user.
   ASSERT_EQ(Replace({}).status, 0);
   EXPECT_EQ(Leftovers(scratch_.Path()), kept);
+}
+
+TEST_F(PublishInterruption, EveryFileReachesTheDiskBeforeItIsNamedAndItsNameAfter) {
+  const fs::path here = fs::canonical(scratch_.Path());
+  for (const bool force : {false, true}) {
+    SCOPED_TRACE(force ? "replacing the site" : "a new site");
+    fs::remove(Path("trace"));
+    std::vector<std::string> arguments = {"cv", "-o", force ? "site" : "new-site", "--web-dir=web"};
+    if (force) arguments.emplace_back("--force");
+    const Completed run = Run({"CAREER_TEST_TRACE=" + Path("trace").string()}, arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectOnTheDiskBeforeNamed(ReadTrace(Path("trace")), here / (force ? "site" : "new-site"));
+  }
 }
 
 // Where the file system cannot rename without replacing, the check that nothing is at SITE and
