@@ -130,6 +130,21 @@ TEST(SiteWriter, LeftoversOfAStoppedPublishBesideTheSiteAreRemovedAndOnlyThose) 
                                ".career-publish-Qr90St", ".career-publish-longer-name", "site"}));
 }
 
+// Stopped as the first above, but another user's: theirs to clean up, even for root.
+TEST(SiteWriter, ALeftoverOfAnotherUserIsLeftForThem) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a directory to another user";
+  const ScratchDirectory scratch;
+  const fs::path theirs = scratch.Path() / ".career-publish-Uv12Wx";
+  fs::create_directory(theirs);
+  WriteFile(theirs / "publishing", "");
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(chown(theirs.c_str(), kNobody, kNobody), 0);
+  const std::vector<std::string> notes =
+      WriteSite(scratch.Path() / "site", kFiles, kManifest, ExistingSite::kRefuse, NothingWrong);
+  EXPECT_TRUE(notes.empty());
+  EXPECT_EQ(Names(scratch.Path()), (std::vector<std::string>{".career-publish-Uv12Wx", "site"}));
+}
+
 TEST(SiteWriter, ASiteThatFailsItsCheckIsNotPutInPlaceAndLeavesNothing) {
   const ScratchDirectory scratch;
   const auto broken = [](const fs::path& /*staged*/) {
