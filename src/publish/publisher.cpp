@@ -15,6 +15,7 @@
 #include "host/written_files.h"
 #include "pc/run_time_error.h"
 #include "publish/page.h"
+#include "publish/preview_files.h"
 #include "publish/site_resume.h"
 #include "publish/site_writer.h"
 #include "publish/web_files.h"
@@ -56,10 +57,17 @@ std::string Manifest(const SiteResume& resume) {
   return nlohmann::json{{"files", names}}.dump() + "\n";
 }
 
-std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const fs::path& web) {
+std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const PublishRequest& request) {
+  const fs::path& web = request.web_directory;
   std::vector<SiteEntry> entries;
-  std::vector<Placeholder> values = {{"TITLE", HtmlEscaped(resume.title)},
-                                     {"RESUME_TEXT", HtmlEscaped(resume.text)}};
+  std::vector<Placeholder> values = {
+      {"TITLE", HtmlEscaped(resume.title)},
+      {"RESUME_TEXT", HtmlEscaped(resume.text)},
+      {"PREVIEW", request.preview ? PreviewElement(*request.preview) : std::string()}};
+  if (request.preview) {
+    entries.push_back({std::string(kPreviewScript), PreviewScriptText()});
+    entries.push_back({std::string(kPreviewVersion), PreviewVersionText(*request.preview)});
+  }
   const std::string page = ReadWebFile(web, kPageTemplate);
   for (const WebFile& file : kWebFiles) {
     std::string contents = ReadWebFile(web, file.name);
@@ -120,7 +128,7 @@ PublishStatus RunPublish(const PublishRequest& request, std::ostream& messages) 
     }
     const SiteResume resume = ReadSiteResume(directory);
     PrintFindings(messages, resume.changes, request);
-    WriteSite(request.site, SiteEntries(resume, request.web_directory), existing,
+    WriteSite(request.site, SiteEntries(resume, request), existing,
               CheckStagedResume);
   } catch (const host::WriteFailure& failure) {
     for (const std::string& line : failure.Lines())

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "pc/message_text.h"
@@ -16,6 +17,8 @@ struct PublishRequest {
   std::filesystem::path site;
   std::filesystem::path web_directory;  // the browser program's files
   bool force = false;                   // replace a site written before
+  // A served preview's version: its page reloads itself once the preview serves another.
+  std::optional<unsigned> preview;
   // What the terminal reading the messages takes: the paths and file names they repeat are
   // written out where a terminal would act on them.
   pc::MessageCharset charset = pc::MessageCharset::kUtf8;

@@ -10,23 +10,52 @@ namespace publish {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+constexpr size_t kHashBytes = 4;
+constexpr std::string_view kHex = "0123456789abcdef";
+
+struct NameParts {
+  std::string_view stem;
+  std::string_view extension;  // with its dot; empty where there is none
+};
+
+NameParts Split(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {name, ""};
+  return {name.substr(0, dot), name.substr(dot)};
+}
+
+}  // namespace
+
 std::string HashedName(std::string_view name, std::string_view contents) {
-  constexpr size_t kHashBytes = 4;
   sha256_ctx context{};
   sha256_init(&context);
   sha256_update(&context, contents.size(), reinterpret_cast<const uint8_t*>(contents.data()));
   std::array<uint8_t, SHA256_DIGEST_SIZE> digest{};
   sha256_digest(&context, digest.size(), digest.data());
-  constexpr std::string_view kHex = "0123456789abcdef";
   std::string hash;
   for (size_t i = 0; i < kHashBytes; ++i) {
     hash.push_back(kHex[digest[i] >> 4]);
     hash.push_back(kHex[digest[i] & 0xF]);
   }
-  const size_t dot = name.rfind('.');
-  const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
-  const std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot);
-  return std::string(stem) + "." + hash + std::string(extension);
+  const NameParts parts = Split(name);
+  return std::string(parts.stem) + "." + hash + std::string(parts.extension);
+}
+
+bool IsHashedName(std::string_view site_name) {
+  for (const WebFile& file : kWebFiles) {
+    if (!file.hashed) continue;
+    const NameParts parts = Split(file.name);
+    const size_t hash_length = 2 * kHashBytes;
+    if (site_name.size() != parts.stem.size() + 1 + hash_length + parts.extension.size() ||
+        !site_name.starts_with(parts.stem) || !site_name.ends_with(parts.extension) ||
+        site_name[parts.stem.size()] != '.')
+      continue;
+    const std::string_view hash = site_name.substr(parts.stem.size() + 1, hash_length);
+    if (hash.find_first_not_of(kHex) == std::string_view::npos) return true;
+  }
+  return false;
 }
 
 fs::path DefaultWebDirectory() {

@@ -33,6 +33,10 @@ inline constexpr std::array<WebFile, 5> kWebFiles{{
 // before the extension.
 std::string HashedName(std::string_view name, std::string_view contents);
 
+// Whether a site's file name is a program file's HashedName, whatever its hash: such a file
+// never changes under its name, so a browser may keep it for good.
+bool IsHashedName(std::string_view site_name);
+
 // Where the browser program's files are: beside the program in its build tree, else under the
 // data directory of the prefix it is installed in (found from the program's own place, so an
 // unpacked package works where it is unpacked), else where the build's install rules put them.

@@ -1,0 +1,28 @@
+// How big a written site is: what it holds on the disk, and what a reader's first visit
+// transfers from a server that compresses its answers with gzip.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace publish {
+
+struct SiteSize {
+  size_t files = 0;
+  uintmax_t bytes = 0;
+  // Each file gzipped as a server compresses an answer, or as it is where that saves nothing
+  // (the font picture is compressed already).
+  uintmax_t gzipped = 0;
+};
+
+// Every regular file directly in `site`.
+SiteSize MeasureSite(const std::filesystem::path& site);
+
+// "812 bytes", "14.2 KiB", "1.4 MiB".
+std::string ByteCount(uintmax_t bytes);
+
+// "15 files, 1.4 MiB, 402.3 KiB gzipped".
+std::string SizeText(const SiteSize& size);
+
+}  // namespace publish
