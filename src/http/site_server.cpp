@@ -141,6 +141,13 @@ SiteServer::SiteServer(const std::string& address, int port, ServingRules rules)
     : machine_(std::make_unique<Machine>(std::move(rules))) {
   Machine& machine = *machine_;
   machine.server.set_default_headers(LibraryHeaders(machine.rules.every_answer));
+  // The library's own options add SO_REUSEPORT, with which a second server takes a port in use
+  // without a word and the two share its requests; SO_REUSEADDR alone lets a preview start again
+  // at once on the port it just left.
+  machine.server.set_socket_options([](socket_t socket) {
+    const int on = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  });
   machine.server.Get(".*", [&machine](const httplib::Request& request,
                                       httplib::Response& response) {
     machine.Answer(request, response);

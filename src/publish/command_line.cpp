@@ -29,13 +29,13 @@ Command UsageError(std::string problem) {
   return command;
 }
 
-// A word the shell reads as itself: as it is when it holds nothing the shell would act on.
-std::string ShellWord(std::string_view text) {
+// A path as a word the shell reads back as that path, and the tool as no option: as it is when
+// it holds nothing the shell would act on.
+std::string PathWord(const std::filesystem::path& path) {
   constexpr std::string_view kPlain =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-+=.,/:@%";
-  if (!text.empty() && text.find_first_not_of(kPlain) == std::string_view::npos &&
-      text.front() != '-')
-    return std::string(text);
+  const std::string text = path.string().starts_with('-') ? "./" + path.string() : path.string();
+  if (!text.empty() && text.find_first_not_of(kPlain) == std::string::npos) return text;
   return pc::ShellQuoted(text);
 }
 
@@ -161,8 +161,8 @@ std::string SummaryLine(const Command& command, const SiteSize& size,
                         const Surroundings& surroundings) {
   std::string serve = "career-publish --serve " + std::to_string(kSuggestedPort);
   if (command.request.web_directory != surroundings.default_web)
-    serve += " --web-dir=" + ShellWord(command.request.web_directory.string());
-  serve += " " + ShellWord(command.request.resume.string());
+    serve += " --web-dir=" + PathWord(command.request.web_directory);
+  serve += " " + PathWord(command.request.resume);
   return "career-publish: wrote " + command.request.site.string() + ": " + SizeText(size) +
          "; to look at it: " + serve;
 }

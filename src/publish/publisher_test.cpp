@@ -132,7 +132,18 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
   const Outcome outcome = PublishScene(scene, c.force);
   EXPECT_EQ(outcome.status, c.status) << outcome.err;
   EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
-  EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+  if (c.status == 0) {
+    // One line: what was written where, its size, and how to look at it.
+    EXPECT_TRUE(outcome.out.starts_with("career-publish: wrote " + scene.site.string() +
+                                        ": 17 files, "))
+        << outcome.out;
+    EXPECT_TRUE(outcome.out.ends_with(" gzipped; to look at it: career-publish --serve 8000 " +
+                                      scene.resume.string() + "\n"))
+        << outcome.out;
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 1) << outcome.out;
+  } else {
+    EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+  }
   EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos) << "a raw escape reached the terminal";
 
   std::map<std::string, std::string> after = Tree(scene.root);
@@ -164,6 +175,7 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
                 std::string::npos)
           << page;
       EXPECT_EQ(page.find("{{"), std::string::npos) << page;
+      EXPECT_EQ(page.find("preview"), std::string::npos) << page;
       const nlohmann::json manifest = nlohmann::json::parse(ReadFile(scene.site / "resume.json"));
       std::vector<std::string> listed(resume::kResumeFiles.begin(), resume::kResumeFiles.end());
       EXPECT_EQ(manifest, nlohmann::json({{"files", listed}}));
@@ -319,6 +331,10 @@ TEST(PublishCommandLine, UsageErrorsHelpAndVersion) {
       {{"cv", "-o", ""}, 2, "-o needs a directory name"},
       {{"cv", "-o", "site", "--frce"}, 2, "unknown option '--frce'"},
       {{"cv", "-x"}, 2, "unknown option '-x'"},
+      {{"--serve", "web", "cv"}, 2, "--serve takes [ADDRESS:]PORT, a port up to 65535"},
+      {{"--serve", "8000", "cv", "-o", "site"}, 2, "leave out -o and --force"},
+      {{"--serve", "8000", "--force", "cv"}, 2, "leave out -o and --force"},
+      {{"--serve", "8000"}, 2, "no resume directory given"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = Publish(scene, c.arguments);
@@ -345,6 +361,25 @@ TEST(PublishCommandLine, OptionsMayFollowTheDirectoryAndWebDirOverridesTheDefaul
   EXPECT_EQ(
       ParseCommandLine({"career-publish", "cv", "-o", "s"}, {"/default"}).request.web_directory,
       "/default");
+  const Command serve = ParseCommandLine({"career-publish", "cv", "--serve=[::1]:8080"}, {"/d"});
+  ASSERT_EQ(serve.action, CommandAction::kServe) << serve.problem;
+  EXPECT_EQ(serve.request.resume, "cv");
+  EXPECT_EQ(serve.serve.host, "::1");
+  EXPECT_EQ(serve.serve.port, 8080);
+}
+
+TEST(PublishCommandLine, TheSummarysCommandReadsBackAsTheWordsGiven) {
+  Command command;
+  command.request.resume = "my cv's";
+  command.request.site = "out";
+  command.request.web_directory = "/default";
+  EXPECT_EQ(SummaryLine(command, {3, 2048, 1024}, {"/default"}),
+            "career-publish: wrote out: 3 files, 2.0 KiB, 1.0 KiB gzipped; to look at it: "
+            "career-publish --serve 8000 'my cv'\\''s'");
+  command.request.resume = "-cv";
+  command.request.web_directory = "/w";
+  EXPECT_TRUE(SummaryLine(command, {}, {"/default"})
+                  .ends_with("career-publish --serve 8000 --web-dir=/w ./-cv"));
 }
 
 }  // namespace
