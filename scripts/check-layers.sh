@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Fails, naming the file and line, where a layer includes a folder it may not use. The layers
-# are the career_layer() lines of CMakeLists.txt and cmake/*.cmake (the browser's platform layer
-# is built only by the browser build), the one table of them: each layer may include
-# itself, the layers its line names and everything below those. Both include forms are checked,
+# are the career_layer() lines of CMakeLists.txt and cmake/*.cmake, the one table of them: each
+# layer may include itself, the layers its line names and everything below those. Both include forms are checked,
 # "layer/file.h" and <layer/file.h>, since every layer's include root holds all of src/. A unit
 # test (src/**/*_test.cpp) may also use the shared test machines of tests/support/. The link
 # checks (LIBRARY_link_check, built with the tests) hold calls to the same table.

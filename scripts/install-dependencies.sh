@@ -25,6 +25,8 @@ if [[ "${1:-}" == "--tests" ]]; then
   # The browser program (em++, the VGA font and PIL to draw its glyph bitmap) and its tests
   # (headless Chromium driven through WebDriver).
   packages+=(emscripten fonts-pc python3-pil chromium chromium-driver python3-selenium)
+  # The page script's own tests (node --test).
+  packages+=(nodejs)
 fi
 
 # --web-bench: what bench/run-web-bench.sh needs beside the build: headless Chromium driven

@@ -20,7 +20,7 @@ build="$root/build-lint"
 # across lines, and scratch directories that could be const.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCAREER_TESTS=OFF \
   -DCAREER_BENCH=ON -DCAREER_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-run-clang-tidy-15 -p "$build" -quiet "^$root/(src|tests/support|bench|fuzz)/(?!.*_test\.cpp$)" \
+run-clang-tidy-15 -j "$(nproc)" -p "$build" -quiet "^$root/(src|tests/support|bench|fuzz)/(?!.*_test\.cpp$)" \
   >"$build/clang-tidy.log" 2>&1 || {
   grep -E -A3 'warning:|error:' "$build/clang-tidy.log" | head -n 200
   echo "clang-tidy: findings above (whole log in $build/clang-tidy.log)"

@@ -8,14 +8,15 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/resume_checker.h"
 #include "console/console.h"
 #include "host/current_directory.h"
 #include "host/locale_choice.h"
+#include "host/option_arguments.h"
 #include "host/posix_command_runner.h"
 #include "host/real_clock.h"
 #include "host/refusing_command_runner.h"
@@ -25,8 +26,8 @@
 #include "pc/run_time_error.h"
 #include "pc/video_adapter.h"
 #include "program/career_reader.h"
-#include "program/command_line_options.h"
 #include "program/program_options.h"
+#include "reader_options/command_line_options.h"
 #include "resume/file_names.h"
 #include "show/section_show.h"
 #include "terminal/terminal.h"
@@ -38,7 +39,7 @@ namespace {
 // Findings, then the summary, then any screens asked for; the status says whether there was
 // an error.
 // They are written for the locale's terminal: UTF-8, or ASCII alone as the viewer draws.
-int RunCheck(const program::CommandLineOptions& options) {
+int RunCheck(const reader_options::CommandLineOptions& options) {
   const pc::MessageCharset charset =
       host::ChooseUtf8Locale() ? pc::MessageCharset::kUtf8 : pc::MessageCharset::kAscii;
   host::NamedDirectory directory(".");
@@ -67,7 +68,8 @@ int CannotStart(std::string_view problem) {
 // on stderr, with a pointer to --check where a resume file was at fault. The report names a file
 // or an interpreter as found (SHELL, COMSPEC), so on stderr it is escaped as outside text.
 int RunToTheEnd(pc::EmulatedPc& pc, program::CareerReader& reader, terminal::Terminal& terminal,
-                const program::CommandLineOptions& command_line, pc::MessageCharset charset) {
+                const reader_options::CommandLineOptions& command_line,
+                pc::MessageCharset charset) {
   try {
     const int status = reader.Run();
     pc.video.PresentNow();
@@ -88,7 +90,7 @@ int RunToTheEnd(pc::EmulatedPc& pc, program::CareerReader& reader, terminal::Ter
             "career-reader: %s is too large: the program reads files of less than %zu MiB\n",
             pc::EscapedForMessage(error.File(), charset).c_str(), pc::kFileLimitMiB);
       std::fprintf(stderr, "%s\n",
-                   program::CheckSuggestion(command_line.directory, charset).c_str());
+                   reader_options::CheckSuggestion(command_line.directory, charset).c_str());
     }
     return error.Number();
   }
@@ -97,7 +99,7 @@ int RunToTheEnd(pc::EmulatedPc& pc, program::CareerReader& reader, terminal::Ter
 // The emulated PC and the program live on the heap, so the program runs on a small stack
 // (ulimit -s 64).
 int RunProgram(terminal::Terminal& terminal, host::RealClock& host_clock,
-               const program::CommandLineOptions& command_line, pc::MessageCharset charset) {
+               const reader_options::CommandLineOptions& command_line, pc::MessageCharset charset) {
   const program::ProgramOptions& options = command_line.program;
   host::CurrentDirectory directory(terminal);
   terminal::TerminalKeys keys(terminal, host_clock);
@@ -127,8 +129,8 @@ int RunProgram(terminal::Terminal& terminal, host::RealClock& host_clock,
   }
 }
 
-int RunCareerReader(const program::CommandLineOptions& options, bool unicode) {
-  if (options.action == program::Action::kCheck) return RunCheck(options);
+int RunCareerReader(const reader_options::CommandLineOptions& options, bool unicode) {
+  if (options.action == reader_options::Action::kCheck) return RunCheck(options);
   host::RealClock clock;
   terminal::TerminalOptions terminal_options;
   terminal_options.unicode = unicode;
@@ -151,7 +153,7 @@ int RunCareerReader(const program::CommandLineOptions& options, bool unicode) {
 constexpr size_t kProgramStackBytes = 8 * 1024 * 1024;
 
 struct ProgramThread {
-  const program::CommandLineOptions* options = nullptr;
+  const reader_options::CommandLineOptions* options = nullptr;
   bool unicode = false;
   sigset_t signals_of_main{};
   int status = 0;
@@ -164,7 +166,7 @@ void* RunProgramThread(void* argument) {
   return nullptr;
 }
 
-int RunOnProgramThread(const program::CommandLineOptions& options, bool unicode) {
+int RunOnProgramThread(const reader_options::CommandLineOptions& options, bool unicode) {
   ProgramThread thread;
   thread.options = &options;
   thread.unicode = unicode;
@@ -192,20 +194,20 @@ int main(int argc, char** argv) {
   // terminal shows.
   const bool unicode = host::ChooseUtf8Locale();
   const pc::MessageCharset charset = pc::CharsetFor(unicode);
-  program::CommandLineOptions options =
-      program::ParseCommandLine(std::span<char*>(argv, static_cast<size_t>(argc)), charset);
+  reader_options::CommandLineOptions options =
+      reader_options::ParseCommandLine(std::vector<std::string>(argv, argv + argc), charset);
   switch (options.action) {
-    case program::Action::kHelp:
-      std::fputs(std::string(program::HelpText()).c_str(), stdout);
+    case reader_options::Action::kHelp:
+      std::fputs(std::string(reader_options::HelpText()).c_str(), stdout);
       return 0;
-    case program::Action::kVersion:
-      std::fputs(program::VersionText().c_str(), stdout);
+    case reader_options::Action::kVersion:
+      std::fputs(reader_options::VersionText().c_str(), stdout);
       return 0;
-    case program::Action::kUsageError:
-      std::fprintf(stderr, "%s\n", options.problem.c_str());
-      return program::kUsageErrorStatus;
-    case program::Action::kView:
-    case program::Action::kCheck:
+    case reader_options::Action::kUsageError:
+      std::fputs(options.problem.c_str(), stderr);
+      return host::kUsageErrorStatus;
+    case reader_options::Action::kView:
+    case reader_options::Action::kCheck:
       break;
   }
   if (program::SecureByEnvironment(std::getenv("CAREER_READER_SECURE")))

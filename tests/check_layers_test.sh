@@ -53,8 +53,8 @@ expect_failure TestSupportIncludesTheEndToEndHarness tests/support/null_display.
   '#include "e2e/pty_session.h"' "support/ includes e2e/"
 expect_failure CodeOutsideATestUsesTheTestMachines src/console/console.cpp \
   '#include "support/test_machine.h"' "console/ includes support/"
-expect_failure BrowserPlatformIncludesTheWindows src/web/page.h '#include "window/frame.h"' \
-  "web/ includes window/"
+expect_failure WebPlatformIncludesTheTerminal src/web/page.h '#include "terminal/terminal.h"' \
+  "web/ includes terminal/"
 expect_failure FolderWithoutARow src/stray/stray.cpp '#include "pc/keyboard.h"' \
   "src/stray: has no career_layer() line"
 expect_failure PosixHeaderInTheEmulatedPc src/pc/keyboard.cpp '#include <unistd.h>' \

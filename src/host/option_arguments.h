@@ -1,37 +1,65 @@
-// A tool's command line for getopt_long. The tools take their arguments as strings, so their
-// parsers can be tested; getopt_long wants a C argument vector it may reorder.
+// The tools' one reading of a command line, over getopt_long, and their one wording of a usage
+// error. The tools take their arguments as strings, so their parsers can be tested; getopt_long
+// wants a C argument vector it may reorder.
 #pragma once
 
+#include <getopt.h>
+
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
 
-// Writable copies of the arguments and the vector of pointers to them. Making one also resets
-// getopt's own state, so every parse starts afresh and getopt prints nothing itself.
+// What Next() gives besides an option's value.
+inline constexpr int kOptionsEnd = -1;
+inline constexpr int kOptionUsageError = '?';
+inline constexpr int kUsageErrorStatus = 2;
+
+// Writable copies of the arguments and the vector of pointers to them, read one option at a
+// time. Making one also resets getopt's own state, so every parse starts afresh and getopt
+// prints nothing itself. `options` is the tool's table, ending with the all-zero entry; an
+// option whose value is a letter is also that short option, so no letter is written twice.
 class OptionArguments {
  public:
-  explicit OptionArguments(const std::vector<std::string>& arguments);
+  OptionArguments(const std::vector<std::string>& arguments, std::span<const option> options);
   OptionArguments(const OptionArguments&) = delete;
   OptionArguments& operator=(const OptionArguments&) = delete;
 
-  int Count() const { return static_cast<int>(storage_.size()); }
-  char** Vector() { return vector_.data(); }
+  // The next option's value (its letter, or the tool's value for one without a letter), with
+  // its argument in Argument(); kOptionsEnd after the last; kOptionUsageError for one the tool
+  // cannot take, with the reason in Problem().
+  int Next();
+  std::string_view Argument() const { return argument_; }
+  // One line, naming the option as the user typed it (a letter of a group, a long option or
+  // its abbreviation without any "=value"); raw, for the tool to escape with the rest.
+  const std::string& Problem() const { return problem_; }
+  // The value of the option whose argument is missing, for a tool that says what it takes;
+  // 0 for any other problem.
+  int MissingArgumentOf() const { return missing_argument_of_; }
 
   // What getopt_long left after the options, in order: it moves the operands behind them, so
   // options may come before or after the operands.
   std::vector<std::string> Operands() const;
 
-  // The option getopt_long stopped on: a short one by its letter, a long one as written.
-  // `first_long_only` is the lowest value the tool gives an option with no letter.
-  std::string Offending(int first_long_only) const;
-  // The usage error getopt_long's answer `got` stands for: ':' an option given without its
-  // argument, anything else an option the tool does not have.
-  std::string Problem(int got, int first_long_only) const;
-
  private:
+  std::string_view LastWord() const;
+  bool TypedLong(int value) const;
+  std::string Offending(int value) const;
+  std::string Ambiguity(std::string_view typed) const;
+
   std::vector<std::string> storage_;
   std::vector<char*> vector_;
+  std::span<const option> options_;
+  std::string short_options_;
+  std::string_view argument_;
+  std::string problem_;
+  int missing_argument_of_ = 0;
 };
+
+// What a tool writes on standard error for a usage error: its name and the problem (escaped
+// already), its usage line, and where the whole help is.
+std::string UsageErrorText(std::string_view tool, std::string_view usage, std::string_view problem);
 
 }  // namespace host

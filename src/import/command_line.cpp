@@ -1,7 +1,5 @@
 #include "import/command_line.h"
 
-#include <getopt.h>
-
 #include <array>
 
 #include "host/option_arguments.h"
@@ -9,16 +7,16 @@
 namespace import_resume {
 namespace {
 
-enum LongOnly : int { kForce = 256, kMonths, kSecondContact, kCodePage437, kVersion };
+enum LongOnly : int { kForce = 256, kMonths, kSecondContact, kCodePage437 };
 
 constexpr std::array<option, 8> kOptions = {{
     {"force", no_argument, nullptr, kForce},
     {"months", no_argument, nullptr, kMonths},
     {"second-contact", required_argument, nullptr, kSecondContact},
     {"code-page-437", no_argument, nullptr, kCodePage437},
-    {"version", no_argument, nullptr, kVersion},
     {"output", required_argument, nullptr, 'o'},
     {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -48,15 +46,15 @@ Command UsageError(std::string problem) {
 }  // namespace
 
 Command ParseCommandLine(const std::vector<std::string>& arguments) {
-  host::OptionArguments argv(arguments);
+  host::OptionArguments argv(arguments, kOptions);
 
   Command command;
   for (;;) {
-    const int got = getopt_long(argv.Count(), argv.Vector(), ":o:h", kOptions.data(), nullptr);
-    if (got == -1) break;
+    const int got = argv.Next();
+    if (got == host::kOptionsEnd) break;
     switch (got) {
       case 'o':
-        command.request.directory = optarg;
+        command.request.directory = argv.Argument();
         break;
       case 'h':
         command.action = CommandAction::kHelp;
@@ -70,16 +68,16 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
       case kCodePage437:
         command.request.options.encoding = FileEncoding::kCodePage437;
         break;
-      case kVersion:
+      case 'V':
         command.action = CommandAction::kVersion;
         return command;
       case kSecondContact:
-        if (!ParseSecondContact(optarg, command.request.options.second))
+        if (!ParseSecondContact(argv.Argument(), command.request.options.second))
           return UsageError("--second-contact takes email, phone, url or none, not '" +
-                            std::string(optarg) + "'");
+                            std::string(argv.Argument()) + "'");
         break;
-      default:  // ':' or '?'
-        return UsageError(argv.Problem(got, kForce));
+      default:
+        return UsageError(argv.Problem());
     }
   }
   const std::vector<std::string> operands = argv.Operands();
@@ -104,7 +102,7 @@ std::string HelpText() {
          "      --code-page-437    write code page 437 with CR LF line ends, for a DOS program\n"
          "                         (default: UTF-8 with Unix line ends)\n"
          "  -h, --help             show this help and exit\n"
-         "      --version          show the version and exit\n"
+         "  -V, --version          show the name and version and exit\n"
          "\n"
          "Every compromise (a character shown by a nearer form, text cut to fit a window,\n"
          "something no window has room for) is named on standard error. Exit status: 0 when\n"
@@ -126,9 +124,9 @@ int RunCareerImport(const std::vector<std::string>& arguments, const Verifier& v
       out << VersionText();
       return 0;
     case CommandAction::kUsageError:
-      err << pc::EscapedForMessage("career-import: " + command.problem, charset) << "\n"
-          << kUsage << "\n";
-      return 2;
+      err << host::UsageErrorText("career-import", kUsage,
+                                  pc::EscapedForMessage(command.problem, charset));
+      return host::kUsageErrorStatus;
     case CommandAction::kImport:
       break;
   }

@@ -706,7 +706,8 @@ class CommandLineTest : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(CommandLineTest, RefusesAWrongCommandLineWithItsReasonAndTheUsage) {
   const Outcome run = Import(GetParam().arguments);
   EXPECT_EQ(run.status, GetParam().status);
-  EXPECT_EQ(run.err, "career-import: " + GetParam().err + "\n" + std::string(kUsage) + "\n");
+  EXPECT_EQ(run.err, "career-import: " + GetParam().err + "\n" + std::string(kUsage) +
+                         "\nTry 'career-import --help' for more information.\n");
   EXPECT_EQ(run.out, "");
 }
 

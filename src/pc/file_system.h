@@ -26,7 +26,7 @@ class ByteSource {
   virtual size_t Read(uint8_t* into, size_t capacity) = 0;
 };
 
-// The bytes of a file already held in memory (the site's files in the browser, test files).
+// The bytes of a file already held in memory (the site's files in the web page, test files).
 class MemorySource final : public ByteSource {
  public:
   explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "pc/key_source.h"
@@ -117,6 +118,25 @@ constexpr uint16_t KeyAfterLoneEscape(uint16_t key) {
 }
 static_assert(KeyAfterLoneEscape(KeyWord(2, '1')) == KeyWord(kScanF1, 0) &&
               KeyAfterLoneEscape(KeyWord(11, '0')) == KeyWord(kScanF10, 0));
+
+// The Esc-then-digit rule for every key source (the terminal's decoder, the web page's keys):
+// each key passes through on its way to the program, in the order it was typed.
+class FunctionDigits {
+ public:
+  // The key to deliver for `key`, which arrived at `now` (nanoseconds); `lone_escape` says it is
+  // an Esc that stands alone, which opens the window for the next key.
+  uint16_t Next(uint16_t key, bool lone_escape, int64_t now) {
+    if (lone_escape_at_ && now - *lone_escape_at_ <= kFunctionDigitWindowNanos)
+      key = KeyAfterLoneEscape(key);
+    lone_escape_at_ = lone_escape ? std::optional<int64_t>(now) : std::nullopt;
+    return key;
+  }
+  // Forgets the last Esc, as when the keys went to another program in between.
+  void Reset() { lone_escape_at_.reset(); }
+
+ private:
+  std::optional<int64_t> lone_escape_at_;
+};
 
 class BiosKeyboard {
  public:

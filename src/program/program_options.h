@@ -16,7 +16,7 @@ struct ProgramOptions {
 // The options every run has unless told otherwise.
 inline constexpr ProgramOptions kDefaultOptions{};
 // The browser's: no interpreter to hand the screen to, printing through the browser.
-inline constexpr ProgramOptions kBrowserOptions{.secure = false, .dos_shell = false};
+inline constexpr ProgramOptions kWebOptions{.secure = false, .dos_shell = false};
 
 // CAREER_READER_SECURE set to anything, the empty string included, asks for secure mode;
 // `value` is the variable's value, null when it is unset.

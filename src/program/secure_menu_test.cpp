@@ -131,8 +131,7 @@ TEST(BrowserMenuTest, ShellItemSaysItIsNotAvailableWhilePrintingRuns) {
   machine.Type({kDown, kDown, kEnterKey});                    // Print Resume
   machine.Type({kDown, kDown, kDown, kEnterKey, kEnterKey});  // Exit to DOS Shell, any key
   machine.Type({kDown, kEnterKey});                           // Exit Program
-  MainMenu menu(machine.pc, machine.console, machine.windows, machine.menus, colours,
-                kBrowserOptions);
+  MainMenu menu(machine.pc, machine.console, machine.windows, machine.menus, colours, kWebOptions);
   EXPECT_EQ(menu.Run(), 0);
   EXPECT_EQ(machine.commands.Commands().size(), 1U);
   EXPECT_EQ(machine.commands.InteractiveRuns(), 0);

@@ -1,7 +1,5 @@
 #include "publish/command_line.h"
 
-#include <getopt.h>
-
 #include <array>
 
 #include "host/option_arguments.h"
@@ -43,7 +41,7 @@ std::string PathWord(const std::filesystem::path& path) {
 
 Command ParseCommandLine(const std::vector<std::string>& arguments,
                          const Surroundings& surroundings) {
-  host::OptionArguments argv(arguments);
+  host::OptionArguments argv(arguments, kOptions);
 
   Command command;
   command.request.web_directory = surroundings.default_web;
@@ -51,26 +49,27 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
   bool output_given = false;
   bool serve_given = false;
   for (;;) {
-    const int got = getopt_long(argv.Count(), argv.Vector(), ":o:hV", kOptions.data(), nullptr);
-    if (got == -1) break;
+    const int got = argv.Next();
+    if (got == host::kOptionsEnd) break;
     switch (got) {
       case 'o':
-        if (*optarg == '\0') return UsageError("-o needs a directory name, not an empty one");
-        command.request.site = optarg;
+        if (argv.Argument().empty())
+          return UsageError("-o needs a directory name, not an empty one");
+        command.request.site = argv.Argument();
         output_given = true;
         break;
       case kForce:
         command.request.force = true;
         break;
       case kWebDir:
-        command.request.web_directory = optarg;
+        command.request.web_directory = argv.Argument();
         break;
       case kServe: {
-        const std::optional<ServeAddress> address = ParseServeAddress(optarg);
+        const std::optional<ServeAddress> address = ParseServeAddress(argv.Argument());
         if (!address)
           return UsageError("--serve takes [ADDRESS:]PORT, a port up to 65535 (an IPv6 address in "
                             "brackets), not '" +
-                            std::string(optarg) + "'");
+                            std::string(argv.Argument()) + "'");
         command.serve = *address;
         serve_given = true;
         break;
@@ -81,8 +80,8 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
       case 'V':
         command.action = CommandAction::kVersion;
         return command;
-      default:  // ':' or '?'
-        return UsageError(argv.Problem(got, kForce));
+      default:
+        return UsageError(argv.Problem());
     }
   }
   const std::vector<std::string> operands = argv.Operands();
@@ -138,11 +137,9 @@ int RunCareerPublish(const std::vector<std::string>& arguments, const Surroundin
       out << VersionText();
       return 0;
     case CommandAction::kUsageError:
-      err << "career-publish: " << pc::EscapedForMessage(command.problem, surroundings.charset)
-          << "\n"
-          << kUsage << "\n"
-          << "Try 'career-publish --help' for more information.\n";
-      return 2;
+      err << host::UsageErrorText("career-publish", kUsage,
+                                  pc::EscapedForMessage(command.problem, surroundings.charset));
+      return host::kUsageErrorStatus;
     case CommandAction::kServe:
       return RunPreview(command.request, command.serve, out, err);
     case CommandAction::kPublish:

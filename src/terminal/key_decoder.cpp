@@ -198,7 +198,7 @@ int KeyDecoder::TakeAnswers() {
 void KeyDecoder::Reset() {
   pending_length_ = 0;
   skipping_overlong_ = false;
-  lone_escape_delivered_at_.reset();
+  function_digits_.Reset();
 }
 
 void KeyDecoder::SkipRestOfOverlongSequence(size_t& at) {
@@ -241,10 +241,7 @@ void KeyDecoder::DecodePending(int64_t now, bool timed_out, KeyQueue& keys) {
 }
 
 void KeyDecoder::Deliver(uint16_t key, bool lone_escape, int64_t now, KeyQueue& keys) {
-  if (lone_escape_delivered_at_ && now - *lone_escape_delivered_at_ <= kFunctionDigitWindow)
-    key = pc::KeyAfterLoneEscape(key);
-  lone_escape_delivered_at_ = lone_escape ? std::optional<int64_t>(now) : std::nullopt;
-  keys.Push(key);
+  keys.Push(function_digits_.Next(key, lone_escape, now));
 }
 
 }  // namespace terminal

@@ -20,8 +20,6 @@ inline constexpr int64_t kLoneEscapeWait = 25 * kMillisecond;
 // The rest of Esc [ or Esc O (or of a UTF-8 character) is awaited this long, so that sequences
 // split across reads, as over a slow connection, are read whole.
 inline constexpr int64_t kSequenceWait = 500 * kMillisecond;
-// A digit this soon after a delivered lone Esc is a function key (Esc 1 = F1 ... Esc 0 = F10).
-inline constexpr int64_t kFunctionDigitWindow = pc::kFunctionDigitWindowNanos;
 
 class KeyDecoder {
  public:
@@ -49,7 +47,7 @@ class KeyDecoder {
   size_t pending_length_ = 0;
   int64_t pending_since_ = 0;
   bool skipping_overlong_ = false;
-  std::optional<int64_t> lone_escape_delivered_at_;
+  pc::FunctionDigits function_digits_;
   int answers_ = 0;
 };
 

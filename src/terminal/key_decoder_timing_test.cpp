@@ -30,11 +30,11 @@ uint16_t DigitAfterLoneEscape(int64_t after) {
 }
 
 TEST(KeyDecoderTiming, ADigitOnTheLastInstantOfTheWindowIsAFunctionKey) {
-  EXPECT_EQ(DigitAfterLoneEscape(kFunctionDigitWindow), pc::KeyWord(59, 0));  // F1
+  EXPECT_EQ(DigitAfterLoneEscape(pc::kFunctionDigitWindowNanos), pc::KeyWord(59, 0));  // F1
 }
 
 TEST(KeyDecoderTiming, ADigitJustAfterTheWindowIsTheDigit) {
-  EXPECT_EQ(DigitAfterLoneEscape(kFunctionDigitWindow + 1), pc::KeyWord(2, '1'));
+  EXPECT_EQ(DigitAfterLoneEscape(pc::kFunctionDigitWindowNanos + 1), pc::KeyWord(2, '1'));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The page around the program: the one place the browser program calls its JavaScript
-// (page.js). The calls that wait suspend the program (ASYNCIFY) until the page's event comes,
-// so a page waiting for a key or a timer runs no code at all.
+// The page around the program, as the program sees it: its canvas, its queue of key names, its
+// timer, its print dialog and the site's files it fetched. ScriptPage (script_page.h, over
+// page/bridge.js) is the real one, built by em++ alone; everything that uses a Page builds and
+// is tested natively too.
 #pragma once
 
 #include <cstdint>
@@ -9,32 +10,37 @@
 
 #include "pc/display.h"
 
-namespace web::page {
+namespace web {
 
-// Copies the frame to the page, which draws on its canvas the cells that changed.
-void ShowFrame(const pc::ScreenFrame& frame);
-// The names of the keys the page keeps from the browser (one a line).
-void KeepNamedKeys(std::string_view names);
-// The next key name the page has queued; false when none is.
-bool NextKeyName(std::string& name);
-// Suspends until the page has a key queued.
-void WaitForKey();
+class Page {
+ public:
+  virtual ~Page() = default;
 
-// Milliseconds since the page opened, in nanoseconds.
-int64_t NowNanos();
-// Suspends for at least `nanos` on the page's timer.
-void Sleep(int64_t nanos);
+  // Copies the frame to the page, which draws on its canvas the cells that changed.
+  virtual void ShowFrame(const pc::ScreenFrame& frame) = 0;
+  // The names of the keys the page keeps from the browser (one a line).
+  virtual void KeepNamedKeys(std::string_view names) = 0;
+  // The next key name the page has queued, in the order typed; false when none is.
+  virtual bool NextKeyName(std::string& name) = 0;
+  // Returns once the page has a key queued.
+  virtual void WaitForKey() = 0;
 
-// Opens the browser's print dialog on the resume's text and returns once it is closed.
-void PrintResume();
+  // Milliseconds since the page opened, in nanoseconds.
+  virtual int64_t NowNanos() const = 0;
+  // Returns after at least `nanos` on the page's timer.
+  virtual void Sleep(int64_t nanos) = 0;
 
-// The number of files the page fetched, and each one's name and bytes.
-int SiteFileCount();
-std::string SiteFileName(int index);
-std::string SiteFileBytes(int index);
+  // Opens the browser's print dialog on the resume's text and returns once it is closed.
+  virtual void PrintResume() = 0;
 
-// The program has ended with `status`; `problem` is the message the page shows instead of the
-// screen when the program ended before its first picture, else empty.
-void Ended(int status, std::string_view problem);
+  // The number of files the page fetched, and each one's name and bytes.
+  virtual int SiteFileCount() = 0;
+  virtual std::string SiteFileName(int index) = 0;
+  virtual std::string SiteFileBytes(int index) = 0;
 
-}  // namespace web::page
+  // The program has ended with `status`; `problem` is the message the page shows instead of the
+  // screen when the program ended before its first picture, else empty.
+  virtual void Ended(int status, std::string_view problem) = 0;
+};
+
+}  // namespace web

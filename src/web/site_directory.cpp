@@ -6,6 +6,13 @@
 
 namespace web {
 
+SiteDirectory SiteDirectory::Fetched(Page& page) {
+  SiteDirectory directory;
+  const int count = page.SiteFileCount();
+  for (int i = 0; i < count; ++i) directory.Add(page.SiteFileName(i), page.SiteFileBytes(i));
+  return directory;
+}
+
 void SiteDirectory::Add(std::string name, std::string bytes) {
   files_.insert_or_assign(std::move(name), std::move(bytes));
 }

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "pc/file_system.h"
+#include "web/page.h"
 
 namespace web {
 
 class SiteDirectory final : public pc::FileSystem {
  public:
+  // The files `page` fetched; a name it gives twice holds the later bytes.
+  static SiteDirectory Fetched(Page& page);
   void Add(std::string name, std::string bytes);
 
   std::vector<std::string> ListNames() const override;

@@ -22,7 +22,7 @@ Completed RunProgram(const std::vector<std::string>& arguments,
 }
 
 constexpr std::string_view kUsageTail =
-    "; usage: career-reader [OPTION]... [DIR] (--help lists the options)\n";
+    "\nUsage: career-reader [OPTION]... [DIR]\nTry 'career-reader --help' for more information.\n";
 constexpr std::string_view kClean = "no errors, no warnings in the resume's 10 files.\n";
 
 struct CommandCase {
@@ -67,19 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"UnknownOption",
                     {"--colour"},
                     "",
-                    "career-reader: unknown option \"--colour\"" + std::string(kUsageTail),
+                    "career-reader: unknown option '--colour'" + std::string(kUsageTail),
                     2},
         CommandCase{"TwoDirectories",
                     {"one", "two"},
                     "",
-                    "career-reader: one resume directory only, not \"one\" and \"two\"" +
+                    "career-reader: one resume directory only, not 'one' and 'two'" +
                         std::string(kUsageTail),
                     2},
         CommandCase{"UnknownSection",
                     {"--show", "hobbies"},
                     "",
                     "career-reader: --show takes personal, objective, education, work, "
-                    "references or browse, not \"hobbies\"" +
+                    "references or browse, not 'hobbies'" +
                         std::string(kUsageTail),
                     2},
         CommandCase{"MissingDirectory",

@@ -1,12 +1,12 @@
-#include "web/page.h"
+#include "web/script_page.h"
 
 #include <emscripten.h>
 
 // NOLINTBEGIN: the JavaScript side of each call, in the form the Emscripten macros take.
 // The bodies are JavaScript, which C++ formatting would break.
 // clang-format off
-EM_JS(void, career_show_frame, (const uint8_t* cells, int row, int column, int visible), {
-  Module.careerPage.showFrame(HEAPU8.subarray(cells, cells + 4000), row, column, visible);
+EM_JS(void, career_show_frame, (const uint8_t* cells, int length, int row, int column, int visible), {
+  Module.careerPage.showFrame(HEAPU8.subarray(cells, cells + length), row, column, visible);
 });
 EM_JS(void, career_keep_named_keys, (const char* names),
       { Module.careerPage.keepNamedKeys(UTF8ToString(names)); });
@@ -30,19 +30,19 @@ EM_JS(void, career_ended, (int status, const char* problem),
 // clang-format on
 // NOLINTEND
 
-namespace web::page {
+namespace web {
 
-void ShowFrame(const pc::ScreenFrame& frame) {
+void ScriptPage::ShowFrame(const pc::ScreenFrame& frame) {
   // The browser's PC is always in colour mode 3, so the mode needs no passing on.
-  career_show_frame(frame.cells.data(), frame.cursor.row, frame.cursor.column,
+  career_show_frame(frame.cells.data(), pc::kPageBytes, frame.cursor.row, frame.cursor.column,
                     frame.cursor.visible ? 1 : 0);
 }
 
-void KeepNamedKeys(std::string_view names) {
+void ScriptPage::KeepNamedKeys(std::string_view names) {
   career_keep_named_keys(std::string(names).c_str());
 }
 
-bool NextKeyName(std::string& name) {
+bool ScriptPage::NextKeyName(std::string& name) {
   // Key names are short words or one character; a longer one is no key of ours.
   constexpr int kLongestName = 32;
   name.resize(kLongestName);
@@ -52,43 +52,43 @@ bool NextKeyName(std::string& name) {
   return true;
 }
 
-void WaitForKey() {
+void ScriptPage::WaitForKey() {
   career_wait_for_key();
 }
 
-int64_t NowNanos() {
+int64_t ScriptPage::NowNanos() const {
   return static_cast<int64_t>(emscripten_get_now() * 1'000'000.0);
 }
 
-void Sleep(int64_t nanos) {
+void ScriptPage::Sleep(int64_t nanos) {
   // The page's timers count whole milliseconds; rounding up never wakes the pacing early.
   constexpr int64_t kMillisecond = 1'000'000;
   if (nanos > 0) emscripten_sleep(static_cast<unsigned>((nanos + kMillisecond - 1) / kMillisecond));
 }
 
-void PrintResume() {
+void ScriptPage::PrintResume() {
   career_print();
 }
 
-int SiteFileCount() {
+int ScriptPage::SiteFileCount() {
   return career_site_file_count();
 }
 
-std::string SiteFileName(int index) {
+std::string ScriptPage::SiteFileName(int index) {
   std::string name(static_cast<size_t>(career_site_file_name_length(index)) + 1, '\0');
   career_site_file_name(index, name.data(), static_cast<int>(name.size()));
   name.pop_back();
   return name;
 }
 
-std::string SiteFileBytes(int index) {
+std::string ScriptPage::SiteFileBytes(int index) {
   std::string bytes(static_cast<size_t>(career_site_file_size(index)), '\0');
   career_site_file_bytes(index, reinterpret_cast<uint8_t*>(bytes.data()));
   return bytes;
 }
 
-void Ended(int status, std::string_view problem) {
+void ScriptPage::Ended(int status, std::string_view problem) {
   career_ended(status, std::string(problem).c_str());
 }
 
-}  // namespace web::page
+}  // namespace web

@@ -1,14 +1,14 @@
-#include "program/command_line_options.h"
-
-#include <getopt.h>
+#include "reader_options/command_line_options.h"
 
 #include <array>
 
-namespace program {
+#include "host/option_arguments.h"
+
+namespace reader_options {
 namespace {
 
 constexpr std::string_view kProgram = "career-reader";
-constexpr std::string_view kUsage = "career-reader [OPTION]... [DIR]";
+constexpr std::string_view kUsage = "Usage: career-reader [OPTION]... [DIR]";
 
 enum LongOnly : int { kCheck = 256, kShow, kSecure };
 
@@ -20,8 +20,6 @@ constexpr std::array<option, 6> kOptions{{
     {"secure", no_argument, nullptr, kSecure},
     {nullptr, 0, nullptr, 0},
 }};
-// A leading colon makes a missing argument ':' rather than '?', so the two can be told apart.
-constexpr const char* kShortOptions = ":hV";
 
 std::string SectionWords() {
   std::string words;
@@ -32,47 +30,23 @@ std::string SectionWords() {
   return words;
 }
 
-CommandLineOptions UsageError(std::string_view what) {
+// `what` holds what the user wrote raw: it is escaped here, whole.
+CommandLineOptions UsageError(std::string_view what, pc::MessageCharset charset) {
   CommandLineOptions options;
   options.action = Action::kUsageError;
-  options.problem = std::string(kProgram) + ": " + std::string(what) +
-                    "; usage: " + std::string(kUsage) + " (--help lists the options)";
+  options.problem = host::UsageErrorText(kProgram, kUsage, pc::EscapedForMessage(what, charset));
   return options;
-}
-
-// What the user wrote where getopt_long stopped: a short option by its letter (it may stand in a
-// group), a long one as written, without any "=value".
-std::string Offending(std::span<char*> arguments, bool long_option) {
-  if (!long_option) return std::string("-") + static_cast<char>(optopt);
-  const int at = optind - 1;
-  const std::string written =
-      at > 0 && at < static_cast<int>(arguments.size()) ? arguments[at] : "";
-  return written.substr(0, written.find('='));
-}
-
-// One of the options of the table: getopt_long reports it only when it was given "=value".
-bool IsKnownOption(int value) {
-  for (const option& entry : kOptions) {
-    if (entry.name != nullptr && entry.val == value) return true;
-  }
-  return false;
 }
 
 }  // namespace
 
-// getopt_long keeps its place in globals; optind 0 starts every parse afresh, and opterr 0
-// leaves the one-line report to us.
-CommandLineOptions ParseCommandLine(std::span<char*> arguments, pc::MessageCharset charset) {
-  const auto quoted = [charset](std::string_view written) {
-    return pc::QuotedForMessage(written, charset);
-  };
+CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments,
+                                    pc::MessageCharset charset) {
+  host::OptionArguments argv(arguments, kOptions);
   CommandLineOptions options;
-  const int count = static_cast<int>(arguments.size());
-  optind = 0;
-  opterr = 0;
   for (;;) {
-    const int got = getopt_long(count, arguments.data(), kShortOptions, kOptions.data(), nullptr);
-    if (got == -1) break;
+    const int got = argv.Next();
+    if (got == host::kOptionsEnd) break;
     switch (got) {
       case 'h':
         options.action = Action::kHelp;
@@ -87,28 +61,28 @@ CommandLineOptions ParseCommandLine(std::span<char*> arguments, pc::MessageChars
         options.program.secure = true;
         break;
       case kShow: {
-        const std::optional<resume::ResumePart> part = resume::ResumePartNamed(optarg);
+        const std::optional<resume::ResumePart> part = resume::ResumePartNamed(argv.Argument());
         if (!part) {
-          return UsageError("--show takes " + SectionWords() + ", not " + quoted(optarg));
+          return UsageError(
+              "--show takes " + SectionWords() + ", not '" + std::string(argv.Argument()) + "'",
+              charset);
         }
         options.action = Action::kCheck;
         options.show = part;
         break;
       }
-      case ':':
-        return UsageError("option " + quoted(Offending(arguments, true)) +
-                          " needs a section: " + SectionWords());
       default:
-        if (IsKnownOption(optopt))
-          return UsageError("option " + quoted(Offending(arguments, true)) + " takes no argument");
-        return UsageError("unknown option " + quoted(Offending(arguments, optopt == 0)));
+        if (argv.MissingArgumentOf() == kShow)
+          return UsageError(argv.Problem() + ": " + SectionWords(), charset);
+        return UsageError(argv.Problem(), charset);
     }
   }
-  if (count - optind > 1) {
-    return UsageError("one resume directory only, not " + quoted(arguments[optind]) + " and " +
-                      quoted(arguments[optind + 1]));
+  const std::vector<std::string> operands = argv.Operands();
+  if (operands.size() > 1) {
+    return UsageError(
+        "one resume directory only, not '" + operands[0] + "' and '" + operands[1] + "'", charset);
   }
-  if (optind < count) options.directory = arguments[optind];
+  if (!operands.empty()) options.directory = operands.front();
   return options;
 }
 
@@ -165,4 +139,4 @@ std::string CheckSuggestion(std::string_view directory, pc::MessageCharset chars
          "and what to do, run: " + command;
 }
 
-}  // namespace program
+}  // namespace reader_options

@@ -1,4 +1,4 @@
-#include "program/command_line_options.h"
+#include "reader_options/command_line_options.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-namespace program {
+namespace reader_options {
 namespace {
 
 CommandLineOptions Parse(std::vector<std::string> words) {
   words.insert(words.begin(), "career-reader");
-  std::vector<char*> arguments;
-  for (std::string& word : words) arguments.push_back(word.data());
-  return ParseCommandLine(arguments, pc::MessageCharset::kUtf8);
+  return ParseCommandLine(words, pc::MessageCharset::kUtf8);
 }
 
 struct CommandLineCase {
@@ -40,11 +38,10 @@ TEST_P(ReaderCommandLineTest, ParsesIntoOneOptionsStruct) {
   EXPECT_EQ(options.problem, c.problem);
 }
 
-constexpr std::string_view kUsage =
-    "; usage: career-reader [OPTION]... [DIR] (--help lists the options)";
-
 std::string Problem(std::string_view what) {
-  return "career-reader: " + std::string(what) + std::string(kUsage);
+  return "career-reader: " + std::string(what) +
+         "\nUsage: career-reader [OPTION]... [DIR]\nTry 'career-reader --help' for more "
+         "information.\n";
 }
 
 using resume::ResumePart;
@@ -86,25 +83,25 @@ INSTANTIATE_TEST_SUITE_P(
                         Action::kUsageError,
                         "",
                         std::nullopt,
-                        Problem("unknown option \"--colour\"")},
+                        Problem("unknown option '--colour'")},
         CommandLineCase{"UnknownShortOption",
                         {"-x"},
                         Action::kUsageError,
                         "",
                         std::nullopt,
-                        Problem("unknown option \"-x\"")},
+                        Problem("unknown option '-x'")},
         CommandLineCase{"ArgumentToAnOptionWithout",
                         {"--check=yes"},
                         Action::kUsageError,
                         "",
                         std::nullopt,
-                        Problem("option \"--check\" takes no argument")},
+                        Problem("option '--check' takes no argument")},
         CommandLineCase{"ShowWithoutASection",
                         {"--show"},
                         Action::kUsageError,
                         "",
                         std::nullopt,
-                        Problem("option \"--show\" needs a section: personal, objective, "
+                        Problem("option '--show' needs an argument: personal, objective, "
                                 "education, work, references or browse")},
         CommandLineCase{"ShowOfAnUnknownSection",
                         {"--show", "hobbies"},
@@ -112,20 +109,20 @@ INSTANTIATE_TEST_SUITE_P(
                         "",
                         std::nullopt,
                         Problem("--show takes personal, objective, education, work, references "
-                                "or browse, not \"hobbies\"")},
+                                "or browse, not 'hobbies'")},
         CommandLineCase{"TwoDirectories",
                         {"one", "two"},
                         Action::kUsageError,
                         "",
                         std::nullopt,
-                        Problem("one resume directory only, not \"one\" and \"two\"")},
+                        Problem("one resume directory only, not 'one' and 'two'")},
         // What the user typed is outside text: nothing of it reaches the terminal raw.
         CommandLineCase{"ControlCharactersInAnOption",
                         {"--\x1b]2;x\a"},
                         Action::kUsageError,
                         "",
                         std::nullopt,
-                        Problem("unknown option \"--\\e]2;x\\x07\"")},
+                        Problem("unknown option '--\\e]2;x\\x07'")},
         CommandLineCase{"ControlCharactersInASection",
                         {"--show",
                          "w\x9b"
@@ -134,13 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "",
                         std::nullopt,
                         Problem("--show takes personal, objective, education, work, references "
-                                "or browse, not \"w\\x9b1m\"")},
+                                "or browse, not 'w\\x9b1m'")},
         CommandLineCase{"ControlCharactersInADirectory",
                         {"a\rb", "\u202e"},
                         Action::kUsageError,
                         "",
                         std::nullopt,
-                        Problem("one resume directory only, not \"a\\x0db\" and \"\\u{202E}\"")}),
+                        Problem("one resume directory only, not 'a\\x0db' and '\\u{202E}'")}),
     [](const ::testing::TestParamInfo<CommandLineCase>& param) { return param.param.name; });
 
 TEST(ReaderCommandLine, EveryParseStartsAfresh) {
@@ -165,4 +162,4 @@ TEST(ReaderCommandLine, TheCheckSuggestionQuotesTheDirectoryForTheShell) {
 }
 
 }  // namespace
-}  // namespace program
+}  // namespace reader_options

@@ -1,8 +1,8 @@
-# The browser program: when em++ (Debian's emscripten), the VGA font of fonts-pc and python3 with
+# The web program: when em++ (Debian's emscripten), the VGA font of fonts-pc and python3 with
 # PIL are there, a second configure with the Emscripten toolchain builds it in web-build/, and
 # its files and the page's own files are gathered in web/ (src/web/README.md lists them).
 set(CAREER_WEB_BUILT OFF)
-option(CAREER_WEB "Build the browser program where em++ is installed" ON)
+option(CAREER_WEB "Build the web program where em++ is installed" ON)
 if(NOT CAREER_WEB OR CAREER_FUZZ)
   return()
 endif()
@@ -44,11 +44,11 @@ if(NOT CAREER_WEB_PYTHON)
 endif()
 if(CAREER_WEB_MISSING)
   list(JOIN CAREER_WEB_MISSING ", " missing)
-  message(STATUS "Browser program: off (missing ${missing})")
+  message(STATUS "Web program: off (missing ${missing})")
   set(CAREER_WEB_BUILT OFF)
   return()
 endif()
-message(STATUS "Browser program: on (${CAREER_EMXX})")
+message(STATUS "Web program: on (${CAREER_EMXX})")
 set(CAREER_WEB_BUILT ON)
 
 include(ExternalProject)
@@ -98,14 +98,13 @@ add_custom_command(OUTPUT ${CAREER_WEB_DIR}/career-reader.js ${CAREER_WEB_DIR}/c
     ${web_sources}/index.html ${web_sources}/career-reader.css
   VERBATIM)
 file(MAKE_DIRECTORY ${CAREER_WEB_DIR})
-add_custom_target(career_web ALL DEPENDS ${CAREER_WEB_FILES})
+add_custom_target(career_web_site ALL DEPENDS ${CAREER_WEB_FILES})
 
-# The browser tests: the page in headless Chromium through a real HTTP server on 127.0.0.1,
+# The web tests: the page in headless Chromium through a real HTTP server on 127.0.0.1,
 # every screen compared with the program's own run of the same keys (tests/web/).
 if(CAREER_TESTS)
   add_executable(career_web_reference_screens tests/web/reference_screens.cpp)
-  target_link_libraries(career_web_reference_screens PRIVATE career_program career_host
-    career_web_keys)
+  target_link_libraries(career_web_reference_screens PRIVATE career_web career_host)
   set(CAREER_WEB_TEST_PYTHON "")
   foreach(candidate python3 /usr/bin/python3)
     find_program(python_${candidate} NAMES ${candidate} NO_CACHE)
@@ -133,6 +132,6 @@ if(CAREER_TESTS)
       set_tests_properties(web.${group} PROPERTIES LABELS web TIMEOUT 300)
     endforeach()
   else()
-    message(STATUS "Browser tests: off (they need python3-selenium, chromium and chromium-driver)")
+    message(STATUS "Web tests: off (they need python3-selenium, chromium and chromium-driver)")
   endif()
 endif()
