@@ -71,7 +71,8 @@ std::string Where(const std::string& address, int port) {
 sigset_t SignalsTheServerHolds() {
   sigset_t held;
   sigfillset(&held);
-  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) sigdelset(&held, fault);
+  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP})
+    sigdelset(&held, fault);
   return held;
 }
 
@@ -112,12 +113,10 @@ struct SiteServer::Machine {
 
   void Answer(const httplib::Request& request, httplib::Response& response) {
     const std::optional<std::string> name = FileNameOf(request.path, rules.index);
+    const fs::path from = Directory();
     std::optional<std::string> bytes;
-    if (name) {
-      const fs::path from = Directory();
-      if (!from.empty()) bytes = ReadRegularFile(from / *name);
-    }
-    if (!bytes) {
+    if (name && !from.empty()) bytes = ReadRegularFile(from / *name);
+    if (!name || !bytes) {
       response.status = 404;
       response.set_content("Not found\n", "text/plain; charset=utf-8");
       return;
@@ -148,10 +147,10 @@ SiteServer::SiteServer(const std::string& address, int port, ServingRules rules)
     const int on = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   });
-  machine.server.Get(".*", [&machine](const httplib::Request& request,
-                                      httplib::Response& response) {
-    machine.Answer(request, response);
-  });
+  machine.server.Get(".*",
+                     [&machine](const httplib::Request& request, httplib::Response& response) {
+                       machine.Answer(request, response);
+                     });
   if (const std::optional<std::string> why = UnknownAddress(address))
     throw ListenFailure("cannot serve on " + Where(address, port) + ": " + address +
                         " is no address of this machine (" + *why + ")");

@@ -32,7 +32,7 @@ Command UsageError(std::string problem) {
 std::string PathWord(const std::filesystem::path& path) {
   constexpr std::string_view kPlain =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-+=.,/:@%";
-  const std::string text = path.string().starts_with('-') ? "./" + path.string() : path.string();
+  std::string text = path.string().starts_with('-') ? "./" + path.string() : path.string();
   if (!text.empty() && text.find_first_not_of(kPlain) == std::string::npos) return text;
   return pc::ShellQuoted(text);
 }
@@ -67,9 +67,10 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
       case kServe: {
         const std::optional<ServeAddress> address = ParseServeAddress(argv.Argument());
         if (!address)
-          return UsageError("--serve takes [ADDRESS:]PORT, a port up to 65535 (an IPv6 address in "
-                            "brackets), not '" +
-                            std::string(argv.Argument()) + "'");
+          return UsageError(
+              "--serve takes [ADDRESS:]PORT, a port up to 65535 (an IPv6 address in "
+              "brackets), not '" +
+              std::string(argv.Argument()) + "'");
         command.serve = *address;
         serve_given = true;
         break;

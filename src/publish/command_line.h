@@ -24,7 +24,7 @@ enum class CommandAction { kPublish, kServe, kHelp, kVersion, kUsageError };
 struct Command {
   CommandAction action = CommandAction::kPublish;
   PublishRequest request;
-  ServeAddress serve;  // for kServe
+  ServeAddress serve;   // for kServe
   std::string problem;  // for a usage error: what is wrong, in one line
 };
 

@@ -16,9 +16,9 @@
 #include "host/written_files.h"
 #include "http/site_server.h"
 #include "pc/message_text.h"
-#include "resume/file_names.h"
 #include "publish/site_headers.h"
 #include "publish/site_size.h"
+#include "resume/file_names.h"
 
 namespace publish {
 namespace {
@@ -52,8 +52,13 @@ int64_t Nanoseconds(const timespec& time) {
 }
 
 Stamp StampOf(std::string name, const struct stat& info) {
-  return {std::move(name), info.st_dev, info.st_ino, info.st_mode, info.st_size,
-          Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
+  return {std::move(name),
+          info.st_dev,
+          info.st_ino,
+          info.st_mode,
+          info.st_size,
+          Nanoseconds(info.st_mtim),
+          Nanoseconds(info.st_ctim)};
 }
 
 // The resume's files as they stand (a link both as itself and as what it points to), in order
@@ -176,15 +181,18 @@ int RunPreview(const PublishRequest& request, const ServeAddress& address, std::
         settling.reset();
         continue;
       }
-      if (settling != now) {
+      if (!settling || *settling != now) {
         settling = std::move(now);
         continue;
       }
-      published = std::move(*settling);
+      published = std::move(now);
       settling.reset();
       const std::optional<SiteSize> size = PublishVersion(request, versions, version + 1, err);
       if (!size) {
-        Say(err, "career-publish: " + resume + " changed, but nothing was published; still serving the last version", charset);
+        Say(err,
+            "career-publish: " + resume +
+                " changed, but nothing was published; still serving the last version",
+            charset);
         continue;
       }
       ++version;

@@ -26,15 +26,24 @@ TEST(ServeAddress, PortAloneIsThisMachineOnlyAndAnAddressIsTakenAsGiven) {
     int port = 0;
   };
   const std::vector<Case> cases = {
-      {"8000", "127.0.0.1", 8000},       {"0", "127.0.0.1", 0},
-      {"65535", "127.0.0.1", 65535},     {"0.0.0.0:8080", "0.0.0.0", 8080},
-      {"localhost:80", "localhost", 80}, {"[::1]:8000", "::1", 8000},
-      {"", std::nullopt},                {"65536", std::nullopt},
-      {"-1", std::nullopt},              {"+80", std::nullopt},
-      {"80x", std::nullopt},             {":8000", std::nullopt},
-      {"host:", std::nullopt},           {"::1", std::nullopt},
-      {"::1:8000", std::nullopt},        {"[::1]", std::nullopt},
-      {"[]:8000", std::nullopt},         {"99999999999999999999", std::nullopt},
+      {"8000", "127.0.0.1", 8000},
+      {"0", "127.0.0.1", 0},
+      {"65535", "127.0.0.1", 65535},
+      {"0.0.0.0:8080", "0.0.0.0", 8080},
+      {"localhost:80", "localhost", 80},
+      {"[::1]:8000", "::1", 8000},
+      {"", std::nullopt},
+      {"65536", std::nullopt},
+      {"-1", std::nullopt},
+      {"+80", std::nullopt},
+      {"80x", std::nullopt},
+      {":8000", std::nullopt},
+      {"host:", std::nullopt},
+      {"::1", std::nullopt},
+      {"::1:8000", std::nullopt},
+      {"[::1]", std::nullopt},
+      {"[]:8000", std::nullopt},
+      {"99999999999999999999", std::nullopt},
   };
   for (const Case& c : cases) {
     const std::optional<ServeAddress> address = ParseServeAddress(c.text);
@@ -105,9 +114,9 @@ TEST(SiteSize, CountsEachFileGzippedOrAsItIsWhereGzipSavesNothing) {
 
 TEST(SiteSize, BytesAreSaidInTheLargestUnitThatKeepsThemAboveOne) {
   const std::vector<std::pair<uintmax_t, std::string_view>> cases = {
-      {0, "0 bytes"},          {1, "1 byte"},           {1023, "1023 bytes"},
-      {1024, "1.0 KiB"},       {14'541, "14.2 KiB"},    {1'048'524, "1023.9 KiB"},
-      {1'048'525, "1.0 MiB"},  {1'468'006, "1.4 MiB"},
+      {0, "0 bytes"},         {1, "1 byte"},          {1023, "1023 bytes"},
+      {1024, "1.0 KiB"},      {14'541, "14.2 KiB"},   {1'048'524, "1023.9 KiB"},
+      {1'048'525, "1.0 MiB"}, {1'468'006, "1.4 MiB"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(ByteCount(bytes), text) << bytes;
   EXPECT_EQ(SizeText({1, 10, 5}), "1 file, 10 bytes, 5 bytes gzipped");

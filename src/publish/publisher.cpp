@@ -128,8 +128,7 @@ PublishStatus RunPublish(const PublishRequest& request, std::ostream& messages) 
     }
     const SiteResume resume = ReadSiteResume(directory);
     PrintFindings(messages, resume.changes, request);
-    WriteSite(request.site, SiteEntries(resume, request), existing,
-              CheckStagedResume);
+    WriteSite(request.site, SiteEntries(resume, request), existing, CheckStagedResume);
   } catch (const host::WriteFailure& failure) {
     for (const std::string& line : failure.Lines())
       Say(messages, std::string(kProgram) + ": error: " + line, request.charset);

@@ -68,7 +68,8 @@ class Publisher {
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);
-      for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(signal, SIG_DFL);
+      for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        ::signal(signal, SIG_DFL);
       std::vector<std::string> words = {CAREER_PUBLISH_BINARY};
       words.insert(words.end(), arguments.begin(), arguments.end());
       std::vector<char*> argv;
@@ -137,8 +138,8 @@ std::string RawAnswer(int port, std::string_view target) {
   setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   std::string answer;
   if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-    const std::string request = "GET " + std::string(target) +
-                                " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const std::string request =
+        "GET " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     if (send(socket, request.data(), request.size(), MSG_NOSIGNAL) ==
         static_cast<ssize_t>(request.size())) {
       char buffer[4096];
@@ -176,11 +177,11 @@ TEST_F(PreviewEndToEnd, ServesThePreviewWithTheSitesHeaders) {
   const Publisher publisher(scratch_.Path(), Serve());
   const std::optional<int> port = publisher.Port();
   ASSERT_TRUE(port) << publisher.Out() << publisher.Err();
-  EXPECT_TRUE(std::regex_match(publisher.Out(),
-                               std::regex("career-publish: serving cv at http://127\\.0\\.0\\.1:" +
-                                          std::to_string(*port) +
-                                          "/ \\(19 files, [0-9.]+ KiB, [0-9.]+ (KiB|bytes) "
-                                          "gzipped\\); Ctrl-C stops\n")))
+  EXPECT_TRUE(std::regex_match(
+      publisher.Out(),
+      std::regex("career-publish: serving cv at http://127\\.0\\.0\\.1:" + std::to_string(*port) +
+                 "/ \\(19 files, [0-9.]+ KiB, [0-9.]+ (KiB|bytes) "
+                 "gzipped\\); Ctrl-C stops\n")))
       << publisher.Out();
   EXPECT_EQ(publisher.Err(), "");
 
@@ -225,7 +226,8 @@ TEST_F(PreviewEndToEnd, ServesThePreviewWithTheSitesHeaders) {
         << c.path;
     EXPECT_EQ(answer->get_header_value("X-Content-Type-Options"), "nosniff") << c.path;
   }
-  EXPECT_EQ(ReadFile(Resume() / "asc$.dat").substr(0, 20), client.Get("/asc%24.dat")->body.substr(0, 20));
+  EXPECT_EQ(ReadFile(Resume() / "asc$.dat").substr(0, 20),
+            client.Get("/asc%24.dat")->body.substr(0, 20));
   EXPECT_EQ(client.Get("/preview-version.txt")->body, "1\n");
   // The page goes compressed to a browser that takes gzip.
   const httplib::Result zipped = client.Get("/", {{"Accept-Encoding", "gzip"}});
@@ -295,8 +297,9 @@ TEST_F(PreviewEndToEnd, AChangeIsPublishedAgainAndTheReloadFilesVersionMovesOn) 
   // A change that breaks the resume is told, and the last good version stays served.
   fs::rename(Resume() / "resume$.ref", scratch_.Path() / "resume$.ref");
   ASSERT_TRUE(Eventually([&] {
-    return publisher.Err().find("career-publish: cv changed, but nothing was published; still "
-                                "serving the last version\n") != std::string::npos;
+    return publisher.Err().find(
+               "career-publish: cv changed, but nothing was published; still "
+               "serving the last version\n") != std::string::npos;
   })) << publisher.Err();
   EXPECT_NE(publisher.Err().find("resume$.ref: error: file not found"), std::string::npos)
       << publisher.Err();
@@ -332,8 +335,9 @@ TEST_F(PreviewEndToEnd, EachEndingSignalStopsItAndRemovesTheTemporarySite) {
     // It ends as the signal ends a program, so a shell or script sees what stopped it.
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << signal;
     EXPECT_TRUE(Leftovers(publisher).empty()) << signal;
-    EXPECT_TRUE(publisher.Out().ends_with("career-publish: stopped serving cv; its preview is "
-                                          "removed\n"))
+    EXPECT_TRUE(
+        publisher.Out().ends_with("career-publish: stopped serving cv; its preview is "
+                                  "removed\n"))
         << publisher.Out();
     EXPECT_EQ(publisher.Err(), "");
     EXPECT_FALSE(httplib::Client("127.0.0.1", *port).Get("/")) << signal;
@@ -370,8 +374,9 @@ TEST_F(PreviewEndToEnd, APortInUseOrAResumeWithAnErrorServesNothingAndLeavesNoth
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
   EXPECT_NE(publisher.Err().find("cv/resume$.ref: error: file not found"), std::string::npos)
       << publisher.Err();
-  EXPECT_TRUE(publisher.Err().ends_with("career-publish: error: nothing to serve until cv "
-                                        "publishes\n"))
+  EXPECT_TRUE(
+      publisher.Err().ends_with("career-publish: error: nothing to serve until cv "
+                                "publishes\n"))
       << publisher.Err();
   EXPECT_EQ(publisher.Out(), "");
   EXPECT_TRUE(Leftovers(publisher).empty());

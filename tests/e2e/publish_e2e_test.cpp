@@ -45,8 +45,8 @@ TEST_F(PublishEndToEnd, PublishesRefusesAnExistingSiteAndReplacesItWithForce) {
   EXPECT_EQ(first.status, 0) << first.err;
   const std::string web = (scratch_.Path() / "web").string();
   EXPECT_TRUE(first.out.starts_with("career-publish: wrote site: 17 files, ")) << first.out;
-  EXPECT_TRUE(first.out.ends_with(" gzipped; to look at it: career-publish --serve 8000 --web-dir=" +
-                                  web + " cv\n"))
+  EXPECT_TRUE(first.out.ends_with(
+      " gzipped; to look at it: career-publish --serve 8000 --web-dir=" + web + " cv\n"))
       << first.out;
   EXPECT_EQ(first.err, "");
   EXPECT_TRUE(fs::is_regular_file(Site() / "index.html"));
