@@ -66,8 +66,7 @@ std::string Where(const std::string& address, int port) {
 }
 
 // Every signal but the faults a thread raises on itself: the server's threads take none, so the
-// signals that end the program reach the thread that waits for them, and a reader that goes
-// away in the middle of an answer is an error on that write rather than a SIGPIPE that ends it.
+// signals that end the program reach the thread that waits for them.
 sigset_t SignalsTheServerHolds() {
   sigset_t held;
   sigfillset(&held);
@@ -140,6 +139,11 @@ SiteServer::SiteServer(const std::string& address, int port, ServingRules rules)
     : machine_(std::make_unique<Machine>(std::move(rules))) {
   Machine& machine = *machine_;
   machine.server.set_default_headers(LibraryHeaders(machine.rules.every_answer));
+  // The library's workers notice a stop only between requests, after a connection's idle wait
+  // or a silent client's read has run out: kept short, so Ctrl-C ends a preview within a second
+  // or two even with a browser's connections open. A browser simply connects again.
+  machine.server.set_keep_alive_timeout(1);
+  machine.server.set_read_timeout(2);
   // The library's own options add SO_REUSEPORT, with which a second server takes a port in use
   // without a word and the two share its requests; SO_REUSEADDR alone lets a preview start again
   // at once on the port it just left.

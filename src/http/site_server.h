@@ -43,6 +43,9 @@ class ListenFailure : public std::runtime_error {
 // are never served).
 std::optional<std::string> FileNameOf(std::string_view request_path, std::string_view index);
 
+// Making one sets SIGPIPE to be ignored for the whole process (the library does it), so a reader
+// that goes away in the middle of an answer, or a closed pipe on the tool's own output, is an
+// error on that write rather than the end of the process.
 class SiteServer {
  public:
   // Takes `address` and `port` at once (port 0: any free one), so a port in use is told before

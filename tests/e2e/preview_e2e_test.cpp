@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -43,22 +44,29 @@ bool Eventually(const std::function<bool()>& condition) {
   return true;
 }
 
+enum class Output { kFile, kPipe };
+
 // The tool started in `directory` with its temporary directory there too (tmp/), its standard
-// output and error in files, and the ending signals as a shell leaves them for a command in the
-// foreground.
+// error in a file and its standard output in one too or in a pipe, and the ending signals as a
+// shell leaves them for a command in the foreground.
 class Publisher {
  public:
-  Publisher(const fs::path& directory, const std::vector<std::string>& arguments)
+  Publisher(const fs::path& directory, const std::vector<std::string>& arguments,
+            Output output = Output::kFile)
       : directory_(directory) {
     fs::create_directories(Temporary());
     // Gone before the child starts, so nothing a run before left is read as this one's.
     fs::remove(directory / "out");
     fs::remove(directory / "err");
+    int out_pipe[2] = {-1, -1};
+    // Close-on-exec, so the tool holds no reading end of its own output.
+    if (output == Output::kPipe && pipe2(out_pipe, O_CLOEXEC) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(directory.c_str()) != 0) _exit(126);
       const int null = open("/dev/null", O_RDONLY);
-      const int out = open("out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int out = output == Output::kPipe ? out_pipe[1]
+                                              : open("out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err = open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(null, STDIN_FILENO);
       dup2(out, STDOUT_FILENO);
@@ -78,8 +86,13 @@ class Publisher {
       execv(argv[0], argv.data());
       _exit(127);
     }
+    if (output == Output::kPipe) {
+      close(out_pipe[1]);
+      out_pipe_ = out_pipe[0];
+    }
   }
   ~Publisher() {
+    CloseOut();
     if (!status_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
@@ -89,6 +102,24 @@ class Publisher {
   Publisher& operator=(const Publisher&) = delete;
 
   std::string Out() const { return ReadFile(directory_ / "out"); }
+  // With Output::kPipe: the first line it writes, then the reading end closed, as `head -1`
+  // leaves a pipe.
+  std::string FirstLineThenClose() {
+    std::string line;
+    const auto until = std::chrono::steady_clock::now() + kDeadline;
+    char c = 0;
+    while (std::chrono::steady_clock::now() < until && !line.ends_with('\n')) {
+      pollfd ready{out_pipe_, POLLIN, 0};
+      if (poll(&ready, 1, 100) == 1 && read(out_pipe_, &c, 1) == 1) line.push_back(c);
+      if (ready.revents & POLLHUP && !(ready.revents & POLLIN)) break;
+    }
+    CloseOut();
+    return line;
+  }
+  void CloseOut() {
+    if (out_pipe_ >= 0) close(out_pipe_);
+    out_pipe_ = -1;
+  }
   std::string Err() const { return ReadFile(directory_ / "err"); }
   fs::path Temporary() const { return directory_ / "tmp"; }
   void Signal(int signal) const { kill(pid_, signal); }
@@ -124,6 +155,7 @@ class Publisher {
  private:
   fs::path directory_;
   pid_t pid_ = -1;
+  int out_pipe_ = -1;
   mutable std::optional<int> status_;
 };
 
@@ -342,6 +374,32 @@ TEST_F(PreviewEndToEnd, EachEndingSignalStopsItAndRemovesTheTemporarySite) {
     EXPECT_EQ(publisher.Err(), "");
     EXPECT_FALSE(httplib::Client("127.0.0.1", *port).Get("/")) << signal;
   }
+}
+
+// A reader of its output that has gone (`career-publish --serve 0 cv | head -1`) leaves the
+// next line without a reader: the preview goes on, and still cleans up when stopped.
+TEST_F(PreviewEndToEnd, OutputNobodyReadsNeitherStopsNorStrandsThePreview) {
+  Publisher publisher(scratch_.Path(), Serve(), Output::kPipe);
+  const std::string line = publisher.FirstLineThenClose();
+  std::smatch port;
+  ASSERT_TRUE(std::regex_search(line, port, std::regex("127\\.0\\.0\\.1:([0-9]+)/"))) << line;
+  httplib::Client client("127.0.0.1", std::stoi(port[1]));
+  WriteFile(Resume(), "resume$.per", "New Name\r\nS\r\nC\r\nST\r\nP\r\nH\r\nW\r\n");
+  ASSERT_TRUE(Eventually([&] {
+    const httplib::Result answer = client.Get("/preview-version.txt");
+    return answer && answer->body == "2\n";
+  }));
+  WriteFile(Resume(), "resume$.per", "Third Name\r\nS\r\nC\r\nST\r\nP\r\nH\r\nW\r\n");
+  ASSERT_TRUE(Eventually([&] {
+    const httplib::Result answer = client.Get("/preview-version.txt");
+    return answer && answer->body == "3\n";
+  })) << publisher.Err();
+  EXPECT_FALSE(publisher.Ended());
+  publisher.Signal(SIGTERM);
+  const std::optional<int> status = publisher.EndStatus();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+  EXPECT_TRUE(Leftovers(publisher).empty());
 }
 
 TEST_F(PreviewEndToEnd, APortInUseOrAResumeWithAnErrorServesNothingAndLeavesNothing) {
