@@ -96,20 +96,22 @@ TEST(SiteHeaders, TheProgramsHashedFilesAreKeptForGoodAndEverythingElseRevalidat
   EXPECT_EQ(rules.every_answer[1].value, "nosniff");
 }
 
-TEST(SiteSize, CountsEachFileGzippedOrAsItIsWhereGzipSavesNothing) {
+TEST(SiteSize, AFirstVisitLoadsEachFileGzippedOrAsItIsWhereGzipSavesNothing) {
   const testing_support::ScratchDirectory scratch;
-  testing_support::WriteFile(scratch.Path() / "text", std::string(100'000, 'a'));
+  testing_support::WriteFile(scratch.Path() / "index.html", std::string(100'000, 'a'));
   std::mt19937 random(7);
   std::string noise(50'000, '\0');
   for (char& byte : noise) byte = static_cast<char>(random());
-  testing_support::WriteFile(scratch.Path() / "noise", noise);
-  fs::create_directory(scratch.Path() / "not-counted");
+  testing_support::WriteFile(scratch.Path() / "vga-9x16.png", noise);
+  // Written, but no page asks for it.
+  testing_support::WriteFile(scratch.Path() / "font-LICENSE.txt", noise);
+  fs::create_directory(scratch.Path() / "not-a-file");
   const SiteSize size = MeasureSite(scratch.Path());
-  EXPECT_EQ(size.files, 2u);
-  EXPECT_EQ(size.bytes, 150'000u);
+  EXPECT_EQ(size.files, 3u);
+  EXPECT_EQ(size.bytes, 200'000u);
   // The run of one letter shrinks to a few hundred bytes; noise stays as it is.
-  EXPECT_GT(size.gzipped, 50'000u);
-  EXPECT_LT(size.gzipped, 50'000u + 1'000u);
+  EXPECT_GT(size.first_visit, 50'000u);
+  EXPECT_LT(size.first_visit, 50'000u + 1'000u);
 }
 
 TEST(SiteSize, BytesAreSaidInTheLargestUnitThatKeepsThemAboveOne) {
@@ -119,7 +121,7 @@ TEST(SiteSize, BytesAreSaidInTheLargestUnitThatKeepsThemAboveOne) {
       {1'048'525, "1.0 MiB"}, {1'468'006, "1.4 MiB"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(ByteCount(bytes), text) << bytes;
-  EXPECT_EQ(SizeText({1, 10, 5}), "1 file, 10 bytes, 5 bytes gzipped");
+  EXPECT_EQ(SizeText({1, 10, 5}), "1 file, 10 bytes; a first visit transfers 5 bytes gzipped");
 }
 
 TEST(PreviewSite, APreviewsPageLoadsItsReloadScriptWithItsVersionAndAPublishedOneDoesNot) {

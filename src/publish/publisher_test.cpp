@@ -374,7 +374,8 @@ TEST(PublishCommandLine, TheSummarysCommandReadsBackAsTheWordsGiven) {
   command.request.site = "out";
   command.request.web_directory = "/default";
   EXPECT_EQ(SummaryLine(command, {3, 2048, 1024}, {"/default"}),
-            "career-publish: wrote out: 3 files, 2.0 KiB, 1.0 KiB gzipped; to look at it: "
+            "career-publish: wrote out: 3 files, 2.0 KiB; a first visit transfers 1.0 KiB gzipped; "
+            "to look at it: "
             "career-publish --serve 8000 'my cv'\\''s'");
   command.request.resume = "-cv";
   command.request.web_directory = "/w";

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "publish/web_files.h"
+
 namespace publish {
 namespace {
 
@@ -44,6 +46,11 @@ std::string WithOneDecimal(double value, const char* unit) {
   return text.data();
 }
 
+bool LoadedByThePage(std::string_view name) {
+  return std::none_of(kWebFiles.begin(), kWebFiles.end(),
+                      [&](const WebFile& file) { return !file.loaded && file.name == name; });
+}
+
 }  // namespace
 
 SiteSize MeasureSite(const fs::path& site) {
@@ -55,7 +62,8 @@ SiteSize MeasureSite(const fs::path& site) {
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     ++size.files;
     size.bytes += bytes.size();
-    size.gzipped += std::min<uintmax_t>(bytes.size(), GzippedSize(bytes));
+    if (LoadedByThePage(entry.path().filename().string()))
+      size.first_visit += std::min<uintmax_t>(bytes.size(), GzippedSize(bytes));
   }
   return size;
 }
@@ -71,7 +79,8 @@ std::string ByteCount(uintmax_t bytes) {
 
 std::string SizeText(const SiteSize& size) {
   return std::to_string(size.files) + (size.files == 1 ? " file, " : " files, ") +
-         ByteCount(size.bytes) + ", " + ByteCount(size.gzipped) + " gzipped";
+         ByteCount(size.bytes) + "; a first visit transfers " + ByteCount(size.first_visit) +
+         " gzipped";
 }
 
 }  // namespace publish

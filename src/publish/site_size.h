@@ -11,9 +11,10 @@ namespace publish {
 struct SiteSize {
   size_t files = 0;
   uintmax_t bytes = 0;
-  // Each file gzipped as a server compresses an answer, or as it is where that saves nothing
-  // (the font picture is compressed already).
-  uintmax_t gzipped = 0;
+  // What a first visit loads (every file but those the page never asks for, such as the font's
+  // licence), each file gzipped as a server compresses an answer, or as it is where that saves
+  // nothing (the font picture is compressed already).
+  uintmax_t first_visit = 0;
 };
 
 // Every regular file directly in `site`.
@@ -22,7 +23,7 @@ SiteSize MeasureSite(const std::filesystem::path& site);
 // "812 bytes", "14.2 KiB", "1.4 MiB".
 std::string ByteCount(uintmax_t bytes);
 
-// "15 files, 1.4 MiB, 402.3 KiB gzipped".
+// "17 files, 1.4 MiB; a first visit transfers 402.3 KiB gzipped".
 std::string SizeText(const SiteSize& size);
 
 }  // namespace publish

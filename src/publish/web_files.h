@@ -19,6 +19,7 @@ struct WebFile {
   std::string_view name;         // in the browser program's directory
   std::string_view placeholder;  // the template names it by this; empty when it does not
   bool hashed = false;           // its name in the site carries a hash of its bytes
+  bool loaded = true;            // a reader's browser loads it with the page
 };
 
 inline constexpr std::array<WebFile, 5> kWebFiles{{
@@ -26,7 +27,7 @@ inline constexpr std::array<WebFile, 5> kWebFiles{{
     {"career-reader.wasm", "WASM", true},
     {"career-reader.css", "", false},
     {"vga-9x16.png", "", false},
-    {"font-LICENSE.txt", "", false},
+    {"font-LICENSE.txt", "", false, false},
 }};
 
 // "career-reader.js" as "career-reader.3f2a9c1e.js": the first 32 bits of the bytes' SHA-256

@@ -65,8 +65,8 @@ class Publisher {
     if (pid_ == 0) {
       if (chdir(directory.c_str()) != 0) _exit(126);
       const int null = open("/dev/null", O_RDONLY);
-      const int out = output == Output::kPipe ? out_pipe[1]
-                                              : open("out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int out =
+          output == Output::kPipe ? out_pipe[1] : open("out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err = open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(null, STDIN_FILENO);
       dup2(out, STDOUT_FILENO);
@@ -212,7 +212,7 @@ TEST_F(PreviewEndToEnd, ServesThePreviewWithTheSitesHeaders) {
   EXPECT_TRUE(std::regex_match(
       publisher.Out(),
       std::regex("career-publish: serving cv at http://127\\.0\\.0\\.1:" + std::to_string(*port) +
-                 "/ \\(19 files, [0-9.]+ KiB, [0-9.]+ (KiB|bytes) "
+                 "/ \\(19 files, [0-9.]+ KiB; a first visit transfers [0-9.]+ (KiB|bytes) "
                  "gzipped\\); Ctrl-C stops\n")))
       << publisher.Out();
   EXPECT_EQ(publisher.Err(), "");
