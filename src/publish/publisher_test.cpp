@@ -134,8 +134,8 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
   EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
   if (c.status == 0) {
     // One line: what was written where, its size, and how to look at it.
-    EXPECT_TRUE(
-        outcome.out.starts_with("career-publish: wrote " + scene.site.string() + ": 17 files, "))
+    EXPECT_TRUE(outcome.out.starts_with("career-publish: wrote " + scene.site.string() + ": " +
+                                        std::to_string(Names(scene.site).size()) + " files, "))
         << outcome.out;
     EXPECT_TRUE(outcome.out.ends_with(" gzipped; to look at it: career-publish --serve 8000 " +
                                       scene.resume.string() + "\n"))

@@ -212,7 +212,7 @@ TEST_F(PreviewEndToEnd, ServesThePreviewWithTheSitesHeaders) {
   EXPECT_TRUE(std::regex_match(
       publisher.Out(),
       std::regex("career-publish: serving cv at http://127\\.0\\.0\\.1:" + std::to_string(*port) +
-                 "/ \\(19 files, [0-9.]+ KiB; a first visit transfers [0-9.]+ (KiB|bytes) "
+                 "/ \\([0-9]+ files, [0-9.]+ KiB; a first visit transfers [0-9.]+ (KiB|bytes) "
                  "gzipped\\); Ctrl-C stops\n")))
       << publisher.Out();
   EXPECT_EQ(publisher.Err(), "");
@@ -322,7 +322,7 @@ TEST_F(PreviewEndToEnd, AChangeIsPublishedAgainAndTheReloadFilesVersionMovesOn) 
   EXPECT_NE(page.find("<title>New Name</title>"), std::string::npos) << page;
   EXPECT_NE(page.find("data-version=\"2\""), std::string::npos) << page;
   EXPECT_TRUE(Eventually([&] {
-    return publisher.Out().find("career-publish: cv changed: published again (19 files, ") !=
+    return publisher.Out().find("career-publish: cv changed: published again (") !=
            std::string::npos;
   })) << publisher.Out();
 

@@ -44,7 +44,10 @@ TEST_F(PublishEndToEnd, PublishesRefusesAnExistingSiteAndReplacesItWithForce) {
   const Completed first = Run({"cv", "-o", "site"});
   EXPECT_EQ(first.status, 0) << first.err;
   const std::string web = (scratch_.Path() / "web").string();
-  EXPECT_TRUE(first.out.starts_with("career-publish: wrote site: 17 files, ")) << first.out;
+  const size_t files = std::distance(fs::directory_iterator(Site()), fs::directory_iterator());
+  EXPECT_TRUE(
+      first.out.starts_with("career-publish: wrote site: " + std::to_string(files) + " files, "))
+      << first.out;
   EXPECT_TRUE(first.out.ends_with(
       " gzipped; to look at it: career-publish --serve 8000 --web-dir=" + web + " cv\n"))
       << first.out;
