@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +44,24 @@ bool Eventually(const std::function<bool()>& condition) {
 }
 
 enum class Output { kFile, kPipe };
+
+// The text between `before` and the next `after` in `text`; empty where there is none. (No
+// std::regex: g++ 12 warns of its own code at -O1.)
+std::string Between(std::string_view text, std::string_view before, std::string_view after) {
+  const size_t start = text.find(before);
+  if (start == std::string_view::npos) return "";
+  const size_t end = text.find(after, start + before.size());
+  if (end == std::string_view::npos) return "";
+  return std::string(text.substr(start + before.size(), end - start - before.size()));
+}
+
+// The port of the address a line names, if it names one on 127.0.0.1.
+std::optional<int> PortIn(std::string_view line) {
+  const std::string digits = Between(line, "http://127.0.0.1:", "/");
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::stoi(digits);
+}
 
 // The tool started in `directory` with its temporary directory there too (tmp/), its standard
 // error in a file and its standard output in one too or in a pipe, and the ending signals as a
@@ -126,16 +143,12 @@ class Publisher {
 
   // The port it says it serves on, once it says so.
   std::optional<int> Port() const {
-    std::smatch match;
     if (!Eventually([&] {
           const std::string now = Out();
           return now.find("; Ctrl-C stops\n") != std::string::npos || Ended();
         }))
       return std::nullopt;
-    const std::string said = Out();
-    if (!std::regex_search(said, match, std::regex("at http://127\\.0\\.0\\.1:([0-9]+)/ \\(")))
-      return std::nullopt;
-    return std::stoi(match[1]);
+    return PortIn(Out());
   }
 
   // The wait status once it has ended; nothing while it runs.
@@ -209,22 +222,22 @@ TEST_F(PreviewEndToEnd, ServesThePreviewWithTheSitesHeaders) {
   const Publisher publisher(scratch_.Path(), Serve());
   const std::optional<int> port = publisher.Port();
   ASSERT_TRUE(port) << publisher.Out() << publisher.Err();
-  EXPECT_TRUE(std::regex_match(
-      publisher.Out(),
-      std::regex("career-publish: serving cv at http://127\\.0\\.0\\.1:" + std::to_string(*port) +
-                 "/ \\([0-9]+ files, [0-9.]+ KiB; a first visit transfers [0-9.]+ (KiB|bytes) "
-                 "gzipped\\); Ctrl-C stops\n")))
-      << publisher.Out();
+  const std::string said = publisher.Out();
+  EXPECT_TRUE(said.starts_with(
+      "career-publish: serving cv at http://127.0.0.1:" + std::to_string(*port) + "/ ("))
+      << said;
+  EXPECT_TRUE(said.ends_with(" gzipped); Ctrl-C stops\n")) << said;
+  EXPECT_NE(said.find(" files, "), std::string::npos) << said;
+  EXPECT_NE(said.find(" KiB; a first visit transfers "), std::string::npos) << said;
   EXPECT_EQ(publisher.Err(), "");
 
   httplib::Client client("127.0.0.1", *port);
   const httplib::Result page = client.Get("/");
   ASSERT_TRUE(page);
-  std::smatch names;
-  ASSERT_TRUE(std::regex_search(page->body, names,
-                                std::regex("src=\"(career-reader\\.[0-9a-f]{8}\\.js)\" "
-                                           "data-wasm=\"(career-reader\\.[0-9a-f]{8}\\.wasm)\"")))
-      << page->body;
+  const std::string script = "career-reader." + Between(page->body, "src=\"career-reader.", "\"");
+  const std::string program = Between(page->body, "data-wasm=\"", "\"");
+  ASSERT_TRUE(script.starts_with("career-reader.") && script.ends_with(".js")) << page->body;
+  ASSERT_TRUE(program.starts_with("career-reader.") && program.ends_with(".wasm")) << page->body;
   EXPECT_NE(page->body.find("<title>Applicant Name</title>"), std::string::npos);
   EXPECT_NE(page->body.find("<script src=\"preview.js\" data-version=\"1\" defer></script>"),
             std::string::npos);
@@ -238,8 +251,8 @@ TEST_F(PreviewEndToEnd, ServesThePreviewWithTheSitesHeaders) {
   const std::vector<Case> cases = {
       {"/", "text/html; charset=utf-8", "no-cache"},
       {"/index.html", "text/html; charset=utf-8", "no-cache"},
-      {"/" + names[1].str(), "text/javascript; charset=utf-8", kKept},
-      {"/" + names[2].str(), "application/wasm", kKept},
+      {"/" + script, "text/javascript; charset=utf-8", kKept},
+      {"/" + program, "application/wasm", kKept},
       {"/career-reader.css", "text/css; charset=utf-8", "no-cache"},
       {"/vga-9x16.png", "image/png", "no-cache"},
       {"/resume.json", "application/json", "no-cache"},
@@ -381,9 +394,9 @@ TEST_F(PreviewEndToEnd, EachEndingSignalStopsItAndRemovesTheTemporarySite) {
 TEST_F(PreviewEndToEnd, OutputNobodyReadsNeitherStopsNorStrandsThePreview) {
   Publisher publisher(scratch_.Path(), Serve(), Output::kPipe);
   const std::string line = publisher.FirstLineThenClose();
-  std::smatch port;
-  ASSERT_TRUE(std::regex_search(line, port, std::regex("127\\.0\\.0\\.1:([0-9]+)/"))) << line;
-  httplib::Client client("127.0.0.1", std::stoi(port[1]));
+  const std::optional<int> port = PortIn(line);
+  ASSERT_TRUE(port) << line;
+  httplib::Client client("127.0.0.1", *port);
   WriteFile(Resume(), "resume$.per", "New Name\r\nS\r\nC\r\nST\r\nP\r\nH\r\nW\r\n");
   ASSERT_TRUE(Eventually([&] {
     const httplib::Result answer = client.Get("/preview-version.txt");
