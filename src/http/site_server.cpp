@@ -60,11 +60,6 @@ httplib::Headers LibraryHeaders(const std::vector<Header>& headers) {
   return converted;
 }
 
-std::string Where(const std::string& address, int port) {
-  const std::string host = address.find(':') == std::string::npos ? address : "[" + address + "]";
-  return host + ":" + std::to_string(port);
-}
-
 // Every signal but the faults a thread raises on itself: the server's threads take none, so the
 // signals that end the program reach the thread that waits for them.
 sigset_t SignalsTheServerHolds() {
@@ -91,6 +86,12 @@ std::optional<std::string> UnknownAddress(const std::string& address) {
 }
 
 }  // namespace
+
+std::string HostAndPort(std::string_view host, int port) {
+  const std::string shown =
+      host.find(':') == std::string_view::npos ? std::string(host) : "[" + std::string(host) + "]";
+  return shown + ":" + std::to_string(port);
+}
 
 std::optional<std::string> FileNameOf(std::string_view request_path, std::string_view index) {
   if (request_path.empty() || request_path.front() != '/') return std::nullopt;
@@ -156,7 +157,7 @@ SiteServer::SiteServer(const std::string& address, int port, ServingRules rules)
                        machine.Answer(request, response);
                      });
   if (const std::optional<std::string> why = UnknownAddress(address))
-    throw ListenFailure("cannot serve on " + Where(address, port) + ": " + address +
+    throw ListenFailure("cannot serve on " + HostAndPort(address, port) + ": " + address +
                         " is no address of this machine (" + *why + ")");
   errno = 0;
   if (port == 0) {
@@ -166,7 +167,7 @@ SiteServer::SiteServer(const std::string& address, int port, ServingRules rules)
   }
   if (machine.port < 0) {
     const int error = errno;
-    const std::string where = Where(address, port);
+    const std::string where = HostAndPort(address, port);
     if (error == EADDRINUSE)
       throw ListenFailure("cannot serve on " + where +
                           ": the port is in use; give another one, or stop what holds it");

@@ -38,6 +38,10 @@ class ListenFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// "127.0.0.1:8000", "[::1]:8000": an IPv6 address in the brackets that keep its colons apart from
+// the port's.
+std::string HostAndPort(std::string_view host, int port);
+
 // The directory's file a request path names: "/" is the index, "/NAME" is NAME; nothing for a
 // path with a further slash, a NUL, a name "." or "..", or one starting with "." (hidden files
 // are never served).

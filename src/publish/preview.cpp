@@ -142,9 +142,7 @@ std::optional<ServeAddress> ParseServeAddress(std::string_view text) {
 }
 
 std::string AddressUrl(std::string_view host, int port) {
-  const std::string shown =
-      host.find(':') == std::string_view::npos ? std::string(host) : "[" + std::string(host) + "]";
-  return "http://" + shown + ":" + std::to_string(port) + "/";
+  return "http://" + http::HostAndPort(host, port) + "/";
 }
 
 int RunPreview(const PublishRequest& request, const ServeAddress& address, std::ostream& out,
