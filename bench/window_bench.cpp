@@ -34,7 +34,8 @@ struct Bench {
   NoKeys keys;
   testing_support::VirtualFileSystem files;
   NoCommands commands;
-  pc::EmulatedPc pc{clock, display, keys, files, commands};
+  pc::SilentNarrator narrator;
+  pc::EmulatedPc pc{clock, display, keys, files, commands, narrator};
   console::Console console{pc};
   window::WindowStack windows{pc.video, console};
 };

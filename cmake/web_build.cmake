@@ -127,7 +127,7 @@ if(CAREER_TESTS)
       --publisher ${CMAKE_CURRENT_BINARY_DIR}/career-publish
       --chromium ${CAREER_CHROMIUM} --chromedriver ${CAREER_CHROMEDRIVER}
       --examples ${CMAKE_CURRENT_SOURCE_DIR}/examples)
-    foreach(group Screens Keys Page Problems Utf8 Picture Cursor Preview)
+    foreach(group Screens Keys Pointer Page Problems Utf8 Picture Cursor Preview)
       add_test(NAME web.${group} COMMAND ${web_test_command} ${group})
       set_tests_properties(web.${group} PROPERTIES LABELS web TIMEOUT 300)
     endforeach()

@@ -20,8 +20,8 @@
 
 namespace {
 
+using pc::TypeAhead;
 using terminal::KeyDecoder;
-using terminal::KeyQueue;
 using terminal::kMillisecond;
 
 // Every scan code the PC keyboard gives for an extended key.
@@ -48,10 +48,10 @@ struct Arrival {
   bool quiet_before;
 };
 
-std::vector<uint16_t> Drain(KeyQueue& queue) {
+std::vector<uint16_t> Drain(pc::TypeAhead& queue) {
   std::vector<uint16_t> keys;
   while (!queue.Empty()) {
-    const uint16_t key = queue.Pop();
+    const uint16_t key = queue.Pop().key;
     if (!IsBiosKeyWord(key)) std::abort();
     keys.push_back(key);
   }
@@ -60,7 +60,7 @@ std::vector<uint16_t> Drain(KeyQueue& queue) {
 
 std::vector<uint16_t> Decode(const std::vector<Arrival>& arrivals) {
   KeyDecoder decoder;
-  KeyQueue queue;
+  pc::TypeAhead queue;
   std::vector<uint16_t> keys;
   int64_t now = 0;
   for (const Arrival& arrival : arrivals) {

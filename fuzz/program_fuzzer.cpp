@@ -1,16 +1,18 @@
 // Runs the whole program headless on arbitrary resume files and an arbitrary stream of terminal
 // events against the emulated PC and the virtual clock: bytes from the terminal (decoded by the
 // terminal's own key decoder, read as its reader reads them), time passing, resizes (placed by
-// the terminal's own layout) and signals. Every run must end with Exit Program, a run-time
-// error report, an ending signal or the end of the events, never with a crash or an access
-// outside the emulated PC's memory and tables.
+// the terminal's own layout), signals and a pointer's events. Every run must end with Exit Program,
+// a run-time error report, an ending signal or the end of the events, never with a crash or an
+// access outside the emulated PC's memory and tables.
 //
 // Input: the events, then the files in turn, then what the print command writes, separated by
 // 0xFF bytes. An event byte below 0x80 is a byte from the terminal; 0x80-0x8F lets time pass
 // (the low bits times 5 ms); 0x90-0x9F is followed by one byte from the terminal, any value;
 // 0xA0-0xAF is a resize, followed by the new rows and columns (a byte each, times the low bits
-// plus one); 0xB0 is a stop and a continue, 0xB1 a resize signal, 0xB2-0xBF an ending signal;
-// 0xC0-0xFE is a byte from the terminal too.
+// plus one); 0xB0 is a stop and a continue, 0xB1 a resize signal, 0xB2-0xBB and 0xBF an ending
+// signal; 0xBC-0xBE is a pointer's press, wheel step up or wheel step down, followed by its row
+// and column (a byte each, taken modulo the screen's size); 0xC0-0xFE is a byte from the
+// terminal too.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -73,6 +75,18 @@ class FuzzDisplay final : public pc::Display {
   int columns_ = 80;
 };
 
+// Every wait put into words, as the page would, so that whatever the files hold is said safely.
+class WordsNarrator final : public pc::Narrator {
+ public:
+  void Tell(const pc::WaitNarration& narration) override {
+    Check(narration.place <= narration.count || narration.wait == pc::Wait::kAnyKey);
+    words_.Next(narration);
+  }
+
+ private:
+  pc::NarrationWords words_;
+};
+
 // The terminal's events in order, read as the terminal's key reader reads them: up to 32 bytes
 // that have arrived at a time, a pending Esc settled only once no byte waits.
 class FuzzKeys final : public pc::KeySource {
@@ -126,7 +140,7 @@ class FuzzKeys final : public pc::KeySource {
       bytes[count++] = event >= 0x90 && event < 0xA0 ? TakeArgument() : event;
     }
     decoder_.Feed(std::span<const uint8_t>(bytes.data(), count), clock_.NowNanos(), decoded_);
-    Check(decoded_.Count() <= terminal::KeyQueue::kCapacity);
+    Check(decoded_.Count() <= pc::TypeAhead::kCapacity);
   }
 
   // True when the event wakes the wait without a key, as a signal does.
@@ -142,20 +156,26 @@ class FuzzKeys final : public pc::KeySource {
       display_.Resize(rows, TakeArgument() * scale);
       return true;
     }
+    if (event >= 0xBC && event <= 0xBE) {
+      constexpr std::array<pc::PointerAction, 3> kActions{
+          pc::PointerAction::kPress, pc::PointerAction::kWheelUp, pc::PointerAction::kWheelDown};
+      const auto row = static_cast<uint8_t>(TakeArgument() % pc::kScreenRows + 1);
+      const auto column = static_cast<uint8_t>(TakeArgument() % pc::kScreenColumns + 1);
+      decoded_.Push(pc::InputEvent::Pointer({kActions[event - 0xBC], row, column}));
+      return false;
+    }
     if (event >= 0xB2) throw Ended();
     // A stop and continue, or a resize signal: the picture is sent again and the wait returns.
     return true;
   }
 
-  void MoveKeys(pc::KeyboardBuffer& buffer) {
-    while (!decoded_.Empty() && !buffer.Full()) buffer.Push(decoded_.Pop());
-  }
+  void MoveKeys(pc::KeyboardBuffer& buffer) { decoded_.MoveInto(buffer); }
 
   std::string_view events_;
   pc::InstantClock& clock_;
   FuzzDisplay& display_;
   terminal::KeyDecoder decoder_;
-  terminal::KeyQueue decoded_;
+  pc::TypeAhead decoded_;
 };
 
 }  // namespace
@@ -182,7 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       commands.WillWrite(contents);
     }
   }
-  pc::EmulatedPc pc(clock, display, keys, files, commands);
+  WordsNarrator narrator;
+  pc::EmulatedPc pc(clock, display, keys, files, commands, narrator);
   try {
     program::CareerReader reader(pc);
     reader.Run();

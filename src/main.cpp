@@ -115,8 +115,11 @@ int RunProgram(terminal::Terminal& terminal, host::RealClock& host_clock,
     posix.emplace(host::ChooseInterpreter(comspec, shell),
                   host::InterpreterVariable(comspec, shell), terminal, terminal);
   }
+  // The terminal shows the screen alone: nothing beside it to tell what the program waits for.
+  pc::SilentNarrator narrator;
   pc::CommandRunner& commands = posix ? static_cast<pc::CommandRunner&>(*posix) : refusing;
-  const auto pc = std::make_unique<pc::EmulatedPc>(clock, terminal, keys, directory, commands);
+  const auto pc =
+      std::make_unique<pc::EmulatedPc>(clock, terminal, keys, directory, commands, narrator);
   if (posix) posix->FollowCursorOf(pc->video);
   // Colour mode on every terminal: one without colours shows the picture by brightness.
   pc->video.SetVideoMode(pc::kColourTextMode);

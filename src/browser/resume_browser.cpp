@@ -30,6 +30,7 @@ struct Page {
 
 // Fixed whatever the file holds; line 64 is read but lies on no page.
 constexpr int16_t kPageCount = resume::kWholeResumePageCount;
+constexpr int16_t kPageLines = kLastTextRow - kFirstTextRow + 1;
 constexpr std::array<Page, kPageCount> kPages{{
     {1, 15, "Top of File - PgDn"},
     {16, 30, "PgUp or PgDn"},
@@ -37,12 +38,19 @@ constexpr std::array<Page, kPageCount> kPages{{
     {46, 60, "PgUp or PgDn"},
     {61, static_cast<int16_t>(resume::kWholeResumeShownLines), "Bottom of File - PgUp"},
 }};
+static_assert(std::all_of(kPages.begin(), kPages.end(), [](const Page& page) {
+  return page.last_line >= page.first_line && page.last_line - page.first_line < kPageLines &&
+         page.last_line <= resume::kResumeLineCount;
+}));
 
 // Frame glyphs as code page 437 bytes.
 constexpr char kHorizontal = '\xC4';
 constexpr char kVertical = '\xB3';
 constexpr std::string_view kTitlePiece =
     "\xB2\xB1\xB1\xB0\xB0  Display Resume \xB0\xB0\xB1\xB1\xB2\xDB";
+// The title's words, as the page says them.
+constexpr std::string_view kTitleWords = kTitlePiece.substr(7, 14);
+static_assert(kTitleWords == "Display Resume");
 
 constexpr int kFrameWidth = 79;
 constexpr int kLinesBeforeTitle = 23;
@@ -114,10 +122,24 @@ void ResumeBrowser::BrowseResume() {
 void ResumeBrowser::RunKeyLoop() {
   for (;;) {
     console_.PlaceCursor(cursor_row_, cursor_column_, true);
-    const console::KeyPress key = console_.ReadKeyBlocking();
-    if (key.IsExtended(pc::kScanF10)) return;
-    ActOnKey(key);
+    TellPage();
+    const console::Input input = console_.ReadInputBlocking();
+    if (input.key.IsExtended(pc::kScanF10)) return;
+    // The wheel, and a swipe, turn the pages as PgUp and PgDn do.
+    if (input.IsPointer(pc::PointerAction::kWheelUp)) TurnPage(-1);
+    if (input.IsPointer(pc::PointerAction::kWheelDown)) TurnPage(+1);
+    ActOnKey(input.key);
   }
+}
+
+void ResumeBrowser::TellPage() {
+  const Page& page = kPages[page_ - 1];
+  std::array<std::string_view, kPageLines> lines{};
+  const size_t shown =
+      static_cast<size_t>(page.last_line) - static_cast<size_t>(page.first_line) + 1;
+  for (size_t i = 0; i < shown; ++i) lines[i] = lines_[static_cast<size_t>(page.first_line) + i];
+  console_.Pc().narrator.Tell(
+      {pc::Wait::kResumePage, kTitleWords, std::span(lines.data(), shown), page_, kPageCount});
 }
 
 void ResumeBrowser::ActOnKey(const console::KeyPress& key) {

@@ -29,6 +29,8 @@ class ResumeBrowser {
 
  private:
   void RunKeyLoop();
+  // Tells the narrator the page shown and its lines.
+  void TellPage();
   void ActOnKey(const console::KeyPress& key);
   void TurnPage(int16_t step);
   void StepBack(int16_t& position, int16_t lowest);

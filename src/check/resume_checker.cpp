@@ -13,6 +13,7 @@
 #include "check/resume_facts.h"
 #include "check/section_check.h"
 #include "pc/dos_files.h"
+#include "pc/message_text.h"
 #include "pc/run_time_error.h"
 #include "pc/text_colours.h"
 #include "resume/colour_settings.h"
@@ -26,6 +27,24 @@ namespace {
 
 std::string Suffix(int16_t error, const std::optional<resume::ResumePart>& part) {
   return part ? ViewerEnds(error, *part) : ViewerEndsAtStartUp(error);
+}
+
+// A file reached through a link holds what another place holds: a template or an archive can
+// show, and career-publish put on the web, a file the author never meant to give. The viewer
+// reads it all the same, so it is a warning; career-publish refuses it.
+void ReportLinks(const pc::EntryFacts& facts, FileFindings& out) {
+  if (facts.symbolic_link) {
+    out.Whole(Severity::kWarning,
+              "the file is a symbolic link to \"" +
+                  pc::EscapedForMessage(facts.link_target, pc::MessageCharset::kUtf8) +
+                  "\", so the resume shows that file; career-publish "
+                  "refuses it: put the file itself here");
+  } else if (facts.names > 1) {
+    out.Whole(Severity::kWarning,
+              "the file has " + std::to_string(facts.names) +
+                  " names (hard links), so a change made under another name changes the resume "
+                  "too; career-publish refuses it: give it a copy of its own");
+  }
 }
 
 // Opens as the viewer does. A file it cannot open is an error, and two names that differ in case
@@ -44,6 +63,7 @@ pc::DataFile* OpenChecked(pc::DosFiles& files, pc::FileSystem& directory, std::s
       return message.append(" alone");
     });
   }
+  if (!on_disk.empty()) ReportLinks(directory.Facts(on_disk), out);
   try {
     // The bytes as on disk first: the reader replaces those of a UTF-8 file.
     ReportMixedEncoding(files.Open(dos_name), out);
@@ -283,13 +303,15 @@ void CheckWholeResumeFile(pc::DosFiles& files, pc::FileSystem& directory,
 }
 
 // What a career-import stopped part way leaves: until the next import completes or undoes it,
-// the files may be a mixed set.
+// the files may be part the old set and part the new, which no one should read or publish.
 void CheckForStoppedImport(pc::FileSystem& directory, Findings& all) {
   for (const std::string& name : directory.ListNames()) {
     if (name.starts_with(resume::kImportStagingPrefix))
-      all.push_back({name, 0, 0, Severity::kWarning,
-                     "left by a career-import that was stopped part way; run career-import into "
-                     "this directory again to complete or undo it"});
+      all.push_back({name, 0, 0, Severity::kError,
+                     "left by a career-import that was stopped part way, so the resume's files "
+                     "may be part old and part new; run career-import RESUME.json -o DIR "
+                     "--force into this directory again, which first completes or undoes the "
+                     "stopped one"});
   }
 }
 

@@ -299,9 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "letter case; the viewer reads resume$.per alone"}},
         BrokenResume{"AnImportStoppedPartWay",
                      {{".career-import-Xy12ab", ""}},
-                     {".career-import-Xy12ab: warning: left by a career-import that was stopped "
-                      "part way; run career-import into this directory again to complete or "
-                      "undo it"}}),
+                     {".career-import-Xy12ab: error: left by a career-import that was stopped "
+                      "part way, so the resume's files may be part old and part new; run "
+                      "career-import RESUME.json -o DIR --force into this directory again, which "
+                      "first completes or undoes the stopped one"}}),
     [](const ::testing::TestParamInfo<BrokenResume>& param) { return param.param.name; });
 
 TEST(ResumeChecker, AnUnreadableFileIsError75) {
@@ -312,6 +313,24 @@ TEST(ResumeChecker, AnUnreadableFileIsError75) {
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(FormatFinding(findings[0]),
             "resume$.edu: error: the file cannot be read (Error 75 when \"Education\" is chosen)");
+}
+
+// A linked file is read all the same; the warning names where its text comes from.
+TEST(ResumeChecker, WarnsOfAResumeFileThatIsALinkOrHasOtherNames) {
+  testing_support::VirtualFileSystem directory;
+  for (const auto& [name, contents] : CleanResume()) directory.Create(name, contents);
+  directory.SetFacts("asc$.dat", {true, "/etc/\x1b[2Jshadow", 1});
+  directory.SetFacts("resume$.per", {false, "", 3});
+  directory.SetFacts("resume$.edu", {false, "", 1});
+  std::vector<std::string> lines;
+  for (const Finding& finding : CheckResume(directory)) lines.push_back(FormatFinding(finding));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "resume$.per: warning: the file has 3 names (hard links), so a change made "
+                       "under another name changes the resume too; career-publish refuses it: "
+                       "give it a copy of its own",
+                       "asc$.dat: warning: the file is a symbolic link to \"/etc/\\e[2Jshadow\", "
+                       "so the resume shows that file; career-publish refuses it: put the file "
+                       "itself here"}));
 }
 
 // A screenful of one kind, then one line for the rest, which the summary counts in full.

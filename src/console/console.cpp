@@ -107,19 +107,21 @@ void Console::Pause(int16_t seconds) {
   pc_.video.Reanchor();
 }
 
-KeyPress Console::ReadKeyBlocking() {
-  if (!pc_.keyboard.PollKeyBlocking()) return {};
-  const uint16_t word = pc_.keyboard.ReadKey();
-  const auto character = static_cast<uint8_t>(word & 0xFF);
-  const auto scan_code = static_cast<uint8_t>(word >> 8);
-  if (character == 0) return {2, 0, scan_code};
-  return {1, character, 0};
+Input Console::ReadInputBlocking() {
+  if (!pc_.keyboard.PollInputBlocking()) return {};
+  const pc::InputEvent input = pc_.keyboard.ReadInput();
+  if (!input.IsKey()) return {{}, input.pointer};
+  const auto character = static_cast<uint8_t>(input.key & 0xFF);
+  const auto scan_code = static_cast<uint8_t>(input.key >> 8);
+  if (character == 0) return {{2, 0, scan_code}, std::nullopt};
+  return {{1, character, 0}, std::nullopt};
 }
 
 void Console::WaitForAnyKey() {
-  while (!PollKeyBlocking()) {
+  for (;;) {
+    const Input input = ReadInputBlocking();
+    if (!input.key.None() || input.IsPointer(pc::PointerAction::kPress)) return;
   }
-  ReadKeyBlocking();
 }
 
 void WriteFatalErrorReport(Console& console, const pc::RunTimeError& error) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "pc/emulated_pc.h"
@@ -23,6 +24,16 @@ struct KeyPress {
   bool IsCharacter(uint8_t character) const { return length == 1 && first == character; }
   // The last character of the key: the scan code of an extended key.
   uint8_t Last() const { return length == 2 ? second : first; }
+};
+
+// What the console reads beside the keys: a key, what the pointer did at a cell, or neither
+// (input that brought nothing).
+struct Input {
+  KeyPress key;
+  std::optional<pc::PointerEvent> pointer;
+
+  bool None() const { return key.None() && !pointer; }
+  bool IsPointer(pc::PointerAction action) const { return pointer && pointer->action == action; }
 };
 
 class Console {
@@ -47,12 +58,10 @@ class Console {
   // The function-key legend is never shown; the call keeps the start-up sequence readable.
   void SwitchOffKeyLegend() {}
 
-  // The BIOS test for a key: with none waiting it blocks once until input arrives.
-  bool PollKeyBlocking() { return pc_.keyboard.PollKeyBlocking(); }
-  // Takes the waiting key, blocking once first when there is none; no key when that input
-  // brought none.
-  KeyPress ReadKeyBlocking();
-  // Polls until a key is waiting, then takes it whole and discards it.
+  // Takes the waiting key or pointer event, blocking once first when there is none; neither
+  // when that input brought none.
+  Input ReadInputBlocking();
+  // Waits until a key, taken whole, or a click or tap; the pointer's other events pass.
   void WaitForAnyKey();
 
   int16_t CursorRow() const { return static_cast<int16_t>(pc_.video.Cursor().row + 1); }

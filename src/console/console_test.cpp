@@ -102,7 +102,7 @@ TEST_F(ConsoleTest, ColourOutOfRangeIsIllegalFunctionCall) {
 
 TEST_F(ConsoleTest, ExtendedKeyReadsAsZeroAndScanCode) {
   machine_.keys.AddExtended(pc::kScanF10);
-  const KeyPress key = console_.ReadKeyBlocking();
+  const KeyPress key = console_.ReadInputBlocking().key;
   EXPECT_EQ(key.length, 2);
   EXPECT_EQ(key.first, 0);
   EXPECT_EQ(key.second, 68);

@@ -121,6 +121,25 @@ std::unique_ptr<pc::ByteSource> OpenRegularFile(const std::string& name, pc::Saf
   return std::make_unique<PosixFile>(fd, name, static_cast<size_t>(info.st_size), signals);
 }
 
+// The entry itself, never what a link reaches; one that cannot be looked at has no facts to add.
+pc::EntryFacts FactsOf(const std::string& path) {
+  pc::EntryFacts facts;
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return facts;
+  facts.names = info.st_nlink;
+  if (!S_ISLNK(info.st_mode)) return facts;
+  facts.symbolic_link = true;
+  std::string target(4096, '\0');
+  const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+  if (length >= 0)
+    target.resize(static_cast<size_t>(length));
+  else
+    target.clear();
+  facts.link_target = std::move(target);
+  facts.names = 1;  // a link's own count says nothing of the file it reaches
+  return facts;
+}
+
 }  // namespace
 
 std::vector<std::string> CurrentDirectory::ListNames() const {
@@ -132,6 +151,10 @@ std::unique_ptr<pc::ByteSource> CurrentDirectory::Open(std::string_view exact_na
   return OpenRegularFile(std::string(exact_name), signals_, error);
 }
 
+pc::EntryFacts CurrentDirectory::Facts(std::string_view exact_name) const {
+  return FactsOf(std::string(exact_name));
+}
+
 NamedDirectory::NamedDirectory(std::string path) : path_(std::move(path)) {}
 
 std::vector<std::string> NamedDirectory::ListNames() const {
@@ -140,6 +163,10 @@ std::vector<std::string> NamedDirectory::ListNames() const {
 
 std::unique_ptr<pc::ByteSource> NamedDirectory::Open(std::string_view exact_name, int16_t& error) {
   return OpenRegularFile(path_ + "/" + std::string(exact_name), no_safe_points, error);
+}
+
+pc::EntryFacts NamedDirectory::Facts(std::string_view exact_name) const {
+  return FactsOf(path_ + "/" + std::string(exact_name));
 }
 
 bool EnterDirectory(const std::string& path, pc::MessageCharset charset, std::string& problem) {

@@ -25,6 +25,7 @@ class CurrentDirectory final : public pc::FileSystem {
   // A directory that cannot be listed is error 75 naming it.
   std::vector<std::string> ListNames() const override;
   std::unique_ptr<pc::ByteSource> Open(std::string_view exact_name, int16_t& error) override;
+  pc::EntryFacts Facts(std::string_view exact_name) const override;
 
  private:
   pc::SafePoints& signals_;
@@ -37,6 +38,7 @@ class NamedDirectory final : public pc::FileSystem {
   explicit NamedDirectory(std::string path);
   std::vector<std::string> ListNames() const override;
   std::unique_ptr<pc::ByteSource> Open(std::string_view exact_name, int16_t& error) override;
+  pc::EntryFacts Facts(std::string_view exact_name) const override;
 
  private:
   std::string path_;

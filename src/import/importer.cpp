@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <new>
+#include <optional>
 
+#include "host/content_hash.h"
 #include "host/current_directory.h"
 #include "host/written_files.h"
 #include "import/json_resume.h"
@@ -97,10 +101,79 @@ std::string InputErrorLine(const std::string& input, const InputError& error) {
   return line + error.what();
 }
 
+// The bytes of a regular file under the size any resume file has, read without following a
+// link; nothing for anything else.
+std::optional<std::string> RegularFileBytes(const fs::path& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  bool whole = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+               static_cast<uint64_t>(info.st_size) <= pc::kLargestFileBytes;
+  std::string bytes;
+  std::vector<char> buffer(64 * 1024);  // on the heap: the import runs on small stacks too
+  while (whole) {
+    const ssize_t got = read(fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      whole = got == 0;
+      break;
+    }
+    bytes.append(buffer.data(), static_cast<size_t>(got));
+    whole = bytes.size() <= pc::kLargestFileBytes;
+  }
+  close(fd);
+  if (!whole) return std::nullopt;
+  return bytes;
+}
+
+// The files the last import into the directory wrote, by name, with their SHA-256.
+std::map<std::string, std::string, std::less<>> ImportRecord(const fs::path& directory) {
+  std::map<std::string, std::string, std::less<>> written;
+  const std::optional<std::string> text = RegularFileBytes(directory / kImportRecord);
+  if (!text) return written;
+  constexpr size_t kHashDigits = 64;
+  for (size_t at = 0; at < text->size();) {
+    const size_t end = std::min(text->find('\n', at), text->size());
+    const std::string_view line = std::string_view(*text).substr(at, end - at);
+    if (line.size() > kHashDigits + 2 && line.substr(kHashDigits, 2) == "  ")
+      written.emplace(line.substr(kHashDigits + 2), line.substr(0, kHashDigits));
+    at = end + 1;
+  }
+  return written;
+}
+
+std::string RecordText(const std::vector<NewFile>& files) {
+  std::string text;
+  for (const NewFile& file : files)
+    text += host::Sha256Hex(file.contents) + "  " + file.target + "\n";
+  return text;
+}
+
+// The existing resume files --force would replace that are not as the last import wrote them:
+// a file of the author's own, or one of the import's changed since by hand.
+std::vector<std::string> NotOwnFiles(const fs::path& directory,
+                                     const std::vector<NewFile>& placed) {
+  const auto record = ImportRecord(directory);
+  std::vector<std::string> not_own;
+  for (const NewFile& file : placed) {
+    if (!file.replaces) continue;
+    // Found as the viewer finds a file: a RESUME$.PER is the resume$.per an import wrote.
+    const auto written = std::find_if(record.begin(), record.end(), [&](const auto& entry) {
+      return pc::SameDosName(entry.first, file.target);
+    });
+    const std::optional<std::string> bytes = RegularFileBytes(directory / file.target);
+    if (written == record.end() || !bytes || host::Sha256Hex(*bytes) != written->second)
+      not_own.push_back((directory / file.target).string() +
+                        (written == record.end() ? " (not written by career-import)"
+                                                 : " (changed since career-import wrote it)"));
+  }
+  return not_own;
+}
+
 // Where each new file goes: under the name the viewer would find for it, so a RESUME$.PER is
-// replaced and not left beside a new resume$.per.
+// replaced and not left beside a new resume$.per. Last comes the record of them all.
 std::vector<NewFile> Place(const std::vector<ResumeFile>& files, const fs::path& directory,
-                           bool force) {
+                           bool force, std::string& record) {
   host::NamedDirectory on_disk(directory.string());
   pc::DosFiles const dos(on_disk);
   std::vector<NewFile> placed;
@@ -119,6 +192,25 @@ std::vector<NewFile> Place(const std::vector<ResumeFile>& files, const fs::path&
     placed.push_back(std::move(next));
   }
   if (!refused.empty()) throw host::WriteFailure(refused);
+  if (force) {
+    const std::vector<std::string> not_own = NotOwnFiles(directory, placed);
+    if (!not_own.empty()) {
+      constexpr size_t kNamed = 5;
+      std::vector<std::string> lines = {
+          directory.string() +
+          " holds resume files that are not as career-import wrote them, "
+          "and --force replaces only those that are:"};
+      for (size_t i = 0; i < not_own.size() && i < kNamed; ++i) lines.push_back("  " + not_own[i]);
+      if (not_own.size() > kNamed)
+        lines.push_back("  and " + std::to_string(not_own.size() - kNamed) + " more");
+      lines.push_back("move them somewhere else (or delete them), then import again");
+      throw host::WriteFailure(lines);
+    }
+  }
+  record = RecordText(placed);
+  struct stat info {};
+  const bool recorded = lstat((directory / kImportRecord).c_str(), &info) == 0;
+  placed.push_back({kImportRecord, std::string(kImportRecord), record, recorded});
   return placed;
 }
 
@@ -168,7 +260,8 @@ ImportStatus Import(const ImportRequest& request, const Verifier& verify, Messag
     const DirectoryLock lock(request.directory);
     for (const std::string& done : FinishStoppedImports(request.directory))
       messages.Line(std::string(kProgram) + ": " + done);
-    const std::vector<NewFile> placed = Place(files, request.directory, request.force);
+    std::string record;  // the contents the last entry of `placed` points into
+    const std::vector<NewFile> placed = Place(files, request.directory, request.force, record);
     for (const Warning& warning : diagnostics.Shown())
       messages.Line(input + ": warning: " + (warning.path.empty() ? "" : warning.path + ": ") +
                     warning.message);

@@ -18,6 +18,7 @@
 #include "host/current_directory.h"
 #include "import/command_line.h"
 #include "import/reader_verifier.h"
+#include "import/text_form.h"
 #include "resume/field_reader.h"
 #include "resume/file_names.h"
 #include "resume/resume_file.h"
@@ -137,13 +138,90 @@ TEST(ImportTest, TheSchemasSampleGivesTheExpectedTenFilesAndNamesItsCompromises)
         warning + "resume$.wk3: work window 3 shows the skills with the empty joins of a job: "
                   "\" to \" for its dates and \",\" for its city",
         warning + "projects: no window is free for them (it is in asc$.dat)",
-        warning + "references[0].reference: cut to the 38 columns of the address line of "
-                  "reference window 1 (and asc$.dat has no room for it either)",
-        warning + "references: left out of asc$.dat, whose pages show 63 lines (the lowest "
-                  "sections give way first)",
+        warning + "references[0].reference: cut after a whole word (marked \"...\") to fit "
+                  "the 38 columns of the address line of reference window 1 (it is in asc$.dat)",
+        warning + "asc$.dat: lines 64 to 65 (the end of references) are past the 63 lines the "
+                  "resume browser's pages show; the print and the web page's text hold them",
         warning + "education: education window 2 is empty but for \",\""})
     EXPECT_TRUE(HasLine(run.err, line));
   EXPECT_EQ(run.err.find(": error:"), std::string::npos) << run.err;
+}
+
+TEST(ImportTest, ATextCutToItsLinesEndsAfterASentenceOrAWordAndAMark) {
+  struct Case {
+    std::string_view text;
+    size_t width;
+    size_t room;
+    TextCut cut;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"Fits as it is.", 20, 1, TextCut::kWhole, {"Fits as it is."}},
+      {"One. Two three four five.", 12, 1, TextCut::kAfterSentence, {"One."}},
+      {"He said \"yes.\" Then more words.", 16, 1, TextCut::kAfterSentence, {"He said \"yes.\""}},
+      {"Calm, care and humour", 14, 1, TextCut::kAfterWord, {"Calm, care..."}},
+      // A whole sentence is kept rather than words of the next, though lines are left.
+      {"Ready? Then go on and on and on", 12, 2, TextCut::kAfterSentence, {"Ready?"}},
+      {"Unbreakablewordthatislong", 6, 2, TextCut::kAfterWord, {"Unbrea", "kab..."}},
+  };
+  for (const Case& c : cases) {
+    TextCut cut = TextCut::kWhole;
+    EXPECT_EQ(FitToLines(c.text, c.width, c.room, cut), c.lines) << c.text;
+    EXPECT_EQ(cut, c.cut) << c.text;
+  }
+}
+
+// Six jobs, a long summary, a quoted reference, a job without a location: each window shows
+// whole sentences or marks its cut, and asc$.dat holds all of it, education and skills within
+// the lines the browser's pages show and the earlier jobs after them.
+TEST(ImportTest, ACutTextEndsAfterASentenceOrAMarkAndTheWholeResumeHoldsEverything) {
+  ScratchDirectory site;
+  const std::string input = (kData / "six_jobs.json").string();
+  const Outcome run = Import({input, "-o", site.Path().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> read = AsTheViewerReadsIt(site.Path());
+  const auto field = [&](std::string_view file, size_t index) {
+    const auto at = std::find(read.begin(), read.end(), "-- " + std::string(file));
+    return *(at + 1 + static_cast<long>(index));
+  };
+  std::string objective;
+  for (size_t i = 0; i < 4; ++i) objective += (i > 0 ? " " : "") + field("RESUME$.OBJ", i);
+  EXPECT_TRUE(objective.ends_with("woken at night.")) << objective;
+  EXPECT_EQ(field("resume$.ref", 1), "'Sam ran our storage fleet with...");
+  EXPECT_EQ(field("resume$.wk3", 9),
+            "the volume, and reports the state of every copy to the dashboards...");
+
+  const std::string warning = input + ": warning: ";
+  for (const std::string& line :
+       {warning + "basics.summary: cut after its first 3 sentences to fit the 4 lines of the "
+                  "objective window (68 columns) (it is in asc$.dat)",
+        warning + "work[2].highlights[0]: cut after a whole word (marked \"...\") to fit the 4 "
+                  "lines of work window 3 (68 columns) (it is in asc$.dat)",
+        warning + "work[1]: no location: work window 2 shows \",\" alone under the dates, where "
+                  "the city and state go",
+        warning + "asc$.dat: lines 64 to 80 (the end of earlier experience and references) are "
+                  "past the 63 lines the resume browser's pages show; the print and the web "
+                  "page's text hold them"})
+    EXPECT_TRUE(HasLine(run.err, line));
+  EXPECT_EQ(run.err.find("left out of asc$.dat"), std::string::npos) << run.err;
+
+  const std::vector<std::string> whole = Lines(ReadFile(site.Path() / "asc$.dat"));
+  const auto line_of = [&](std::string_view text) {
+    return static_cast<size_t>(std::find(whole.begin(), whole.end(), text) - whole.begin());
+  };
+  EXPECT_LT(line_of("SKILLS"), resume::kWholeResumeShownLines);
+  EXPECT_LT(line_of("EDUCATION"), line_of("SKILLS"));
+  EXPECT_LT(line_of("SKILLS"), line_of("EARLIER EXPERIENCE"));
+  EXPECT_LT(line_of("EARLIER EXPERIENCE"), line_of("REFERENCES"));
+  EXPECT_LT(line_of("REFERENCES"), whole.size());
+  std::string text;  // the lines without their indents, joined as one text
+  for (const std::string& line : whole)
+    text += line.substr(std::min(line.size(), line.find_first_not_of(' '))) + " ";
+  for (std::string_view const held :
+       {"Outside work I teach evening classes in systems programming.",
+        "\"Sam ran our storage fleet with calm, care and humour, and taught the team how.\"",
+        "Litware Tools, Town 5, ST", "Contoso Data", "support team watches all day and night."})
+    EXPECT_NE(text.find(held), std::string::npos) << held;
 }
 
 struct InputCase {
@@ -191,13 +269,19 @@ TEST_P(InputTableTest, GivesItsFilesOrDiagnostics) {
     EXPECT_TRUE(written.empty()) << written.size() << " entries written";
     return;
   }
-  EXPECT_EQ(written.size(), 10u);
-  // `--check` passes the import, and warns of nothing but the windows left empty, which the
-  // importer's own warnings have named already.
+  EXPECT_EQ(written.size(), 11u);  // and the record of them
+  // `--check` passes the import, and warns of nothing but the windows left empty and the lines
+  // past the browser's pages, which the importer's own warnings have named already.
   const VerifyResult checked = CheckWrittenFiles(site);
   EXPECT_TRUE(checked.Passed()) << ::testing::PrintToString(checked.errors);
-  for (const std::string& warning : checked.warnings)
-    EXPECT_NE(warning.find("is empty, so its window shows only"), std::string::npos) << warning;
+  const std::vector<std::string> whole = Lines(written.at("asc$.dat"));
+  for (const std::string& warning : checked.warnings) {
+    const bool named = warning.find("is empty, so its window shows only") != std::string::npos ||
+                       (warning.find("are on no page") != std::string::npos &&
+                        run.err.find(": warning: asc$.dat: lines 64 to " +
+                                     std::to_string(whole.size()) + " (") != std::string::npos);
+    EXPECT_TRUE(named) << warning;
+  }
   for (const auto& [file, expected] : c.fields) {
     ASSERT_TRUE(written.contains(file)) << file;
     const std::vector<std::string> lines = Lines(written.at(file));
@@ -206,8 +290,6 @@ TEST_P(InputTableTest, GivesItsFilesOrDiagnostics) {
       EXPECT_EQ(lines[index], text) << file << " field " << index + 1;
     }
   }
-  const std::vector<std::string> whole = Lines(written.at("asc$.dat"));
-  EXPECT_LE(whole.size(), resume::kWholeResumeShownLines);
   for (const std::string& line : whole) EXPECT_LE(line.size(), resume::kWholeResumeLineWidth);
 }
 
@@ -249,11 +331,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"INPUT: warning: work[8]: only the four most recent jobs have work windows; "
                    "\"Employer 5\" is left out (it is in asc$.dat)",
                    "INPUT: warning: work[2]: only the four most recent jobs have work windows; "
-                   "\"Employer 1\" is left out (and asc$.dat has no room for it either)",
-                   "INPUT: warning: work[2]: left out of asc$.dat, whose pages show 63 lines (the "
-                   "lowest sections give way first)",
-                   "INPUT: warning: references: left out of asc$.dat, whose pages show 63 lines "
-                   "(the lowest sections give way first)"},
+                   "\"Employer 1\" is left out (it is in asc$.dat)",
+                   "INPUT: warning: asc$.dat: lines 64 to 72 (the end of experience and "
+                   "references) are past the 63 lines the resume browser's pages show; the print "
+                   "and the web page's text hold them"},
                   {{"resume$.wk1", {{0, "Employer 9"}, {1, "2016"}, {2, "present"}}},
                    {"resume$.wk2", {{0, "Employer 8"}, {1, "2014"}, {2, "2015"}}},
                    {"resume$.wk3", {{0, "Employer 7"}, {3, "Town 7"}, {4, "ST"}}},
@@ -340,12 +421,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-TEST(ImportTest, ExistingFilesInAnotherLetterCaseAreReplacedOnlyWithForce) {
+TEST(ImportTest, ExistingFilesAreReplacedOnlyWithForceAndOnlyAsTheImportWroteThem) {
   ScratchDirectory site;
   WriteFile(site.Path() / "RESUME$.PER", "old\r\n");
   WriteFile(site.Path() / "Asc$.Dat", "old\r\n");
   WriteFile(site.Path() / "notes.txt", "mine\n");
   const std::string input = (kData / "sample.json").string();
+  const std::map<std::string, std::string> before = Entries(site.Path());
 
   const Outcome refused = Import({input, "-o", site.Path().string()});
   EXPECT_EQ(refused.status, 1);
@@ -354,19 +436,55 @@ TEST(ImportTest, ExistingFilesInAnotherLetterCaseAreReplacedOnlyWithForce) {
                                " exists; give --force to replace it"));
   EXPECT_TRUE(HasLine(refused.err, "career-import: error: " + (site.Path() / "Asc$.Dat").string() +
                                        " exists; give --force to replace it"));
-  const std::map<std::string, std::string> before = {
-      {"RESUME$.PER", "old\r\n"}, {"Asc$.Dat", "old\r\n"}, {"notes.txt", "mine\n"}};
   EXPECT_EQ(Entries(site.Path()), before);
 
+  // Files of the author's own are never replaced, even with --force.
+  const Outcome not_own = Import({"--force", input, "-o", site.Path().string()});
+  EXPECT_EQ(not_own.status, 1);
+  const std::string error = "career-import: error: ";
+  EXPECT_EQ(not_own.err, error + site.Path().string() +
+                             " holds resume files that are not as career-import wrote them, and "
+                             "--force replaces only those that are:\n" +
+                             error + "  " + (site.Path() / "RESUME$.PER").string() +
+                             " (not written by career-import)\n" + error + "  " +
+                             (site.Path() / "Asc$.Dat").string() +
+                             " (not written by career-import)\n" + error +
+                             "move them somewhere else (or delete them), then import again\n");
+  EXPECT_EQ(Entries(site.Path()), before);
+
+  // An import's own files, found without regard to case, are replaced under the names they have.
+  fs::remove(site.Path() / "RESUME$.PER");
+  fs::remove(site.Path() / "Asc$.Dat");
+  ASSERT_EQ(Import({input, "-o", site.Path().string()}).status, 0);
+  fs::rename(site.Path() / "resume$.per", site.Path() / "RESUME$.PER");
   const Outcome forced = Import({"--force", input, "-o", site.Path().string()});
   ASSERT_EQ(forced.status, 0) << forced.err;
   std::map<std::string, std::string> expected = Entries(kData / "expected" / "sample");
   expected["RESUME$.PER"] = expected.at("resume$.per");
   expected.erase("resume$.per");
-  expected["Asc$.Dat"] = expected.at("asc$.dat");
-  expected.erase("asc$.dat");
   expected["notes.txt"] = "mine\n";
-  EXPECT_EQ(Entries(site.Path()), expected);
+  const std::map<std::string, std::string> after = Entries(site.Path());
+  EXPECT_EQ(after.at("RESUME$.PER"), expected.at("RESUME$.PER"));
+  EXPECT_FALSE(after.contains("resume$.per"));
+  EXPECT_EQ(after.size(), expected.size());
+}
+
+// Changed by hand since the import: a set of the author's own now, which --force leaves alone,
+// naming five of the files and counting the rest.
+TEST(ImportTest, ForceRefusesImportedFilesChangedSinceNamingFiveOfThem) {
+  ScratchDirectory site;
+  const std::string input = (kData / "sample.json").string();
+  ASSERT_EQ(Import({input, "-o", site.Path().string()}).status, 0);
+  for (const std::string_view name : resume::kResumeFiles)
+    if (name != resume::kConfigFile) WriteFile(site.Path() / name, "edited\r\n");
+  const std::map<std::string, std::string> before = Entries(site.Path());
+  const Outcome run = Import({"--force", input, "-o", site.Path().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(HasLine(run.err, "career-import: error:   " + (site.Path() / "resume$.per").string() +
+                                   " (changed since career-import wrote it)"));
+  EXPECT_TRUE(HasLine(run.err, "career-import: error:   and 4 more"));
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 8);
+  EXPECT_EQ(Entries(site.Path()), before);
 }
 
 TEST(ImportTest, TheCheckSeesAllTenFilesInsideTheTargetBeforeAnyIsInPlace) {
@@ -390,7 +508,8 @@ TEST(ImportTest, TheCheckSeesAllTenFilesInsideTheTargetBeforeAnyIsInPlace) {
 
 TEST(ImportTest, AFailedCheckLeavesTheDirectoryAsItWas) {
   ScratchDirectory site;
-  WriteFile(site.Path() / "RESUME$.PER", "old\r\n");
+  ASSERT_EQ(Import({(kData / "nine_jobs.json").string(), "-o", site.Path().string()}).status, 0);
+  const std::map<std::string, std::string> unchanged = Entries(site.Path());
   const Outcome run =
       Import({"--force", (kData / "sample.json").string(), "-o", site.Path().string()},
              [](const fs::path&) {
@@ -403,7 +522,6 @@ TEST(ImportTest, AFailedCheckLeavesTheDirectoryAsItWas) {
                       "career-import: error: the written files do not pass the check, so none "
                       "was put in place:"));
   EXPECT_TRUE(HasLine(run.err, "career-import: error: resume$.wk3:1:1: error: something"));
-  const std::map<std::string, std::string> unchanged = {{"RESUME$.PER", "old\r\n"}};
   EXPECT_EQ(Entries(site.Path()), unchanged);
 }
 
@@ -487,7 +605,7 @@ TEST(ImportTest, ExistingFilesAreRefusedBeforeAnyWarning) {
 
 TEST(ImportTest, AReplacedFileKeepsItsMode) {
   ScratchDirectory site;
-  WriteFile(site.Path() / "resume$.per", "old\r\n");
+  ASSERT_EQ(Import({(kData / "nine_jobs.json").string(), "-o", site.Path().string()}).status, 0);
   chmod((site.Path() / "resume$.per").c_str(), 0640);
   ASSERT_EQ(
       Import({"--force", (kData / "sample.json").string(), "-o", site.Path().string()}).status, 0);

@@ -63,7 +63,7 @@ std::string JournalText(const std::vector<NewFile>& files) {
 }
 
 // The moves of a journal; a line that names anything but a resume file under a name of its
-// own, which no import writes, makes the journal unusable.
+// own, or the record, which no import writes, makes the journal unusable.
 bool ReadJournal(const fs::path& path, std::vector<Move>& moves) {
   std::FILE* in = std::fopen(path.c_str(), "re");
   if (in == nullptr) return false;
@@ -81,7 +81,9 @@ bool ReadJournal(const fs::path& path, std::vector<Move>& moves) {
     const size_t slash = line.find('/');
     if (slash == std::string_view::npos) return false;
     Move move{std::string(line.substr(0, slash)), std::string(line.substr(slash + 1))};
-    if (!resume::IsResumeFile(move.staged) || !pc::SameDosName(move.staged, move.target))
+    const bool record = move.staged == kImportRecord && move.target == kImportRecord;
+    if (!record &&
+        (!resume::IsResumeFile(move.staged) || !pc::SameDosName(move.staged, move.target)))
       return false;
     moves.push_back(std::move(move));
     at = end + 1;

@@ -34,6 +34,11 @@ class DirectoryLock {
 // gives one line for each, saying what was done.
 std::vector<std::string> FinishStoppedImports(const std::filesystem::path& directory);
 
+// What an import records in the directory, put in place with the files: each file it wrote
+// with its SHA-256, in the lines sha256sum writes and checks. --force replaces only the files
+// this names with the bytes they had.
+inline constexpr std::string_view kImportRecord = ".career-import.sha256";
+
 struct NewFile {
   std::string_view name;  // the resume's own name for it, as written into staging
   std::string target;     // the name it takes in the directory

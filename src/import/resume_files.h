@@ -20,8 +20,8 @@ struct ResumeFile {
 std::vector<ResumeFile> BuildResumeFiles(const JsonDocument& document, const ImportOptions& options,
                                          Diagnostics& diagnostics);
 
-// The lines of the whole-resume file, at most 63 of at most 76 characters; `left_out` gets
-// what had no room.
+// The lines of the whole-resume file, of at most 76 characters, the most important in the
+// first 63 that the browser's pages show; `left_out` gets what had no room even past them.
 std::vector<std::string> WholeResumeLines(const Node& resume, TextForms& forms, LeftOut& left_out);
 
 // The settings file of the bundled sample: bright yellow on blue for the console.

@@ -87,17 +87,19 @@ Fields PersonalFields(const Node& basics, TextForms& forms) {
           forms.Fitted(second, kTelephoneWidth, kPlace)};
 }
 
-// Lines of wrapped text up to `room`; a warning when some are left out.
+// Lines of wrapped text up to `room`, cut where a reader can tell (FitToLines); a warning when
+// it is cut.
 void AddWrapped(Fields& lines, size_t room, size_t width, const Text& text, TextForms& forms,
                 std::string_view place) {
-  const std::vector<std::string> wrapped = resume::WrapWords(forms.Cp437(text), width);
-  const size_t free = room - lines.size();
-  if (wrapped.size() > free)
-    forms.Warnings().Warn(
-        text.path, "cut to the " + std::to_string(room) + " lines of " + std::string(place) + " (" +
-                       std::to_string(wrapped.size()) + " lines at " + std::to_string(width) +
-                       " columns)" + forms.WholeResumeNote(text.path));
-  for (size_t i = 0; i < wrapped.size() && lines.size() < room; ++i) lines.push_back(wrapped[i]);
+  TextCut cut = TextCut::kWhole;
+  const std::vector<std::string> fitted =
+      FitToLines(forms.Cp437(text), width, room - lines.size(), cut);
+  if (cut != TextCut::kWhole)
+    forms.Warnings().Warn(text.path, DescribeCut(cut, fitted) + " to fit the " +
+                                         std::to_string(room) + " lines of " + std::string(place) +
+                                         " (" + std::to_string(width) + " columns)" +
+                                         forms.WholeResumeNote(text.path));
+  lines.insert(lines.end(), fitted.begin(), fitted.end());
 }
 
 Fields ObjectiveFields(const Node& basics, TextForms& forms) {
@@ -196,6 +198,10 @@ Fields JobFields(const Node& job, TextForms& forms, std::string_view place) {
   std::string state;
   SplitCityAndRegion(forms.Cp437(job.String("location")), city, state);
   FitCityLine(city, state, kWorkWidth, job.Path() + ".location", place, forms.Warnings());
+  if (city.empty() && state.empty())
+    forms.Warnings().Warn(job.Path(), "no location: " + std::string(place) +
+                                          " shows \",\" alone under the dates, where the city "
+                                          "and state go");
   Fields fields = {forms.Fitted(job.FirstString({"name", "company"}), kWorkWidth, place),
                    from,
                    to,
@@ -314,10 +320,12 @@ Fields ReferenceFields(const Node& resume, TextForms& forms) {
     const std::string place = WindowName("reference", i);
     fields.push_back(forms.Fitted(references[i].String("name"), kReferenceWidth, place));
     const Text said = references[i].String("reference");
-    bool cut = false;
-    fields.push_back(resume::CutToWidth(forms.Cp437(said), kReferenceWidth, cut));
-    if (cut)
-      warnings.Warn(said.path, "cut to the " + std::to_string(kReferenceWidth) +
+    TextCut cut = TextCut::kWhole;
+    const std::vector<std::string> fitted = FitToLines(forms.Cp437(said), kReferenceWidth, 1, cut);
+    fields.push_back(fitted.empty() ? std::string() : fitted.front());
+    if (cut != TextCut::kWhole)
+      warnings.Warn(said.path, DescribeCut(cut, fitted) + " to fit the " +
+                                   std::to_string(kReferenceWidth) +
                                    " columns of the address line of " + place +
                                    forms.WholeResumeNote(said.path));
     fields.push_back("");

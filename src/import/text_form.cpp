@@ -269,4 +269,72 @@ std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view
   return joined;
 }
 
+namespace {
+
+constexpr std::string_view kEllipsis = "...";
+
+size_t WrappedLines(std::string_view text, size_t width, size_t room) {
+  size_t all_lines = 0;
+  resume::WrapWords(text, width, room + 1, all_lines);
+  return all_lines;
+}
+
+// Where a sentence of the text ends: after its stop and any closing quote or bracket, before
+// a space or the end.
+bool EndsSentence(std::string_view text, size_t end) {
+  size_t at = end;
+  while (at > 0 && std::string_view("\"')]").find(text[at - 1]) != std::string_view::npos) --at;
+  if (at == 0 || std::string_view(".!?").find(text[at - 1]) == std::string_view::npos) return false;
+  return end == text.size() || text[end] == ' ';
+}
+
+// A word cut off leaves no comma or dash hanging before the mark.
+std::string WithEllipsis(std::string_view kept) {
+  while (!kept.empty() && std::string_view(" ,;:-").find(kept.back()) != std::string_view::npos)
+    kept.remove_suffix(1);
+  return std::string(kept) + std::string(kEllipsis);
+}
+
+}  // namespace
+
+std::vector<std::string> FitToLines(std::string_view text, size_t width, size_t room,
+                                    TextCut& cut) {
+  cut = TextCut::kWhole;
+  if (WrappedLines(text, width, room) <= room) return resume::WrapWords(text, width);
+  cut = TextCut::kAfterWord;
+  if (room * width <= kEllipsis.size()) return {};  // no room even for the mark
+  // Only as much of the text as the lines can hold is ever looked at.
+  const size_t most = std::min(text.size(), room * (width + 1));
+  size_t sentences = 0;
+  for (size_t end = 1; end <= most; ++end) {
+    if (!EndsSentence(text, end)) continue;
+    if (WrappedLines(text.substr(0, end), width, room) > room) break;
+    sentences = end;
+  }
+  if (sentences > 0) {
+    cut = TextCut::kAfterSentence;
+    return resume::WrapWords(text.substr(0, sentences), width);
+  }
+  std::string best;
+  for (size_t end = 1; end <= most; ++end) {
+    if (text[end - 1] == ' ' || (end < text.size() && text[end] != ' ')) continue;
+    std::string candidate = WithEllipsis(text.substr(0, end));
+    if (WrappedLines(candidate, width, room) > room) break;
+    best = std::move(candidate);
+  }
+  // A first word longer than every line together is broken where they end.
+  if (best.empty()) best = WithEllipsis(text.substr(0, room * width - kEllipsis.size()));
+  return resume::WrapWords(best, width);
+}
+
+std::string DescribeCut(TextCut cut, const std::vector<std::string>& kept) {
+  if (cut != TextCut::kAfterSentence) return "cut after a whole word (marked \"...\")";
+  size_t sentences = 0;
+  std::string joined;
+  for (const std::string& line : kept) joined += (joined.empty() ? "" : " ") + line;
+  for (size_t end = 1; end <= joined.size(); ++end) sentences += EndsSentence(joined, end);
+  return sentences == 1 ? "cut after its first sentence"
+                        : "cut after its first " + std::to_string(sentences) + " sentences";
+}
+
 }  // namespace import_resume

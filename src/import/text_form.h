@@ -79,6 +79,16 @@ class TextForms {
   LeftOut left_out_;
 };
 
+// How a text was made to fit its lines.
+enum class TextCut : uint8_t { kWhole, kAfterSentence, kAfterWord };
+
+// The text wrapped to `width` in at most `room` lines: whole where it fits, else as many whole
+// sentences as fit, else as many whole words as fit followed by "...", so a reader can always
+// tell that more was written. `cut` says which.
+std::vector<std::string> FitToLines(std::string_view text, size_t width, size_t room, TextCut& cut);
+// "cut after its first sentence" and the like, for the warning about it.
+std::string DescribeCut(TextCut cut, const std::vector<std::string>& kept);
+
 // JSON text quoted in a message, with what a terminal would act on written out; the printed line
 // is escaped for the user's locale again.
 std::string QuotedText(std::string_view utf8);

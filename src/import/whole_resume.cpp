@@ -1,9 +1,10 @@
-// The whole resume as plain text for the browser: everything the JSON holds, laid out in
-// sections under headings, shortened from the bottom up when it would run past the last line a
-// page shows.
+// The whole resume as plain text for the browser, the print and the web page: everything the
+// JSON holds, laid out in sections under headings, the most important first, so the lines the
+// browser's pages show hold them; what falls past those lines is named.
 #include <algorithm>
 
 #include "import/resume_files.h"
+#include "resume/file_names.h"
 #include "resume/section_layout.h"
 #include "resume/text_wrap.h"
 
@@ -11,12 +12,16 @@ namespace import_resume {
 namespace {
 
 constexpr size_t kWidth = resume::kWholeResumeLineWidth;
-constexpr size_t kMaxLines = resume::kWholeResumeShownLines;
+constexpr size_t kShownLines = resume::kWholeResumeShownLines;
+// Far more than any resume needs (some thirty printed pages), and a bound on the file that a
+// document of a hundred thousand entries would otherwise make: past it the lowest sections give
+// way.
+constexpr size_t kMaxLines = 2000;
 constexpr size_t kMargin = 2;
 constexpr size_t kGutter = 3;      // between the period column and the text
 constexpr size_t kMaxPeriod = 24;  // a longer period stands on a line of its own
-// Each item takes a line at least, so of a section no more items than lines can be shown, and
-// a text of more lines never is: what lies beyond is not laid out, only named.
+// Each item takes a line at least, so of a section no more items than lines can be written,
+// and a text of more lines never is: what lies beyond is not laid out, only named.
 constexpr size_t kMostItems = kMaxLines;
 constexpr size_t kMostLines = kMaxLines + 1;
 // A text of more characters than this runs past the last line at any width, and its first
@@ -313,7 +318,7 @@ void Shorten(const Lines& header, std::vector<Section>& sections, Diagnostics& w
     gone.push_back(std::move(lost));
   }
   constexpr size_t kNamed = 5;
-  const std::string why = "left out of asc$.dat, whose pages show " + std::to_string(kMaxLines) +
+  const std::string why = "left out of asc$.dat, which holds at most " + std::to_string(kMaxLines) +
                           " lines (the lowest sections give way first)";
   for (Gone& lost : gone) {
     if (lost.whole) {
@@ -333,6 +338,78 @@ void Shorten(const Lines& header, std::vector<Section>& sections, Diagnostics& w
     left_out.AddEntries(lost.section, std::move(lost.more));
     warnings.Warn(NamedPaths(first, count), why);
   }
+}
+
+size_t LinesOf(const std::vector<Section>& sections, size_t from, size_t to) {
+  size_t count = 0;
+  for (size_t i = from; i < to; ++i) count += sections[i].LineCount();
+  return count;
+}
+
+// A long career would push education and skills past the lines the pages show: the most recent
+// jobs stay first, and the earlier ones follow education, skills and languages under a heading
+// of their own.
+void MoveEarlierJobsDown(size_t header_lines, std::vector<Section>& sections) {
+  const auto work = std::find_if(sections.begin(), sections.end(),
+                                 [](const Section& section) { return section.path == "work"; });
+  if (work == sections.end()) return;
+  const size_t at = static_cast<size_t>(work - sections.begin());
+  size_t key_end = at + 1;
+  while (key_end < sections.size() &&
+         (sections[key_end].path == "education" || sections[key_end].path == "skills" ||
+          sections[key_end].path == "languages"))
+    ++key_end;
+  if (key_end == at + 1) return;
+  const size_t before = header_lines + LinesOf(sections, 0, at);
+  const size_t after = LinesOf(sections, at + 1, key_end);
+  if (before + sections[at].LineCount() + after <= kShownLines) return;
+  Section& jobs = sections[at];
+  size_t kept = 1;
+  size_t used = before + 2 + jobs.items[0].text.size() + after;
+  while (kept < jobs.items.size()) {
+    const size_t next = jobs.items[kept].text.size() + 1;  // and the blank line before it
+    if (used + next > kShownLines) break;
+    used += next;
+    ++kept;
+  }
+  if (kept == jobs.items.size()) return;
+  Section earlier{"work", "EARLIER EXPERIENCE"};
+  earlier.items.assign(std::make_move_iterator(jobs.items.begin() + static_cast<long>(kept)),
+                       std::make_move_iterator(jobs.items.end()));
+  jobs.items.resize(kept);
+  earlier.more = std::move(jobs.more);
+  jobs.more.clear();
+  sections.insert(sections.begin() + static_cast<long>(key_end), std::move(earlier));
+}
+
+std::string Lowercase(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
+
+// Everything past the lines the pages show is printed and in the web page's text; the warning
+// names what a reader of the browser does not reach.
+void WarnOfUnshownLines(const std::vector<std::pair<size_t, size_t>>& spans,
+                        const std::vector<Section>& sections, size_t line_count,
+                        Diagnostics& warnings) {
+  if (line_count <= kShownLines) return;
+  std::vector<std::string> names;
+  for (size_t i = 0; i < sections.size(); ++i) {
+    const auto [first, last] = spans[i];
+    if (last < kShownLines) continue;
+    const std::string name = Lowercase(sections[i].heading);
+    names.push_back(first < kShownLines ? "the end of " + name : name);
+  }
+  std::string listed;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) listed += i + 1 == names.size() ? " and " : ", ";
+    listed += names[i];
+  }
+  warnings.Warn(resume::kWholeResumeFile,
+                "lines " + std::to_string(kShownLines + 1) + " to " + std::to_string(line_count) +
+                    " (" + listed + ") are past the " + std::to_string(kShownLines) +
+                    " lines the resume browser's pages show; the print and the web page's text "
+                    "hold them");
 }
 
 }  // namespace
@@ -386,17 +463,22 @@ Lines WholeResumeLines(const Node& resume, TextForms& forms, LeftOut& left_out) 
                                              std::to_string(kMaxLines) + " lines of asc$.dat");
     header.resize(kMaxLines);
   }
+  MoveEarlierJobsDown(header.size(), sections);
   Shorten(header, sections, forms.Warnings(), left_out);
 
   Lines lines = std::move(header);
+  std::vector<std::pair<size_t, size_t>> spans;  // each section's first and last line
   for (const Section& section : sections) {
     if (!lines.empty()) lines.emplace_back();
+    const size_t first = lines.size();
     lines.push_back(section.heading);
     for (size_t i = 0; i < section.items.size(); ++i) {
       if (i > 0 && !section.compact) lines.emplace_back();
       lines.insert(lines.end(), section.items[i].text.begin(), section.items[i].text.end());
     }
+    spans.emplace_back(first, lines.size() - 1);
   }
+  WarnOfUnshownLines(spans, sections, lines.size(), forms.Warnings());
   return lines;
 }
 

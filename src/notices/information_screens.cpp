@@ -80,36 +80,36 @@ void WriteLines(window::WindowStack& windows, std::span<const TextLine> lines) {
 }
 
 // A key typed while the window grew is already waiting and closes it at once.
-void CloseOnAnyKey(window::WindowStack& windows, console::Console& console) {
-  console.WaitForAnyKey();
+void CloseOnAnyKey(window::WindowStack& windows) {
+  windows.WaitForAnyKey();
   windows.CloseWindow();
 }
 
 // The help and maker screens share their window, the maker's address and the closing prompt.
-void ShowWithMakerAddress(window::WindowStack& windows, console::Console& console,
-                          std::string_view caption, std::span<const TextLine> text) {
+void ShowWithMakerAddress(window::WindowStack& windows, std::string_view caption,
+                          std::span<const TextLine> text) {
   OpenScreenWindow(windows, kHelpLayout, caption);
   WriteLines(windows, text);
   WriteLines(windows, kMakerAddress);
   windows.CenterLine(kContinue.row, kContinue.text);
-  CloseOnAnyKey(windows, console);
+  CloseOnAnyKey(windows);
 }
 
 }  // namespace
 
-void ShowHelp(window::WindowStack& windows, console::Console& console) {
-  ShowWithMakerAddress(windows, console, kHelpCaption, kHelpText);
+void ShowHelp(window::WindowStack& windows) {
+  ShowWithMakerAddress(windows, kHelpCaption, kHelpText);
 }
 
-void ShowMakerInfo(window::WindowStack& windows, console::Console& console) {
-  ShowWithMakerAddress(windows, console, kMakerCaption, kMakerText);
+void ShowMakerInfo(window::WindowStack& windows) {
+  ShowWithMakerAddress(windows, kMakerCaption, kMakerText);
 }
 
 void ShowStartupNotice(window::WindowStack& windows, console::Console& console) {
   console::PaintBackground(console);
   OpenScreenWindow(windows, kNoticeLayout, kNoticeCaption);
   WriteLines(windows, kNoticeText);
-  CloseOnAnyKey(windows, console);
+  CloseOnAnyKey(windows);
 }
 
 }  // namespace notices

@@ -7,8 +7,8 @@
 
 namespace notices {
 
-void ShowHelp(window::WindowStack& windows, console::Console& console);
-void ShowMakerInfo(window::WindowStack& windows, console::Console& console);
+void ShowHelp(window::WindowStack& windows);
+void ShowMakerInfo(window::WindowStack& windows);
 void ShowStartupNotice(window::WindowStack& windows, console::Console& console);
 
 }  // namespace notices

@@ -108,7 +108,7 @@ TEST_F(InfoScreenTest, HelpShowsItsLinesInAGrownWindowAndCloseGivesBackTheBackdr
   console::PaintBackground(console_);
   const std::vector<uint8_t> backdrop = PageBytes(video_);
   machine_.Type({pc::KeyWord(0, ' ')});
-  ShowHelp(windows_, console_);
+  ShowHelp(windows_);
   ASSERT_EQ(seen_.size(), 1u);
   EXPECT_SCREEN(kHelpText, seen_[0].text);
   EXPECT_SCREEN(kInfoAttributes, seen_[0].attributes);
@@ -120,8 +120,8 @@ TEST_F(InfoScreenTest, MakerScreenSharesTheAddressRowsOfTheHelpScreen) {
   console::PaintBackground(console_);
   const std::vector<uint8_t> backdrop = PageBytes(video_);
   machine_.Type({pc::KeyWord(0, 13), pc::KeyWord(0, 27)});
-  ShowMakerInfo(windows_, console_);
-  ShowHelp(windows_, console_);
+  ShowMakerInfo(windows_);
+  ShowHelp(windows_);
   ASSERT_EQ(seen_.size(), 2u);
   EXPECT_SCREEN(kMakerText, seen_[0].text);
   EXPECT_SCREEN(kInfoAttributes, seen_[0].attributes);
@@ -161,7 +161,7 @@ TEST_F(InfoScreenTest, AnyKeyClosesAScreenAndIsConsumedWhole) {
   for (const uint16_t key : keys_to_try) {
     machine_.Type({key});
     machine_.keys.ForgetSnapshots();
-    ShowHelp(windows_, console_);
+    ShowHelp(windows_);
     EXPECT_EQ(seen_.size(), 1u) << std::hex << key;
     EXPECT_TRUE(machine_.pc.keyboard.Buffer().Empty()) << std::hex << key;
     EXPECT_EQ(windows_.WindowDepth(), 0);
@@ -173,11 +173,11 @@ TEST_F(InfoScreenTest, KeyTypedWhileTheWindowGrowsEndsTheWaitAtOnce) {
   const std::vector<uint8_t> backdrop = PageBytes(video_);
   machine_.pc.keyboard.Buffer().Push(pc::KeyWord(pc::kScanF10, 0));
   machine_.pc.keyboard.Buffer().Push(pc::KeyWord(45, 'x'));
-  ShowMakerInfo(windows_, console_);
+  ShowMakerInfo(windows_);
   EXPECT_TRUE(seen_.empty());  // never had to wait
   // Only the first key closed the screen; the one typed after it is still waiting.
   ASSERT_EQ(machine_.pc.keyboard.Buffer().Count(), 1);
-  EXPECT_EQ(machine_.pc.keyboard.Buffer().Peek(), pc::KeyWord(45, 'x'));
+  EXPECT_EQ(machine_.pc.keyboard.Buffer().Peek().key, pc::KeyWord(45, 'x'));
   EXPECT_EQ(PageBytes(video_), backdrop);
 }
 
@@ -186,8 +186,8 @@ TEST_F(InfoScreenTest, ScreensLeaveTheStackAsDeepAsTheyFoundIt) {
                       {0x1F, window::FrameKind::kDouble, window::ShadowSide::kRight,
                        window::WindowGrowth::kFromCentre});
   machine_.Type({pc::KeyWord(0, ' '), pc::KeyWord(0, ' ')});
-  ShowHelp(windows_, console_);
-  ShowMakerInfo(windows_, console_);
+  ShowHelp(windows_);
+  ShowMakerInfo(windows_);
   EXPECT_EQ(windows_.WindowDepth(), 1);
   EXPECT_EQ(windows_.Current().Top, 10);
 }

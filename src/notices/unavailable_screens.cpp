@@ -34,14 +34,13 @@ Refusal RefusalOf(UnavailableAction action) {
 
 }  // namespace
 
-void ShowNotAvailable(window::WindowStack& windows, console::Console& console,
-                      UnavailableAction action) {
+void ShowNotAvailable(window::WindowStack& windows, UnavailableAction action) {
   const Refusal refusal = RefusalOf(action);
   window::OpenInformationWindow(windows, kTop, kLeft, kHeight, kWidth, refusal.caption);
   windows.CenterLine(kMessageRow, refusal.message);
   windows.CenterLine(kPromptRow, kPrompt);
   // A key typed while the window grew is already waiting and closes it at once.
-  console.WaitForAnyKey();
+  windows.WaitForAnyKey();
   windows.CloseWindow();
 }
 

@@ -9,7 +9,6 @@ namespace notices {
 
 enum class UnavailableAction { kDosShell, kPrinting };
 
-void ShowNotAvailable(window::WindowStack& windows, console::Console& console,
-                      UnavailableAction action);
+void ShowNotAvailable(window::WindowStack& windows, UnavailableAction action);
 
 }  // namespace notices

@@ -42,9 +42,21 @@ class MemorySource final : public ByteSource {
   size_t position_ = 0;
 };
 
+// What an entry of the directory is beside its data. A resume file that is a symbolic link or
+// has other names holds what another place holds, which may be nothing the resume's author
+// meant anyone to see.
+struct EntryFacts {
+  bool symbolic_link = false;
+  std::string link_target;  // as the link has it written
+  uint64_t names = 1;       // the hard links to the file
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+  // The facts of an exactly named entry; a directory with neither kind of link, such as one in
+  // memory, keeps this default.
+  virtual EntryFacts Facts(std::string_view /*exact_name*/) const { return {}; }
   // Names of the directory's entries, in byte order. A directory that cannot be listed is
   // error 75 naming it.
   virtual std::vector<std::string> ListNames() const = 0;

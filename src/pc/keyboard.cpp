@@ -2,7 +2,7 @@
 
 namespace pc {
 
-bool BiosKeyboard::PollKeyBlocking() {
+bool BiosKeyboard::PollInputBlocking() {
   if (buffer_.Empty()) source_.PollKeys(buffer_);
   if (buffer_.Empty()) {
     video_.PresentNow();
@@ -12,8 +12,8 @@ bool BiosKeyboard::PollKeyBlocking() {
   return !buffer_.Empty();
 }
 
-uint16_t BiosKeyboard::ReadKey() {
-  while (!PollKeyBlocking()) {
+InputEvent BiosKeyboard::ReadInput() {
+  while (!PollInputBlocking()) {
   }
   return buffer_.Pop();
 }

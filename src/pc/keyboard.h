@@ -1,6 +1,6 @@
-// The BIOS keyboard service: test for a waiting key and read one. When no key is waiting the
-// current frame is shown first, then the wait blocks in the key source, so a program that polls
-// the keyboard in a loop costs no CPU and no latency.
+// The BIOS keyboard service: test for a waiting key and read one, with the pointer's events in
+// the same queue. When nothing is waiting the current frame is shown first, then the wait blocks in
+// the key source, so a program that polls the keyboard in a loop costs no CPU and no latency.
 #pragma once
 
 #include <array>
@@ -142,11 +142,11 @@ class BiosKeyboard {
  public:
   BiosKeyboard(VideoAdapter& video, KeySource& source) : video_(video), source_(source) {}
 
-  // True when a key is waiting. With none, presents the frame and blocks once in the key source
-  // until input arrives, which may bring no key (a resize or a continued stop).
-  bool PollKeyBlocking();
-  // Takes the next key word, blocking until there is one.
-  uint16_t ReadKey();
+  // True when a key or a pointer event is waiting. With none, presents the frame and blocks once
+  // in the key source until input arrives, which may bring none (a resize or a continued stop).
+  bool PollInputBlocking();
+  // Takes the next key or pointer event, blocking until there is one.
+  InputEvent ReadInput();
 
   KeyboardBuffer& Buffer() { return buffer_; }
 

@@ -153,8 +153,8 @@ TEST(BiosKeyboard, WaitsInOneBlockingCallPerKeyAndPresentsFirst) {
   machine.pc.video.SetCell(1, 1, 'x', 0x07);
   machine.keys.AddCharacter('a');
   machine.keys.AddExtended(68);
-  EXPECT_EQ(machine.pc.keyboard.ReadKey(), KeyWord(0, 'a'));
-  EXPECT_EQ(machine.pc.keyboard.ReadKey(), KeyWord(68, 0));
+  EXPECT_EQ(machine.pc.keyboard.ReadInput().key, KeyWord(0, 'a'));
+  EXPECT_EQ(machine.pc.keyboard.ReadInput().key, KeyWord(68, 0));
   EXPECT_EQ(machine.keys.Waits(), 2);
   EXPECT_EQ(machine.display.Frames().size(), 2u);
 }
@@ -163,14 +163,14 @@ TEST(BiosKeyboard, TypeAheadBufferHoldsFifteenKeys) {
   KeyboardBuffer buffer;
   for (int key = 0; key < 20; ++key) buffer.Push(static_cast<uint16_t>(key));
   EXPECT_EQ(buffer.Count(), 15);
-  EXPECT_EQ(buffer.Pop(), 0);
+  EXPECT_EQ(buffer.Pop().key, 0);
 }
 
 TEST(BiosKeyboard, WaitReanchorsEmulatedTimeToTheClock) {
   testing_support::TestMachine machine;
   machine.keys.AddCharacter('a');
   machine.clock.Advance(5'000'000'000);
-  machine.pc.keyboard.ReadKey();
+  machine.pc.keyboard.ReadInput().key;
   EXPECT_EQ(machine.pc.video.EmulatedNanos(), machine.clock.NowNanos());
 }
 

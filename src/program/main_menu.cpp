@@ -75,10 +75,10 @@ MainMenu::Next MainMenu::Dispatch(int16_t item) {
       PrintResume();
       return Next::kSelection;
     case kHelp:
-      notices::ShowHelp(windows_, console_);
+      notices::ShowHelp(windows_);
       return Next::kSelection;
     case kAboutThisProgram:
-      notices::ShowMakerInfo(windows_, console_);
+      notices::ShowMakerInfo(windows_);
       return Next::kSelection;
     case kExitToDosShell:
       RunDosShell();
@@ -93,7 +93,7 @@ MainMenu::Next MainMenu::Dispatch(int16_t item) {
 
 void MainMenu::PrintResume() {
   if (options_.secure) {
-    notices::ShowNotAvailable(windows_, console_, notices::UnavailableAction::kPrinting);
+    notices::ShowNotAvailable(windows_, notices::UnavailableAction::kPrinting);
     return;
   }
   const std::string on_disk = pc_.files.FindOnDisk(resume::kWholeResumeFile);
@@ -108,7 +108,7 @@ void MainMenu::PrintResume() {
 
 void MainMenu::RunDosShell() {
   if (options_.secure || !options_.dos_shell) {
-    notices::ShowNotAvailable(windows_, console_, notices::UnavailableAction::kDosShell);
+    notices::ShowNotAvailable(windows_, notices::UnavailableAction::kDosShell);
     return;
   }
   console::PaintBackground(console_);

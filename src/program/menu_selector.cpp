@@ -1,8 +1,10 @@
 // The light-bar menu: one pop-up window per call, the items written once, and a highlight bar
-// that only ever recolours the interior of one row while the keys move it.
+// that only ever recolours the interior of one row while the keys move it. A click or tap on an
+// item moves the bar there and chooses it.
 #include "program/menu_selector.h"
 
 #include <algorithm>
+#include <span>
 
 namespace program {
 namespace {
@@ -72,9 +74,24 @@ int16_t MenuSelector::MenuSelect(const MenuSpec& menu_spec) {
   StartOnRememberedItem(menu_spec, count);
   for (;;) {
     PaintHighlight(menu, menu_spec.HighlightAttr);
-    const uint8_t character = NextKey().Last();
+    console_.Pc().narrator.Tell({pc::Wait::kMenu, menu_spec.Caption,
+                                 std::span(menu_spec.Items).subspan(1, static_cast<size_t>(count)),
+                                 MenuChoice, count});
+    const console::Input input = NextInput();
+    MenuKey action = input.pointer ? MenuKey::kNone : Classify(input.key.Last());
+    if (input.pointer && input.pointer->action == pc::PointerAction::kPress) {
+      if (const int16_t item = ItemAt(menu, count, *input.pointer); item != 0) {
+        // The highlight moves to the item as the keys would move it, and is seen there before
+        // the item is chosen.
+        PaintHighlight(menu, menu_spec.Look.Attr);
+        MenuChoice = item;
+        PaintHighlight(menu, menu_spec.HighlightAttr);
+        console_.Pc().video.PresentNow();
+        action = MenuKey::kChoose;
+      }
+    }
     PaintHighlight(menu, menu_spec.Look.Attr);
-    switch (Classify(character)) {
+    switch (action) {
       case MenuKey::kUp:
         --MenuChoice;
         break;
@@ -108,11 +125,19 @@ void MenuSelector::PaintHighlight(const window::WindowRecord& menu, int16_t attr
                 static_cast<int16_t>(menu.Left + 1), 1, static_cast<int16_t>(menu.Width - 2), attr);
 }
 
-console::KeyPress MenuSelector::NextKey() {
+// An item's row, anywhere across the window from border to border.
+int16_t MenuSelector::ItemAt(const window::WindowRecord& menu, int16_t count,
+                             const pc::PointerEvent& pointer) {
+  const int item = pointer.row - menu.Top;
+  const bool across = pointer.column >= menu.Left && pointer.column < menu.Left + menu.Width;
+  return across && item >= 1 && item <= count ? static_cast<int16_t>(item) : int16_t{0};
+}
+
+console::Input MenuSelector::NextInput() {
   // The keyboard blocks inside its wait when nothing is typed, so this loop does not spin.
-  console::KeyPress key = console_.ReadKeyBlocking();
-  while (key.None()) key = console_.ReadKeyBlocking();
-  return key;
+  console::Input input = console_.ReadInputBlocking();
+  while (input.None()) input = console_.ReadInputBlocking();
+  return input;
 }
 
 }  // namespace program

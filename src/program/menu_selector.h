@@ -1,5 +1,6 @@
-// The light-bar menu: a framed pop-up whose highlight bar moves over its items until Enter
-// chooses one or Esc cancels. One selection value is shared by every menu of the program.
+// The light-bar menu: a framed pop-up whose highlight bar moves over its items until Enter (or a
+// click or tap on an item) chooses one or Esc cancels. One selection value is shared by every menu
+// of the program.
 #pragma once
 
 #include <array>
@@ -45,7 +46,9 @@ class MenuSelector {
  private:
   void StartOnRememberedItem(const MenuSpec& menu_spec, int16_t count);
   void PaintHighlight(const window::WindowRecord& menu, int16_t attr);
-  console::KeyPress NextKey();
+  static int16_t ItemAt(const window::WindowRecord& menu, int16_t count,
+                        const pc::PointerEvent& pointer);
+  console::Input NextInput();
 
   window::WindowStack& windows_;
   console::Console& console_;

@@ -201,6 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFile(s.resume / "resume$.cfg", "1\n1\n14\n1\n0\n0\n0\n0");
                     },
                     false, 1, SiteAfter::kAbsent, "resume$.wk3: error: file not found"},
+        // Its files may be part the old set and part the new: nothing of them is published.
+        PublishCase{"AResumeOfAnImportStoppedPartWayIsRefused",
+                    [](Scene& s) { fs::create_directory(s.resume / ".career-import-Xy12ab"); },
+                    false, 1, SiteAfter::kAbsent,
+                    ".career-import-Xy12ab: error: left by a career-import that was stopped part "
+                    "way"},
         PublishCase{"ExistingSiteIsLeftAsItIsWithoutForce", MakeEarlierSite, false, 1,
                     SiteAfter::kAsBefore, "site exists; give --force to replace it"},
         PublishCase{"ExistingSiteIsReplacedWholeWithForce", MakeEarlierSite, true, 0,

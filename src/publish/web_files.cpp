@@ -1,10 +1,10 @@
 #include "publish/web_files.h"
 
-#include <nettle/sha2.h>
-
 #include <array>
 #include <cstdint>
 #include <system_error>
+
+#include "host/content_hash.h"
 
 namespace publish {
 
@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kHashBytes = 4;
+constexpr size_t kHashDigits = 8;  // the first 32 bits
 constexpr std::string_view kHex = "0123456789abcdef";
 
 struct NameParts {
@@ -29,16 +29,7 @@ NameParts Split(std::string_view name) {
 }  // namespace
 
 std::string HashedName(std::string_view name, std::string_view contents) {
-  sha256_ctx context{};
-  sha256_init(&context);
-  sha256_update(&context, contents.size(), reinterpret_cast<const uint8_t*>(contents.data()));
-  std::array<uint8_t, SHA256_DIGEST_SIZE> digest{};
-  sha256_digest(&context, digest.size(), digest.data());
-  std::string hash;
-  for (size_t i = 0; i < kHashBytes; ++i) {
-    hash.push_back(kHex[digest[i] >> 4]);
-    hash.push_back(kHex[digest[i] & 0xF]);
-  }
+  const std::string hash = host::Sha256Hex(contents).substr(0, kHashDigits);
   const NameParts parts = Split(name);
   return std::string(parts.stem) + "." + hash + std::string(parts.extension);
 }
@@ -47,12 +38,11 @@ bool IsHashedName(std::string_view site_name) {
   for (const WebFile& file : kWebFiles) {
     if (!file.hashed) continue;
     const NameParts parts = Split(file.name);
-    const size_t hash_length = 2 * kHashBytes;
-    if (site_name.size() != parts.stem.size() + 1 + hash_length + parts.extension.size() ||
+    if (site_name.size() != parts.stem.size() + 1 + kHashDigits + parts.extension.size() ||
         !site_name.starts_with(parts.stem) || !site_name.ends_with(parts.extension) ||
         site_name[parts.stem.size()] != '.')
       continue;
-    const std::string_view hash = site_name.substr(parts.stem.size() + 1, hash_length);
+    const std::string_view hash = site_name.substr(parts.stem.size() + 1, kHashDigits);
     if (hash.find_first_not_of(kHex) == std::string_view::npos) return true;
   }
   return false;

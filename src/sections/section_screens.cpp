@@ -33,7 +33,7 @@ void ShowCascade(window::WindowStack& windows, console::Console& console,
   for (size_t i = 0; i < N; ++i) {
     OpenSectionWindow(windows, places[i]);
     write_lines(i);
-    console.WaitForAnyKey();
+    windows.WaitForAnyKey();
   }
   for (size_t i = 0; i < N; ++i) windows.CloseWindow();
   console::PaintBackground(console);

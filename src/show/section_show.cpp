@@ -78,7 +78,8 @@ std::string ShowScreens(pc::FileSystem& directory, resume::ResumePart part,
   pc::LastFrameDisplay display;
   pc::ScriptedKeys keys;
   NoCommands commands;
-  pc::EmulatedPc pc(clock, display, keys, directory, commands);
+  pc::SilentNarrator narrator;
+  pc::EmulatedPc pc(clock, display, keys, directory, commands, narrator);
   pc.video.SetVideoMode(pc::kColourTextMode);
   console::Console console(pc);
   window::WindowStack windows(pc.video, console);

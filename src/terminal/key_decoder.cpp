@@ -163,7 +163,7 @@ Parsed ParseKey(std::span<const uint8_t> s, bool timed_out) {
 
 }  // namespace
 
-void KeyDecoder::Feed(std::span<const uint8_t> bytes, int64_t now, KeyQueue& keys) {
+void KeyDecoder::Feed(std::span<const uint8_t> bytes, int64_t now, pc::TypeAhead& keys) {
   size_t fed = 0;
   while (fed < bytes.size()) {
     if (pending_length_ == 0) pending_since_ = now;
@@ -175,7 +175,7 @@ void KeyDecoder::Feed(std::span<const uint8_t> bytes, int64_t now, KeyQueue& key
   }
 }
 
-void KeyDecoder::Expire(int64_t now, KeyQueue& keys) {
+void KeyDecoder::Expire(int64_t now, pc::TypeAhead& keys) {
   const auto deadline = Deadline();
   // What settles now would have settled at the deadline had anyone been looking then; the
   // function-digit window counts from there.
@@ -211,7 +211,7 @@ void KeyDecoder::SkipRestOfOverlongSequence(size_t& at) {
   skipping_overlong_ = false;
 }
 
-void KeyDecoder::DecodePending(int64_t now, bool timed_out, KeyQueue& keys) {
+void KeyDecoder::DecodePending(int64_t now, bool timed_out, pc::TypeAhead& keys) {
   size_t at = 0;
   while (at < pending_length_) {
     if (skipping_overlong_) {
@@ -240,7 +240,7 @@ void KeyDecoder::DecodePending(int64_t now, bool timed_out, KeyQueue& keys) {
   if (at > 0) pending_since_ = now;
 }
 
-void KeyDecoder::Deliver(uint16_t key, bool lone_escape, int64_t now, KeyQueue& keys) {
+void KeyDecoder::Deliver(uint16_t key, bool lone_escape, int64_t now, pc::TypeAhead& keys) {
   keys.Push(function_digits_.Next(key, lone_escape, now));
 }
 

@@ -10,7 +10,7 @@
 #include <span>
 
 #include "pc/keyboard.h"
-#include "terminal/key_queue.h"
+#include "pc/type_ahead.h"
 
 namespace terminal {
 
@@ -25,10 +25,10 @@ class KeyDecoder {
  public:
   // Bytes read at `now` (nanoseconds on a monotonic clock). They continue whatever is pending,
   // however late they are read: bytes that waited in the terminal were typed with it.
-  void Feed(std::span<const uint8_t> bytes, int64_t now, KeyQueue& keys);
+  void Feed(std::span<const uint8_t> bytes, int64_t now, pc::TypeAhead& keys);
   // Settles pending input whose wait has run out by `now`. Only for a reader that has just seen
   // the terminal hold no further input, since only then has a lone Esc really been alone.
-  void Expire(int64_t now, KeyQueue& keys);
+  void Expire(int64_t now, pc::TypeAhead& keys);
   // When pending input must be settled; none when nothing waits.
   std::optional<int64_t> Deadline() const;
   // How many answers to the terminal's status request (Esc [ digits n) arrived since the last
@@ -38,8 +38,8 @@ class KeyDecoder {
   void Reset();
 
  private:
-  void DecodePending(int64_t now, bool timed_out, KeyQueue& keys);
-  void Deliver(uint16_t key, bool lone_escape, int64_t now, KeyQueue& keys);
+  void DecodePending(int64_t now, bool timed_out, pc::TypeAhead& keys);
+  void Deliver(uint16_t key, bool lone_escape, int64_t now, pc::TypeAhead& keys);
   void SkipRestOfOverlongSequence(size_t& at);
 
   static constexpr size_t kPendingCapacity = 128;

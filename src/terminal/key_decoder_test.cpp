@@ -34,9 +34,9 @@ struct Decoded {
   int answers = 0;
 };
 
-std::vector<uint16_t> TakeAll(KeyQueue& queue) {
+std::vector<uint16_t> TakeAll(pc::TypeAhead& queue) {
   std::vector<uint16_t> keys;
-  while (!queue.Empty()) keys.push_back(queue.Pop());
+  while (!queue.Empty()) keys.push_back(queue.Pop().key);
   return keys;
 }
 
@@ -44,7 +44,7 @@ std::vector<uint16_t> TakeAll(KeyQueue& queue) {
 // run out.
 Decoded DecodeWithAnswers(const std::vector<Arrival>& input) {
   KeyDecoder decoder;
-  KeyQueue queue;
+  pc::TypeAhead queue;
   Decoded decoded;
   int64_t last = 0;
   for (const Arrival& arrival : input) {
@@ -228,7 +228,7 @@ TEST(KeyDecoderTest, EscTimingDecidesBetweenEscAltAndFunctionKeys) {
 // a few bytes at a time by a program that is busy drawing in between.
 std::vector<uint16_t> DecodeReadLate(std::string_view burst, const std::vector<size_t>& cuts) {
   KeyDecoder decoder;
-  KeyQueue queue;
+  pc::TypeAhead queue;
   std::vector<uint16_t> keys;
   size_t from = 0;
   int64_t now = 0;
@@ -305,7 +305,7 @@ TEST(KeyDecoderTest, StatusAnswersAreCountedAndNeverKeys) {
 
 TEST(KeyDecoderTest, DeadlineFollowsWhatIsPending) {
   KeyDecoder decoder;
-  KeyQueue queue;
+  pc::TypeAhead queue;
   EXPECT_FALSE(decoder.Deadline().has_value());
   const auto* esc = reinterpret_cast<const uint8_t*>("\x1b[1");
   decoder.Feed(std::span<const uint8_t>(esc, 1), 1000, queue);

@@ -15,18 +15,18 @@ namespace {
 // The key that the digit 1 becomes when it arrives `after` the lone Esc was delivered.
 uint16_t DigitAfterLoneEscape(int64_t after) {
   KeyDecoder decoder;
-  KeyQueue queue;
+  pc::TypeAhead queue;
   constexpr std::string_view kEscape = "\x1b";
   constexpr std::string_view kOne = "1";
   decoder.Feed({reinterpret_cast<const uint8_t*>(kEscape.data()), kEscape.size()}, 0, queue);
   // Delivered when its wait runs out, with nothing after it.
   decoder.Expire(kLoneEscapeWait, queue);
-  EXPECT_EQ(queue.Pop(), pc::KeyWord(1, 27));
+  EXPECT_EQ(queue.Pop().key, pc::KeyWord(1, 27));
   decoder.Feed({reinterpret_cast<const uint8_t*>(kOne.data()), kOne.size()},
                kLoneEscapeWait + after, queue);
   decoder.Expire(kLoneEscapeWait + after + kSequenceWait, queue);
   EXPECT_EQ(queue.Count(), 1u);
-  return queue.Pop();
+  return queue.Pop().key;
 }
 
 TEST(KeyDecoderTiming, ADigitOnTheLastInstantOfTheWindowIsAFunctionKey) {

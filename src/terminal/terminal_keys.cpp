@@ -84,7 +84,7 @@ bool TerminalKeys::ReadInput() {
     decoder_.Feed(std::span<const uint8_t>(bytes.data(), static_cast<size_t>(count)),
                   clock_.NowNanos(), decoded_);
     if (const int answers = decoder_.TakeAnswers(); answers > 0) terminal_.Acknowledged(answers);
-    if (bell_.Rings(decoded_.TakeDropped(), clock_.NowNanos())) terminal_.RingBell();
+    if (decoded_.TakeOverflowBeep(clock_.NowNanos())) terminal_.RingBell();
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
     terminal_.InputEnded();  // returns only while a command runs, which is ended first
     return false;
@@ -93,7 +93,7 @@ bool TerminalKeys::ReadInput() {
 }
 
 void TerminalKeys::MoveKeys(pc::KeyboardBuffer& buffer) {
-  while (!decoded_.Empty() && !buffer.Full()) buffer.Push(decoded_.Pop());
+  decoded_.MoveInto(buffer);
 }
 
 }  // namespace terminal

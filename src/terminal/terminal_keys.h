@@ -41,8 +41,7 @@ class TerminalKeys final : public pc::KeySource, public InputReader {
   Terminal& terminal_;
   const pc::Clock& clock_;
   KeyDecoder decoder_;
-  KeyQueue decoded_;
-  OverflowBell bell_;
+  pc::TypeAhead decoded_;
 };
 
 }  // namespace terminal

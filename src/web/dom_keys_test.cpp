@@ -27,13 +27,17 @@ uint16_t Digit(char digit) {
   return pc::KeyWord(pc::kAsciiScanCodes[static_cast<uint8_t>(digit)], static_cast<uint8_t>(digit));
 }
 
-// Every key the program would read, waiting at the page whenever none has arrived.
-std::vector<uint16_t> Delivered(ScriptedPage& page, DomKeys& keys) {
+// Every key the program would read, waiting at the page whenever none has arrived, until the
+// page has nothing more.
+std::vector<uint16_t> Delivered(DomKeys& keys) {
   std::vector<uint16_t> delivered;
   pc::KeyboardBuffer buffer;
-  while (page.Queued()) {
-    keys.WaitForKeys(buffer);
-    while (!buffer.Empty()) delivered.push_back(buffer.Pop());
+  try {
+    for (;;) {
+      keys.WaitForKeys(buffer);
+      while (!buffer.Empty()) delivered.push_back(buffer.Pop().key);
+    }
+  } catch (const pc::KeysRanOut&) {
   }
   return delivered;
 }
@@ -60,7 +64,7 @@ TEST_P(EscapeThenDigitTest, DigitRightAfterALoneEscIsAFunctionKey) {
   PageClock clock(page);
   DomKeys keys(page, clock);
   for (const Typed& typed : GetParam().typed) page.Type(std::string(typed.name), typed.after);
-  EXPECT_EQ(Delivered(page, keys), GetParam().expected);
+  EXPECT_EQ(Delivered(keys), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         DigitCase{"DigitAlone", {{"2", 0}}, {Digit('2')}}),
     [](const auto& test) { return std::string(test.param.test_name); });
 
-TEST(DomKeys, BurstArrivesInTheOrderTypedAndWaitsInThePageWhileTheBufferIsFull) {
+TEST(DomKeys, BurstArrivesInTheOrderTypedAndWaitsInTheTypeAheadWhileTheBufferIsFull) {
   ScriptedPage page;
   PageClock clock(page);
   DomKeys keys(page, clock);
@@ -98,12 +102,55 @@ TEST(DomKeys, BurstArrivesInTheOrderTypedAndWaitsInThePageWhileTheBufferIsFull) 
   pc::KeyboardBuffer buffer;
   keys.PollKeys(buffer);
   EXPECT_TRUE(buffer.Full());
-  EXPECT_TRUE(page.Queued());
+  EXPECT_FALSE(page.Queued());
   EXPECT_EQ(page.Waits(), 0);
   std::vector<uint16_t> delivered;
-  while (!buffer.Empty()) delivered.push_back(buffer.Pop());
-  for (const uint16_t key : Delivered(page, keys)) delivered.push_back(key);
+  while (!buffer.Empty()) delivered.push_back(buffer.Pop().key);
+  for (const uint16_t key : Delivered(keys)) delivered.push_back(key);
   EXPECT_EQ(delivered, typed);
+  EXPECT_EQ(page.Beeps(), 0);
+}
+
+// The terminal's rule: as many kept, and one beep for each overflow, however it arrives.
+TEST(DomKeys, KeepsWhatTheTypeAheadHoldsAndBeepsOncePerOverflow) {
+  struct Flood {
+    const char* name;
+    int64_t second_burst_after;
+    int beeps;
+  };
+  for (const Flood flood :
+       {Flood{"OneOverflowInPieces", kSecond / 2, 1}, Flood{"TwoOverflows", 2 * kSecond, 2}}) {
+    ScriptedPage page;
+    PageClock clock(page);
+    DomKeys keys(page, clock);
+    constexpr size_t kBurst = pc::TypeAhead::kCapacity + 44;
+    for (size_t i = 0; i < kBurst; ++i) page.Type("ArrowDown");
+    page.Type("1", flood.second_burst_after);
+    for (size_t i = 1; i < kBurst; ++i) page.Type("2");
+    const std::vector<uint16_t> delivered = Delivered(keys);
+    ASSERT_EQ(delivered.size(), 2 * pc::TypeAhead::kCapacity) << flood.name;
+    EXPECT_EQ(delivered.front(), kDown) << flood.name;
+    EXPECT_EQ(delivered[pc::TypeAhead::kCapacity], Digit('1')) << flood.name;
+    EXPECT_EQ(page.Beeps(), flood.beeps) << flood.name;
+  }
+}
+
+TEST(DomKeys, PointerEventsComeInTheOrderTheyHappenedBesideTheKeys) {
+  ScriptedPage page;
+  PageClock clock(page);
+  DomKeys keys(page, clock);
+  for (const char* name : {"ArrowDown", "pointer press 11 20", "pointer press 0 20",
+                           "pointer wheel-down 25 80", "Enter"})
+    page.Type(name);
+  pc::KeyboardBuffer buffer;
+  keys.PollKeys(buffer);
+  std::vector<pc::InputEvent> taken;
+  while (!buffer.Empty()) taken.push_back(buffer.Pop());
+  const std::vector<pc::InputEvent> expected{
+      pc::InputEvent::Key(kDown), pc::InputEvent::Pointer({pc::PointerAction::kPress, 11, 20}),
+      pc::InputEvent::Pointer({pc::PointerAction::kWheelDown, 25, 80}),
+      pc::InputEvent::Key(pc::KeyWord(pc::kScanEnter, pc::kEnter))};
+  EXPECT_EQ(taken, expected);
 }
 
 TEST(DomKeys, TellsThePageEveryNamedKeyToKeep) {

@@ -20,7 +20,8 @@ class Page {
   virtual void ShowFrame(const pc::ScreenFrame& frame) = 0;
   // The names of the keys the page keeps from the browser (one a line).
   virtual void KeepNamedKeys(std::string_view names) = 0;
-  // The next key name the page has queued, in the order typed; false when none is.
+  // The next key name the page has queued, in the order typed; false when none is. The
+  // pointer's events come in the same queue, named as pointer_names.h has them.
   virtual bool NextKeyName(std::string& name) = 0;
   // Returns once the page has a key queued.
   virtual void WaitForKey() = 0;
@@ -29,6 +30,13 @@ class Page {
   virtual int64_t NowNanos() const = 0;
   // Returns after at least `nanos` on the page's timer.
   virtual void Sleep(int64_t nanos) = 0;
+
+  // The PC speaker's beep.
+  virtual void Beep() = 0;
+  // What the program waits for now (`wait`: "menu", "any-key" or "pages"), the keys that act on
+  // it, and the words to say of it (empty when nothing new is to be said); UTF-8. At the end,
+  // "ended" with no keys and the run-time error's report line, where one ended the program.
+  virtual void ShowWait(std::string_view wait, std::string_view hint, std::string_view words) = 0;
 
   // Opens the browser's print dialog on the resume's text and returns once it is closed.
   virtual void PrintResume() = 0;

@@ -15,6 +15,12 @@ EM_JS(int, career_next_key_name, (char* into, int capacity), {
   return name ? stringToUTF8(name, into, capacity) : -1;
 });
 EM_ASYNC_JS(void, career_wait_for_key, (), { await Module.careerPage.keyArrives(); });
+EM_JS(void, career_beep, (), { Module.careerPage.beep(); });
+EM_JS(void, career_show_wait, (const char* wait, int wait_length, const char* hint,
+                               int hint_length, const char* words, int words_length), {
+  Module.careerPage.showWait(UTF8ToString(wait, wait_length), UTF8ToString(hint, hint_length),
+                             UTF8ToString(words, words_length));
+});
 EM_ASYNC_JS(void, career_print, (), { await Module.careerPage.printResume(); });
 EM_JS(int, career_site_file_count, (), { return Module.careerPage.siteFiles.length; });
 EM_JS(int, career_site_file_name_length, (int index),
@@ -64,6 +70,15 @@ void ScriptPage::Sleep(int64_t nanos) {
   // The page's timers count whole milliseconds; rounding up never wakes the pacing early.
   constexpr int64_t kMillisecond = 1'000'000;
   if (nanos > 0) emscripten_sleep(static_cast<unsigned>((nanos + kMillisecond - 1) / kMillisecond));
+}
+
+void ScriptPage::Beep() {
+  career_beep();
+}
+
+void ScriptPage::ShowWait(std::string_view wait, std::string_view hint, std::string_view words) {
+  career_show_wait(wait.data(), static_cast<int>(wait.size()), hint.data(),
+                   static_cast<int>(hint.size()), words.data(), static_cast<int>(words.size()));
 }
 
 void ScriptPage::PrintResume() {

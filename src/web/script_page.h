@@ -15,6 +15,8 @@ class ScriptPage final : public Page {
   void WaitForKey() override;
   int64_t NowNanos() const override;
   void Sleep(int64_t nanos) override;
+  void Beep() override;
+  void ShowWait(std::string_view wait, std::string_view hint, std::string_view words) override;
   void PrintResume() override;
   int SiteFileCount() override;
   std::string SiteFileName(int index) override;

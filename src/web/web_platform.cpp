@@ -6,6 +6,8 @@ namespace web {
 
 void CanvasDisplay::Present(const pc::ScreenFrame& frame) {
   page_.ShowFrame(frame);
+  // One beep a frame, however many it carries, as the terminal rings its bell.
+  if (frame.beeps > 0) page_.Beep();
 }
 
 int64_t PageClock::NowNanos() const {

@@ -9,14 +9,15 @@
 #include "program/career_reader.h"
 #include "program/program_options.h"
 #include "web/dom_keys.h"
+#include "web/page_narrator.h"
 #include "web/site_directory.h"
 #include "web/web_platform.h"
 
 namespace web {
 
 Ending RunCareerReader(pc::Clock& clock, pc::Display& display, pc::KeySource& keys,
-                       pc::FileSystem& files, pc::CommandRunner& commands) {
-  const auto pc = std::make_unique<pc::EmulatedPc>(clock, display, keys, files, commands);
+                       pc::FileSystem& files, pc::CommandRunner& commands, pc::Narrator& narrator) {
+  const auto pc = std::make_unique<pc::EmulatedPc>(clock, display, keys, files, commands, narrator);
   pc->video.SetVideoMode(pc::kColourTextMode);
   const auto reader = std::make_unique<program::CareerReader>(*pc, program::kWebOptions);
   try {
@@ -40,7 +41,10 @@ int RunInPage(Page& page) {
   DomKeys keys(page, clock);
   SiteDirectory directory = SiteDirectory::Fetched(page);
   PrintingRunner printing(page);
-  const Ending ending = RunCareerReader(clock, display, keys, directory, printing);
+  PageNarrator narrator(page);
+  const Ending ending = RunCareerReader(clock, display, keys, directory, printing, narrator);
+  // The report line on the screen is said too; one before the first picture is the page's own.
+  if (ending.error && ending.problem.empty()) page.ShowWait("ended", "", *ending.error);
   page.Ended(ending.status, ending.problem);
   return ending.status;
 }

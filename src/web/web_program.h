@@ -10,6 +10,7 @@
 #include "pc/display.h"
 #include "pc/file_system.h"
 #include "pc/key_source.h"
+#include "pc/narration.h"
 #include "web/page.h"
 
 namespace web {
@@ -27,7 +28,7 @@ struct Ending {
 // options, run to its end; the last screen is presented, with a run-time error's report on it
 // where the screen was drawn.
 Ending RunCareerReader(pc::Clock& clock, pc::Display& display, pc::KeySource& keys,
-                       pc::FileSystem& files, pc::CommandRunner& commands);
+                       pc::FileSystem& files, pc::CommandRunner& commands, pc::Narrator& narrator);
 
 // The whole program in `page`: the platform over it, the run, and the end told to the page.
 int RunInPage(Page& page);

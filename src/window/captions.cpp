@@ -40,6 +40,7 @@ void WindowStack::WindowCaption(CaptionPlace place, std::string_view text) {
       break;
   }
   QPRINT(video_, I16(bottom_row), I16(from_left), kProductLabel, w.Attr);
+  captions_[static_cast<size_t>(depth_)] = text;
 }
 
 void WindowStack::CenterLine(int16_t row, std::string_view text) {
@@ -47,6 +48,7 @@ void WindowStack::CenterLine(int16_t row, std::string_view text) {
   // The span ends one column past the right border, so lines sit half a cell right of a
   // centred caption.
   QPRINTC(video_, I16(w.Top + row), w.Left, I16(w.Left + w.Width), text, w.Attr);
+  if (row >= 0 && row < pc::kScreenRows) texts_[static_cast<size_t>(depth_)][row] = text;
 }
 
 void OpenInformationWindow(WindowStack& windows, int16_t top, int16_t left, int16_t height,

@@ -138,10 +138,19 @@ class WindowStack {
   int16_t WindowDepth() const { return depth_; }
   int16_t SaveOffset(int level) const;
 
+  // Each window remembers its caption and lines (as views: the texts must stay while it is
+  // open, as the program's tables and records do), so that a wait can say what it shows.
   void WindowCaption(CaptionPlace place, std::string_view text);
   void CenterLine(int16_t row, std::string_view text);
 
+  // Waits for any key, or a click or tap, on the current window, having told the narrator its
+  // caption and lines.
+  void WaitForAnyKey();
+
  private:
+  // A window's rows from its top border, as far as the screen's.
+  using WindowTexts = std::array<std::string_view, pc::kScreenRows>;
+
   void DrawWindow(const WindowRecord& window, bool grow);
 
   pc::VideoAdapter& video_;
@@ -149,6 +158,8 @@ class WindowStack {
   std::array<WindowRecord, kLevels> records_{};
   std::array<int16_t, kLevels> save_offsets_{};
   std::array<uint16_t, kSaveBufferCells> save_buffer_{};
+  std::array<std::string_view, kLevels> captions_{};
+  std::array<WindowTexts, kLevels> texts_{};
   int16_t depth_ = 0;
 };
 

@@ -113,10 +113,23 @@ void WindowStack::OpenWindow(int16_t top, int16_t left, int16_t height, int16_t 
   depth_ = I16(level);
   save_offsets_[level + 1] = I16(offset + 2 * cells + 1);
   records_[level] = window;
+  captions_[level] = {};
+  texts_[level] = {};
   QSAVE(video_, saved.Top, saved.Left, saved.Height, saved.Width,
         std::span<uint16_t>(save_buffer_).subspan(static_cast<size_t>(offset)));
   DrawWindow(window, look.Explode == WindowGrowth::kFromCentre);
   DrawShadow(video_, window);
+}
+
+void WindowStack::WaitForAnyKey() {
+  const auto level = static_cast<size_t>(depth_);
+  WindowTexts lines{};
+  size_t count = 0;
+  for (const std::string_view text : texts_[level])
+    if (!text.empty()) lines[count++] = text;
+  console_.Pc().narrator.Tell(
+      {pc::Wait::kAnyKey, captions_[level], std::span(lines.data(), count), 0, 0});
+  console_.WaitForAnyKey();
 }
 
 void WindowStack::DrawWindow(const WindowRecord& window, bool grow) {

@@ -173,6 +173,40 @@ TEST(CheckEndToEnd, AFileTooLargeToReadIsNamedAsSuch) {
   EXPECT_EQ(completed.status, 1);
 }
 
+// Links of every kind on a real disk: each linked file is named with where it points, and one
+// that cannot be followed is an error as well, as it is for the viewer.
+TEST(CheckEndToEnd, NamesEveryResumeFileThatIsALink) {
+  namespace fs = std::filesystem;
+  TemporaryDirectory directory;
+  const fs::path resume = directory.Path() / "cv";
+  fs::create_directory(resume);
+  CopySampleResume(resume);
+  fs::rename(resume / "asc$.dat", directory.Path() / "private.txt");
+  fs::create_symlink("../private.txt", resume / "asc$.dat");
+  fs::create_hard_link(resume / "resume$.per", directory.Path() / "elsewhere");
+  fs::remove(resume / "resume$.ref");
+  fs::create_symlink("gone", resume / "resume$.ref");
+  fs::remove(resume / "resume$.wk4");
+  fs::create_symlink("resume$.wk4", resume / "resume$.wk4");
+  fs::rename(resume / "resume$.wk3", resume / "inside");
+  fs::create_symlink("inside", resume / "resume$.wk3");
+  const Completed completed = RunProgram({"--check", "cv"}, directory.Path());
+  for (const std::string_view line : {
+           "cv/resume$.per: warning: the file has 2 names (hard links)",
+           "cv/resume$.wk3: warning: the file is a symbolic link to \"inside\"",
+           "cv/resume$.wk4: warning: the file is a symbolic link to \"resume$.wk4\"",
+           "cv/resume$.wk4: error: the file cannot be read",
+           "cv/resume$.ref: warning: the file is a symbolic link to \"gone\"",
+           "cv/resume$.ref: error: file not found",
+           "cv/asc$.dat: warning: the file is a symbolic link to \"../private.txt\"",
+       }) {
+    EXPECT_NE(completed.out.find(line), std::string::npos) << line << "\n" << completed.out;
+  }
+  EXPECT_TRUE(completed.out.ends_with("2 errors, 5 warnings in the resume's 10 files.\n"))
+      << completed.out;
+  EXPECT_EQ(completed.status, 1);
+}
+
 TEST(ShowEndToEnd, TheUtf8SamplesPersonalWindowShowsItsAccentedName) {
   const Completed completed = RunProgram({"--show=personal", CAREER_UTF8_SAMPLE_DIR}, "/");
   EXPECT_EQ(completed.status, 0);

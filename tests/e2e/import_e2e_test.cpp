@@ -16,6 +16,7 @@
 
 #include "e2e/career_fixtures.h"
 #include "e2e/pty_session.h"
+#include "support/fake_web_directory.h"
 
 namespace e2e {
 namespace {
@@ -229,6 +230,13 @@ class ReplacementEndToEnd : public ::testing::Test {
     return site;
   }
 
+  // The browser program's stand-in, made once.
+  fs::path Web() {
+    const fs::path web = scratch_.Path() / "web";
+    if (!fs::exists(web)) testing_support::MakeFakeWebDirectory(web);
+    return web;
+  }
+
   pid_t StartSlowImport(std::string_view json, const fs::path& site) {
     return Start(ImporterCommand({Data(json), "-o", site.string(), "--force"}), k_slow_renames_);
   }
@@ -254,13 +262,21 @@ TEST_F(ReplacementEndToEnd, AKilledImportLeavesTheOldSetTheNewOrOneTheNextRunCom
     const FileSet killed = FilesIn(site);
     if (killed == old_ || killed == new_) continue;
     ++stopped_in_the_middle;
-    // Anything else is a stopped import that --check names and the next run completes or undoes.
+    // Anything else is a stopped import that --check refuses, career-publish will not publish,
+    // and the next run completes or undoes.
     ASSERT_TRUE(HasLeftover(killed)) << "round " << round;
     const fs::path report = scratch_.Path() / "check.txt";
-    Wait(Start({CAREER_BINARY, "--check", site.string()}, {}, report));
+    EXPECT_EQ(Wait(Start({CAREER_BINARY, "--check", site.string()}, {}, report)), 1);
     EXPECT_NE(ReadAll(report).find("left by a career-import that was stopped part way"),
               std::string::npos)
         << ReadAll(report);
+    const fs::path published = scratch_.Path() / ("published" + std::to_string(round));
+    EXPECT_EQ(Wait(Start({CAREER_PUBLISH_BINARY, site.string(), "-o", published.string(),
+                          "--web-dir=" + Web().string()},
+                         {}, report)),
+              1);
+    EXPECT_NE(ReadAll(report).find("stopped part way"), std::string::npos) << ReadAll(report);
+    EXPECT_FALSE(fs::exists(published));
     EXPECT_EQ(RunImporter({Data("nine_jobs.json"), "-o", site.string()}), 1);  // no --force
     const FileSet next = FilesIn(site);
     EXPECT_TRUE(next == old_ || next == new_) << "round " << round;
@@ -287,7 +303,12 @@ TEST(ImporterProcess, RunsOnA64KiBStack) {
                         Data("sample.json"), "-o", site.string()},
                        {})),
             0);
-  EXPECT_EQ(FilesIn(site).size(), 10u);
+  EXPECT_EQ(FilesIn(site).size(), 11u);  // the ten and the record of them
+  // Replacing them reads each back to see that it is as the import wrote it.
+  EXPECT_EQ(Wait(Start({"/bin/sh", "-c", "ulimit -s 64 && exec \"$0\" \"$@\"", CAREER_IMPORT_BINARY,
+                        Data("nine_jobs.json"), "-o", site.string(), "--force"},
+                       {})),
+            0);
 }
 
 TEST(ImporterProcess, RunningOutOfMemoryIsOneLineAndExitStatus1) {

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <regex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "e2e/career_fixtures.h"
@@ -51,9 +52,13 @@ const std::vector<BadLine> kBadLines = {
 };
 
 std::string Filled(std::string text, const Tool& tool) {
-  text = std::regex_replace(text, std::regex("ABRIDGED"), tool.abridged);
-  text = std::regex_replace(text, std::regex("FLAG"), tool.flag);
-  return std::regex_replace(text, std::regex("TAKES"), tool.takes);
+  for (const auto& [name, option] :
+       {std::pair{"ABRIDGED", tool.abridged}, std::pair{"FLAG", tool.flag},
+        std::pair{"TAKES", tool.takes}}) {
+    for (size_t at; (at = text.find(name)) != std::string::npos;)
+      text.replace(at, std::string_view(name).size(), option);
+  }
+  return text;
 }
 
 class ToolCommandLines : public ::testing::TestWithParam<Tool> {

@@ -37,6 +37,13 @@ class ScriptedPage final : public web::Page {
   int FramesShown() const { return frames_shown_; }
   int Prints() const { return prints_; }
   int Waits() const { return waits_; }
+  int Beeps() const { return beeps_; }
+  struct WaitShown {
+    std::string wait;
+    std::string hint;
+    std::string words;
+  };
+  const std::vector<WaitShown>& WaitsShown() const { return waits_shown_; }
   const std::optional<PageEnd>& End() const { return ended_; }
 
   void ShowFrame(const pc::ScreenFrame&) override { ++frames_shown_; }
@@ -57,6 +64,10 @@ class ScriptedPage final : public web::Page {
   }
   int64_t NowNanos() const override { return now_; }
   void Sleep(int64_t nanos) override { now_ += nanos > 0 ? nanos : 0; }
+  void Beep() override { ++beeps_; }
+  void ShowWait(std::string_view wait, std::string_view hint, std::string_view words) override {
+    waits_shown_.push_back({std::string(wait), std::string(hint), std::string(words)});
+  }
   void PrintResume() override { ++prints_; }
   int SiteFileCount() override { return static_cast<int>(files_.size()); }
   std::string SiteFileName(int index) override { return files_.at(index).first; }
@@ -77,6 +88,8 @@ class ScriptedPage final : public web::Page {
   int64_t typed_at_ = 1'000'000'000;
   int frames_shown_ = 0;
   int prints_ = 0;
+  int beeps_ = 0;
+  std::vector<WaitShown> waits_shown_;
   int waits_ = 0;
   std::optional<PageEnd> ended_;
 };

@@ -50,7 +50,12 @@ class ScriptedKeySource final : public pc::KeySource {
     int beeps;  // rung so far
   };
 
-  void Add(uint16_t key) { script_.push_back(key); }
+  void Add(uint16_t key) { script_.push_back(pc::InputEvent::Key(key)); }
+  // A click or tap (or a wheel step) at a cell, row and column from 1.
+  void AddPointer(pc::PointerAction action, int row, int column) {
+    script_.push_back(
+        pc::InputEvent::Pointer({action, static_cast<uint8_t>(row), static_cast<uint8_t>(column)}));
+  }
   void AddCharacter(char c) { Add(Character(c)); }
   void AddExtended(uint8_t scan_code, int times = 1) {
     for (int i = 0; i < times; ++i) Add(Extended(scan_code));
@@ -90,7 +95,7 @@ class ScriptedKeySource final : public pc::KeySource {
   std::function<void()> before_each_key;
 
  private:
-  std::deque<uint16_t> script_;
+  std::deque<pc::InputEvent> script_;
   std::function<Snapshot()> take_snapshot_;
   std::vector<Snapshot> snapshots_;
   int waits_ = 0;
@@ -114,6 +119,37 @@ class RecordingDisplay final : public pc::Display {
 
  private:
   std::vector<Frame> frames_;
+};
+
+// Keeps what the program told of each wait, as the page's words would say it.
+class RecordingNarrator final : public pc::Narrator {
+ public:
+  struct Told {
+    pc::Wait wait;
+    std::string caption;
+    std::vector<std::string> lines;
+    int place;
+    int count;
+    std::string words;  // what the page says at this wait; empty when nothing new
+  };
+  void Tell(const pc::WaitNarration& narration) override {
+    told_.push_back({narration.wait, std::string(narration.caption),
+                     std::vector<std::string>(narration.lines.begin(), narration.lines.end()),
+                     narration.place, narration.count, std::string(words_.Next(narration))});
+  }
+  const std::vector<Told>& AllTold() const { return told_; }
+  // The words said, leaving out the waits that had nothing new to say.
+  std::vector<std::string> Said() const {
+    std::vector<std::string> said;
+    for (const Told& told : told_)
+      if (!told.words.empty()) said.push_back(told.words);
+    return said;
+  }
+  void Forget() { told_.clear(); }
+
+ private:
+  pc::NarrationWords words_;
+  std::vector<Told> told_;
 };
 
 class FakeCommandRunner final : public pc::CommandRunner {
@@ -147,7 +183,8 @@ struct TestMachine {
   ScriptedKeySource keys;
   testing_support::VirtualFileSystem files;
   FakeCommandRunner commands;
-  pc::EmulatedPc pc{clock, display, keys, files, commands};
+  RecordingNarrator narrator;
+  pc::EmulatedPc pc{clock, display, keys, files, commands, narrator};
   console::Console console{pc};
   window::WindowStack windows{pc.video, console};
 

@@ -97,7 +97,9 @@ int main(int argc, char** argv) {
   keys.OnEachWait([&display] { PrintScreen(display); });
   SilentPrinting printing;
   try {
-    const web::Ending ending = web::RunCareerReader(clock, display, keys, directory, printing);
+    pc::SilentNarrator narrator;
+    const web::Ending ending =
+        web::RunCareerReader(clock, display, keys, directory, printing, narrator);
     PrintScreen(display);
     if (ending.error) {
       std::printf("error %d %s\n", ending.status, ending.error->c_str());

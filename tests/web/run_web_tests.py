@@ -25,10 +25,11 @@ import unittest
 
 from PIL import Image
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys as WebKeys
 
-from site_harness import POLICY, SiteServer, assemble_site, start_chromium
+from site_harness import POLICY, PolicyHandler, SiteServer, assemble_site, start_chromium
 
 COLUMNS, ROWS = 80, 25
 GLYPH_WIDTH, GLYPH_HEIGHT = 9, 16
@@ -152,9 +153,9 @@ class PageTest(unittest.TestCase):
         cls.server.stop()
         shutil.rmtree(cls.scratch, ignore_errors=True)
 
-    def open_page(self):
+    def open_page(self, url=None):
         self.browser.get_log("browser")  # what earlier pages logged is theirs
-        self.browser.get(self.server.url)
+        self.browser.get(url or self.server.url)
         self.addCleanup(self.check_console)
 
     def check_console(self):
@@ -178,6 +179,12 @@ class PageTest(unittest.TestCase):
                 return state
             time.sleep(0.02)
         self.fail(f"the page never waited for a key (state {self.state()!r})")
+
+    def told(self):
+        """The key hint under the screen and the live region's lines."""
+        return self.browser.execute_script(
+            "return [document.getElementById('key-hint').textContent,"
+            " Array.from(document.querySelectorAll('#narration p')).map((p) => p.textContent)];")
 
     def screen(self):
         cells = self.hook("cells()")
@@ -328,6 +335,107 @@ class Keys(PageTest):
                                 ["l", False]])
 
 
+class Pointer(PageTest):
+    """Clicks, the wheel and a swipe on the screen, each compared with the screen the keys that
+    mean the same give, and the words the page shows and says at each wait."""
+
+    def cell_offset(self, row, column):
+        """The offset of a cell's centre from the canvas's centre, as WebDriver points."""
+        width, height = self.browser.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            "return [r.width, r.height];")
+        return (round((column - 0.5) * width / COLUMNS - width / 2),
+                round((row - 0.5) * height / ROWS - height / 2))
+
+    def tap(self, row, column):
+        canvas = self.browser.find_element(By.ID, "screen")
+        ActionChains(self.browser).move_to_element_with_offset(
+            canvas, *self.cell_offset(row, column)).click().perform()
+
+    def wheel(self, row, column, delta_y):
+        canvas = self.browser.find_element(By.ID, "screen")
+        origin = ScrollOrigin.from_element(canvas, *self.cell_offset(row, column))
+        ActionChains(self.browser).scroll_from_origin(origin, 0, delta_y).perform()
+
+    def swipe(self, row, column, delta_y):
+        """A finger put on the cell and moved upright by `delta_y` CSS pixels."""
+        x, y = self.browser.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            f"return [r.left + ({column} - 0.5) * r.width / {COLUMNS},"
+            f"        r.top + ({row} - 0.5) * r.height / {ROWS}];")
+        for kind, at_y in (("touchStart", y), ("touchMove", y + delta_y / 2),
+                           ("touchMove", y + delta_y), ("touchEnd", None)):
+            points = [] if at_y is None else [{"x": x, "y": at_y}]
+            self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                         {"type": kind, "touchPoints": points})
+
+    def test_pointer_gives_the_screens_of_the_keys_and_the_page_says_each_wait(self):
+        keys = ["Enter", "Enter", "ArrowDown", "ArrowDown", "Enter", "Enter", "Enter",
+                "ArrowDown", "ArrowDown", "ArrowDown", "Enter", "ArrowUp", "ArrowUp", "ArrowUp",
+                "ArrowUp", "Enter", "PageDown", "PageDown", "PageUp", "PageDown", "PageUp", "F10"]
+        reference = Reference(self.sample_dir, keys)
+        # Each step: what the reader does, the screen of the keys it stands for (after that many
+        # keys), what waits then, and the first lines the live region says (None: not checked).
+        steps = [
+            (lambda: self.tap(20, 70), 1, "menu", ["Main Menu", "View Resume Sections, 1 of 7"]),
+            (lambda: self.tap(9, 20), 2, "menu", ["Work on Resume", "Personal Data, 1 of 6"]),
+            (lambda: self.tap(11, 12), 5, "window", None),        # Education: its first school
+            (lambda: self.tap(3, 3), 6, "window", None),          # and its second
+            (lambda: self.tap(25, 80), 7, "menu", ["Work on Resume", "Education, 3 of 6"]),
+            (lambda: self.tap(14, 39), 11, "menu", ["Main Menu", "Exit to DOS Shell, 6 of 7"]),
+            (lambda: self.tap(10, 20), 16, "pages", ["Display Resume, page 1 of 5"]),
+            (lambda: self.wheel(10, 40, 120), 17, "pages", ["Display Resume, page 2 of 5"]),
+            (lambda: self.wheel(20, 5, 120), 18, "pages", ["Display Resume, page 3 of 5"]),
+            (lambda: self.wheel(5, 70, -120), 19, "pages", ["Display Resume, page 2 of 5"]),
+            (lambda: self.swipe(12, 40, -120), 20, "pages", ["Display Resume, page 3 of 5"]),
+            (lambda: self.swipe(12, 40, 120), 21, "pages", ["Display Resume, page 2 of 5"]),
+            (lambda: self.press("F10"), 22, "menu", ["Main Menu", "Browse Resume, 2 of 7"]),
+        ]
+        hints = {"menu": "Enter", "window": "any key", "pages": "PgDn"}
+        self.open_page()
+        self.assertEqual(self.wait_for_pause(), "waiting")
+        hint, said = self.told()
+        self.assertIn(hints["window"], hint)
+        self.assertEqual(said[:2], ["Quilx", "Pelorin - Vitae Works Viewer ver 1.0"])
+        for number, (act, keys_taken, waiting, first_lines) in enumerate(steps, start=1):
+            act()
+            self.wait_for_pause()
+            self.assertScreen(reference.screens[keys_taken], f"step {number}")
+            hint, said = self.told()
+            self.assertIn(hints[waiting], hint, f"step {number}")
+            if first_lines is not None:
+                self.assertEqual(said[:len(first_lines)], first_lines, f"step {number}")
+            elif waiting == "window":
+                self.assertTrue(said and said[0].startswith("Education"), said)
+        self.assertTrue(self.browser.find_element(By.ID, "key-hint").is_displayed())
+
+
+    def test_bell_sounds_from_the_first_key_on(self):
+        self.open_page()
+        self.wait_for_pause()
+        self.browser.execute_script(
+            "window.tones = 0; const make = AudioContext.prototype.createOscillator;"
+            "AudioContext.prototype.createOscillator = function () {"
+            "  window.tones += 1; return make.call(this); };")
+        # Up from the resume browser's first text row rings its bell, and again.
+        for key in ("Enter", "ArrowDown", "Enter", "ArrowUp"):
+            self.press(key)
+            self.wait_for_pause()
+        self.assertEqual(self.browser.execute_script("return window.tones;"), 1)
+        self.press("ArrowUp")
+        self.wait_for_pause()
+        self.assertEqual(self.browser.execute_script("return window.tones;"), 2)
+
+
+class IndexForMissingFiles(PolicyHandler):
+    """A host that answers a file it does not have with its index.html and status 200."""
+
+    def send_head(self):
+        if not os.path.exists(self.translate_path(self.path)):
+            self.path = "/index.html"
+        return super().send_head()
+
+
 class Page(PageTest):
     def canvas_size(self):
         return self.browser.execute_script(
@@ -400,10 +508,11 @@ class Page(PageTest):
 class Problems(PageTest):
     """Sites with a file missing, each made from the sample."""
 
-    def site_without(self, name, in_manifest):
+    def site_without(self, name, in_manifest, handler_class=None):
         """A site of the sample without its file `name` (matched without regard to case, as
         the publisher may write names in either), listed in the manifest or not."""
-        site = os.path.join(self.scratch, f"without-{name}-{in_manifest}")
+        host = handler_class.__name__ if handler_class else "plain"
+        site = os.path.join(self.scratch, f"without-{name}-{in_manifest}-{host}")
         make_site(self.sample_dir, site)
         manifest_path = os.path.join(site, "resume.json")
         with open(manifest_path, encoding="utf-8") as manifest:
@@ -413,7 +522,7 @@ class Problems(PageTest):
         if not in_manifest:
             with open(manifest_path, "w", encoding="utf-8") as manifest:
                 json.dump({"files": [f for f in files if f != written]}, manifest)
-        server = SiteServer(site)
+        server = SiteServer(site, handler_class=handler_class)
         self.addCleanup(server.stop)
         return server
 
@@ -423,14 +532,31 @@ class Problems(PageTest):
         os.remove(os.path.join(directory, name))
         return directory
 
-    def test_file_the_manifest_lists_but_the_site_lacks_is_named(self):
-        server = self.site_without("resume$.edu", in_manifest=True)
-        self.browser.get(server.url)
-        self.assertEqual(self.wait_for_pause(), "ended")
-        problem = self.browser.find_element(By.ID, "problem")
-        self.assertTrue(problem.is_displayed())
-        self.assertIn("resume$.edu", problem.text)
-        self.assertEqual(self.hook("problem()"), problem.text)
+    def test_file_the_site_lacks_is_error_53_at_its_section(self):
+        # The menus work; choosing Education reports the file as the PC does, whether the site
+        # says it has no such file or answers with its own page in the file's place.
+        keys = ["Enter", "Enter", "ArrowDown", "ArrowDown", "Enter"]
+        reference = Reference(self.directory_without("resume$.edu"), keys)
+        self.assertTrue(reference.ending.startswith("error 53 "), reference.ending)
+        for handler in (None, IndexForMissingFiles):
+            with self.subTest(handler=handler and handler.__name__):
+                server = self.site_without("resume$.edu", in_manifest=True, handler_class=handler)
+                self.open_page(server.url)
+                self.assertEqual(self.wait_for_pause(), "waiting")
+                for step, key in enumerate(keys, start=1):
+                    self.press(key)
+                    self.wait_for_pause()
+                    self.assertScreen(reference.screens[step], f"after key {step} ({key})")
+                self.assertEqual(self.state(), "ended")
+                self.assertEqual(self.hook("status()"), 53)
+                self.assertIsNone(self.hook("problem()"))
+                report = reference.ending.split(" ", 2)[2]
+                self.assertIn(report, self.screen().text())
+                # The live region says the report line, then that the program has ended.
+                said = self.told()[1]
+                self.assertEqual(said[-2:], [report, self.browser.find_element(By.ID, "ended").text])
+                # The missing file was asked for, and that is logged; nothing else is.
+                self.browser.get_log("browser")
 
     def test_site_without_the_program_says_it_cannot_start(self):
         site = os.path.join(self.scratch, "without-program")

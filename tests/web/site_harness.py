@@ -71,8 +71,9 @@ class PolicyHandler(http.server.SimpleHTTPRequestHandler):
 class SiteServer:
     """A directory served on 127.0.0.1 on a port of its own, until stop()."""
 
-    def __init__(self, root, policy_for=None):
-        handler = functools.partial(PolicyHandler, directory=root, policy_for=policy_for)
+    def __init__(self, root, policy_for=None, handler_class=None):
+        handler = functools.partial(handler_class or PolicyHandler, directory=root,
+                                    policy_for=policy_for)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()

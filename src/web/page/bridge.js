@@ -2,7 +2,8 @@
 // loader (emcc --pre-js, in order.txt's order), so the page needs no inline script: this last
 // part holds the page's state and is what the program calls (Module.careerPage, web/page.cpp).
 // It fetches the site's resume files and the font, draws the frames the program hands it,
-// queues the keys it forwards, and says when the program has ended.
+// queues the keys and the pointer's events it forwards, sounds its beeps, shows what the program
+// says it waits for, and says when the program has ended.
 (function careerStartPage() {
   const script = document.currentScript;
   const wasmName = (script && script.dataset.wasm) || 'career-reader.wasm';
@@ -10,7 +11,7 @@
 
   const cells = new Uint8Array(careerScreen.columns * careerScreen.rows * 2);
   const cursor = { row: 0, column: 0, visible: false };
-  const keys = new CareerKeyQueue(careerKeyQueueLimit);
+  const keys = new CareerKeyQueue();
   const view = {
     state: 'loading',
     exitStatus: null,
@@ -26,6 +27,8 @@
   let image = null;
   let painter = null;
   let cursorElement = null;
+  let narration = null;
+  const speaker = careerPageSpeaker();
 
   function showProblem(text) {
     view.problemText = text;
@@ -75,6 +78,8 @@
       event.preventDefault();
       queueKey(event.key);
     });
+    narration = new CareerNarration(element('key-hint'), element('narration'), document);
+    careerListenToPointer(canvas, queueKey, () => narration.turnsPages());
     for (const button of document.querySelectorAll('#keys button')) {
       // The on-screen keys keep the focus where it is and never start a text selection.
       button.addEventListener('pointerdown', (event) => event.preventDefault());
@@ -92,6 +97,13 @@
       if (context !== null) paint();
     },
     keepNamedKeys(names) { namedKeys = careerNamedKeys(names); },
+    beep() { speaker.beep(); },
+    showWait(wait, hint, words) {
+      if (narration === null) return;
+      narration.show(wait, hint, words);
+      // While the program turns pages with them, the wheel and a swipe on the screen are its.
+      canvas.classList.toggle('turns-pages', narration.turnsPages());
+    },
     nextKeyName() { return keys.next(); },
     keyArrives() {
       if (keys.length !== 0) return Promise.resolve();
@@ -113,6 +125,8 @@
       }
       view.state = 'ended';
       paint();
+      if (narration !== null) narration.ended(element('ended').textContent);
+      canvas.classList.remove('turns-pages');
       element('ended').hidden = false;
       careerFitCanvas(canvas);
     },

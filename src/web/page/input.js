@@ -1,24 +1,21 @@
-// Keys typed faster than the program reads them wait here, as in a terminal's input; beyond
-// the limit the queue refuses them.
+// Keys (and the pointer's events) typed faster than the program reads them wait here, as in a
+// terminal's input, until the program next asks, when it takes them all into its type-ahead;
+// what that cannot keep it drops there with one beep, by the rule the terminal keeps too.
 class CareerKeyQueue {
-  constructor(limit) {
-    this.limit = limit;
+  constructor() {
     this.keys = [];
     this.waiter = null;
   }
 
   get length() { return this.keys.length; }
 
-  // False when the queue is full and the key is not kept.
   push(name) {
-    if (this.keys.length >= this.limit) return false;
     this.keys.push(name);
     if (this.waiter !== null) {
       const wake = this.waiter;
       this.waiter = null;
       wake();
     }
-    return true;
   }
 
   // The oldest key, or '' when none waits.
@@ -33,8 +30,6 @@ class CareerKeyQueue {
     }
   }
 }
-
-const careerKeyQueueLimit = 64;
 
 // Whether the page keeps a key event from the browser for the program: a key the program
 // names, or one character, without Ctrl, Alt or Meta (those are the browser's).

@@ -6,23 +6,15 @@ const { loadPage } = require('./load_for_tests.js');
 const page = loadPage('input.js');
 
 test('keys come out in the order they went in', () => {
-  const keys = new page.CareerKeyQueue(8);
+  const keys = new page.CareerKeyQueue();
   for (const name of ['ArrowDown', 'ArrowDown', 'Enter', 'x', 'PageUp']) keys.push(name);
   const out = [];
   for (let name = keys.next(); name !== ''; name = keys.next()) out.push(name);
   assert.deepStrictEqual(out, ['ArrowDown', 'ArrowDown', 'Enter', 'x', 'PageUp']);
 });
 
-test('a full queue refuses the key and keeps the ones it has', () => {
-  const keys = new page.CareerKeyQueue(2);
-  assert.deepStrictEqual(['a', 'b', 'c'].map((name) => keys.push(name)), [true, true, false]);
-  assert.strictEqual(keys.next(), 'a');
-  assert.ok(keys.push('d'));
-  assert.deepStrictEqual([keys.next(), keys.next(), keys.next()], ['b', 'd', '']);
-});
-
 test('a waiter is woken once, by the first key; one already queued wakes it at once', () => {
-  const keys = new page.CareerKeyQueue(8);
+  const keys = new page.CareerKeyQueue();
   let woken = 0;
   keys.whenKey(() => { woken += 1; });
   assert.strictEqual(woken, 0);

@@ -1,5 +1,7 @@
 // The site's files: the manifest (resume.json) names the resume's files, which stand beside the
-// page, and the page fetches each of them and the font while the .wasm loads.
+// page, and the page fetches each of them and the font while the .wasm loads. A resume file the
+// site does not give is missing from the program's disk, as on a PC whose diskette lacks it:
+// the program reports it (error 53) where it needs it, and the menus work meanwhile.
 
 const careerManifestProblem = 'This site\'s resume.json is not a list of the resume\'s files.';
 
@@ -28,13 +30,31 @@ async function careerFetchBytes(name) {
   return new Uint8Array(await response.arrayBuffer());
 }
 
-// The resume's files ({name, bytes} each) and the font's glyphs.
+// Whether a response is a web page, as a host gives its index.html with status 200 for a file it
+// does not have: by its type, or by the bytes a page begins with. A resume file is plain text.
+function careerIsHtml(contentType, bytes) {
+  if (/^\s*text\/html(\s*;|\s*$)/i.test(contentType || '')) return true;
+  let at = bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf ? 3 : 0;
+  while (at < bytes.length && ' \t\r\n\f'.includes(String.fromCharCode(bytes[at]))) ++at;
+  const start = String.fromCharCode(...bytes.subarray(at, at + 16));
+  return /^<(!doctype\s+html|html[\s>])/i.test(start);
+}
+
+// A resume file's bytes, or null when the site does not have it (or answers with a page).
+async function careerFetchResumeFile(name) {
+  const response = await fetch(encodeURIComponent(name), { cache: 'no-cache' });
+  if (!response.ok) return null;
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  return careerIsHtml(response.headers.get('Content-Type'), bytes) ? null : bytes;
+}
+
+// The resume's files ({name, bytes} each, those the site has) and the font's glyphs.
 async function careerLoadSite(fontUrl) {
   const manifestBytes = await careerFetchBytes('resume.json');
   const names = careerManifestFiles(new TextDecoder().decode(manifestBytes));
-  const [files, glyphs] = await Promise.all([
-    Promise.all(names.map(async (name) => ({ name, bytes: await careerFetchBytes(name) }))),
+  const [fetched, glyphs] = await Promise.all([
+    Promise.all(names.map(async (name) => ({ name, bytes: await careerFetchResumeFile(name) }))),
     careerLoadGlyphs(fontUrl),
   ]);
-  return { files, glyphs };
+  return { files: fetched.filter((file) => file.bytes !== null), glyphs };
 }
