@@ -41,7 +41,7 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright
   ${CMAKE_CURRENT_SOURCE_DIR}/docs/serving.md ${CMAKE_CURRENT_SOURCE_DIR}/docs/publishing.md
   ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CAREER_DOC_DIR})
 install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/examples/ DESTINATION ${CAREER_DOC_DIR}/examples)
-# The browser program and its page, where career-publish finds them once installed.
+# The web program and its page, where career-publish finds them once installed.
 if(CAREER_WEB_BUILT)
   install(FILES ${CAREER_WEB_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/career-reader/web)
 endif()

@@ -98,16 +98,19 @@ std::vector<std::string> ListDirectory(const std::string& path, pc::SafePoints& 
 }
 
 std::unique_ptr<pc::ByteSource> OpenRegularFile(const std::string& name, pc::SafePoints& signals,
-                                                int16_t& error) {
+                                                int16_t& error,
+                                                LinkedFiles linked = LinkedFiles::kOpened) {
   // A directory, a device or a fifo is no data file: only regular files are opened, and never
   // in a way that could block.
-  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int no_link = linked == LinkedFiles::kRefused ? O_NOFOLLOW : 0;
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | no_link);
   if (fd < 0) {
     error = errno == ENOENT ? pc::kFileNotFound : pc::kPathFileAccessError;
     return nullptr;
   }
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      (linked == LinkedFiles::kRefused && info.st_nlink > 1)) {
     close(fd);
     error = pc::kPathFileAccessError;
     return nullptr;
@@ -155,14 +158,15 @@ pc::EntryFacts CurrentDirectory::Facts(std::string_view exact_name) const {
   return FactsOf(std::string(exact_name));
 }
 
-NamedDirectory::NamedDirectory(std::string path) : path_(std::move(path)) {}
+NamedDirectory::NamedDirectory(std::string path, LinkedFiles linked)
+    : path_(std::move(path)), linked_(linked) {}
 
 std::vector<std::string> NamedDirectory::ListNames() const {
   return ListDirectory(path_, no_safe_points);
 }
 
 std::unique_ptr<pc::ByteSource> NamedDirectory::Open(std::string_view exact_name, int16_t& error) {
-  return OpenRegularFile(path_ + "/" + std::string(exact_name), no_safe_points, error);
+  return OpenRegularFile(path_ + "/" + std::string(exact_name), no_safe_points, error, linked_);
 }
 
 pc::EntryFacts NamedDirectory::Facts(std::string_view exact_name) const {

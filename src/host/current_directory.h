@@ -31,17 +31,23 @@ class CurrentDirectory final : public pc::FileSystem {
   pc::SafePoints& signals_;
 };
 
+// Whether a file opened by name may be a symbolic link, or a name of a file that has others.
+enum class LinkedFiles { kOpened, kRefused };
+
 // A named directory read the same way, for tools that read a resume where they were not started
-// and have no terminal whose signals they must act on.
+// and have no terminal whose signals they must act on. With LinkedFiles::kRefused a file that
+// is a link, or has more names than one, is no data file (error 75), however it became one, so
+// a tool that publishes what it reads never reads a file from elsewhere.
 class NamedDirectory final : public pc::FileSystem {
  public:
-  explicit NamedDirectory(std::string path);
+  explicit NamedDirectory(std::string path, LinkedFiles linked = LinkedFiles::kOpened);
   std::vector<std::string> ListNames() const override;
   std::unique_ptr<pc::ByteSource> Open(std::string_view exact_name, int16_t& error) override;
   pc::EntryFacts Facts(std::string_view exact_name) const override;
 
  private:
   std::string path_;
+  LinkedFiles linked_;
 };
 
 // Makes `path` the current directory. On failure `problem` says why, naming the path.

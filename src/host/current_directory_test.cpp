@@ -114,5 +114,25 @@ TEST_F(CurrentDirectoryTest, OnlyRegularFilesAreOpened) {
   EXPECT_EQ(ReadError("resume$.edu"), "Error 53: file not found in resume$.edu");
 }
 
+TEST_F(CurrentDirectoryTest, ANamedDirectoryThatRefusesLinkedFilesOpensOnlyPlainOnes) {
+  std::ofstream("plain") << "x";
+  std::ofstream("target") << "x";
+  fs::create_symlink("target", "link");
+  fs::create_hard_link("target", "second-name");
+  const std::string here = fs::current_path().string();
+  for (const LinkedFiles linked : {LinkedFiles::kOpened, LinkedFiles::kRefused}) {
+    NamedDirectory directory(here, linked);
+    for (const std::string_view name : {"plain", "link", "second-name"}) {
+      int16_t error = 0;
+      const bool opened = directory.Open(name, error) != nullptr;
+      const bool expected = linked == LinkedFiles::kOpened || name == "plain";
+      EXPECT_EQ(opened, expected) << name;
+      if (!opened) {
+        EXPECT_EQ(error, pc::kPathFileAccessError) << name;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace host

@@ -9,25 +9,11 @@
 
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
-#include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
+
+#include "host/failures.h"
 
 namespace host {
-
-// Why a tool wrote nothing; each line becomes one error line.
-class WriteFailure : public std::runtime_error {
- public:
-  explicit WriteFailure(const std::string& line) : WriteFailure(std::vector<std::string>{line}) {}
-  explicit WriteFailure(std::vector<std::string> lines)
-      : std::runtime_error(lines.front()), lines_(std::move(lines)) {}
-  const std::vector<std::string>& Lines() const { return lines_; }
-
- private:
-  std::vector<std::string> lines_;
-};
 
 // Creates `path`, which must not exist yet, with `contents` and the permissions the umask
 // leaves of 0666, or `mode` where given (the mode of a file the new one is to replace). On

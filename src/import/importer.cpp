@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <map>
 #include <new>
 #include <optional>
 
 #include "host/content_hash.h"
 #include "host/current_directory.h"
+#include "host/failures.h"
 #include "host/written_files.h"
 #include "import/json_resume.h"
 #include "import/replacement.h"
@@ -26,10 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kProgram = "career-import";
-
-std::string SystemError(int error) {
-  return std::strerror(error);
-}
 
 // Every line goes out with what a terminal would act on written out, in the locale's charset.
 class Messages {
@@ -54,7 +50,7 @@ class Messages {
 class InputFile {
  public:
   explicit InputFile(const fs::path& input) : fd_(open(input.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) throw InputError("cannot read it: " + SystemError(errno));
+    if (fd_ < 0) throw InputError("cannot read it: " + host::SystemError(errno));
     struct stat info {};
     if (fstat(fd_, &info) == 0) {
       if (S_ISDIR(info.st_mode)) Fail(EISDIR);
@@ -84,7 +80,7 @@ class InputFile {
 
  private:
   [[noreturn]] static void Fail(int error) {
-    throw InputError("cannot read it: " + SystemError(error));
+    throw InputError("cannot read it: " + host::SystemError(error));
   }
 
   int fd_;
@@ -222,14 +218,15 @@ bool MakeDirectoryIfMissing(const fs::path& directory) {
     if (!S_ISDIR(info.st_mode)) throw host::WriteFailure(directory.string() + ": not a directory");
     return false;
   }
-  if (errno != ENOENT) throw host::WriteFailure(directory.string() + ": " + SystemError(errno));
+  if (errno != ENOENT)
+    throw host::WriteFailure(directory.string() + ": " + host::SystemError(errno));
   if (mkdir(directory.c_str(), 0777) == 0) return true;
   const int error = errno;
   if (error == EEXIST) return false;  // made by another import just now; the lock tells which
   if (error == ENOENT)
-    throw host::WriteFailure(directory.string() + ": " + SystemError(error) +
+    throw host::WriteFailure(directory.string() + ": " + host::SystemError(error) +
                              " (its parent directory is missing too)");
-  throw host::WriteFailure("cannot make " + directory.string() + ": " + SystemError(error));
+  throw host::WriteFailure("cannot make " + directory.string() + ": " + host::SystemError(error));
 }
 
 void CheckStaged(const fs::path& staging, const Verifier& verify) {

@@ -10,11 +10,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <system_error>
 #include <thread>
 
+#include "host/failures.h"
 #include "host/written_files.h"
 #include "pc/dos_files.h"
 #include "resume/file_names.h"
@@ -28,10 +28,6 @@ constexpr std::string_view kJournal = "journal";
 constexpr std::string_view kJournalBeingWritten = "journal.new";
 constexpr auto kLockPatience = std::chrono::seconds(10);
 constexpr auto kLockPoll = std::chrono::milliseconds(10);
-
-std::string SystemError(int error) {
-  return std::strerror(error);
-}
 
 // A new file with its data on disk before anything names it, its failure as an import's.
 void WriteNew(const fs::path& path, std::string_view contents, std::optional<mode_t> mode) {
@@ -100,9 +96,9 @@ void RollForward(const fs::path& directory, const fs::path& staging,
     if (access(from.c_str(), F_OK) != 0) continue;  // moved before the stop
     const fs::path to = directory / move.target;
     if (std::rename(from.c_str(), to.c_str()) != 0)
-      throw host::WriteFailure("cannot put " + to.string() + " in place: " + SystemError(errno) +
-                               "; the next career-import into " + directory.string() +
-                               " completes the import");
+      throw host::WriteFailure(
+          "cannot put " + to.string() + " in place: " + host::SystemError(errno) +
+          "; the next career-import into " + directory.string() + " completes the import");
   }
   host::SyncDirectory(directory);
   std::error_code ignored;
@@ -117,7 +113,7 @@ bool IsStagingName(std::string_view name) {
 
 DirectoryLock::DirectoryLock(const fs::path& directory) {
   fd_ = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) throw host::WriteFailure(directory.string() + ": " + SystemError(errno));
+  if (fd_ < 0) throw host::WriteFailure(directory.string() + ": " + host::SystemError(errno));
   const auto give_up = std::chrono::steady_clock::now() + kLockPatience;
   while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) break;  // no locks here: go on without one
@@ -169,7 +165,8 @@ void PutInPlace(const fs::path& directory, const std::vector<NewFile>& files,
   std::string pattern =
       (directory / (std::string(resume::kImportStagingPrefix) + "XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr)
-    throw host::WriteFailure("cannot write in " + directory.string() + ": " + SystemError(errno));
+    throw host::WriteFailure("cannot write in " + directory.string() + ": " +
+                             host::SystemError(errno));
   const fs::path staging = pattern;
   bool committed = false;
   try {
@@ -180,7 +177,8 @@ void PutInPlace(const fs::path& directory, const std::vector<NewFile>& files,
     WriteNew(staging / kJournalBeingWritten, JournalText(files), std::nullopt);
     host::SyncDirectory(staging);
     if (std::rename((staging / kJournalBeingWritten).c_str(), (staging / kJournal).c_str()) != 0)
-      throw host::WriteFailure("cannot write in " + staging.string() + ": " + SystemError(errno));
+      throw host::WriteFailure("cannot write in " + staging.string() + ": " +
+                               host::SystemError(errno));
     host::SyncDirectory(staging);
     committed = true;
     std::vector<Move> moves;

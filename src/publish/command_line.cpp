@@ -8,11 +8,12 @@
 namespace publish {
 namespace {
 
-enum LongOnly : int { kForce = 256, kWebDir, kServe };
+enum LongOnly : int { kForce = 256, kWebDir, kFollowLinks, kServe };
 
-constexpr std::array<option, 7> kOptions = {{
+constexpr std::array<option, 8> kOptions = {{
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
+    {"follow-links", no_argument, nullptr, kFollowLinks},
     {"web-dir", required_argument, nullptr, kWebDir},
     {"serve", required_argument, nullptr, kServe},
     {"help", no_argument, nullptr, 'h'},
@@ -61,6 +62,9 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
       case kForce:
         command.request.force = true;
         break;
+      case kFollowLinks:
+        command.request.follow_links = true;
+        break;
       case kWebDir:
         command.request.web_directory = argv.Argument();
         break;
@@ -107,7 +111,10 @@ std::string HelpText() {
          "web host can serve SITE as it is.\n"
          "\n"
          "  -o, --output=SITE  write the site into SITE, a directory made for it\n"
-         "      --force        replace SITE when it holds a site written before\n"
+         "      --force        replace SITE when it is empty or holds only a site written\n"
+         "                     before (files added to it are refused)\n"
+         "      --follow-links publish a resume file that is a symbolic link, or has\n"
+         "                     other names, as what it points to (refused without)\n"
          "      --serve=[ADDRESS:]PORT\n"
          "                     instead of writing SITE, serve a preview of the site at\n"
          "                     http://127.0.0.1:PORT/ (or ADDRESS) until Ctrl-C, published\n"

@@ -88,7 +88,7 @@ TEST(SiteHeaders, TheProgramsHashedFilesAreKeptForGoodAndEverythingElseRevalidat
     EXPECT_EQ(headers.headers[0].value, c.cache) << c.name;
   }
   // What a site's real hashed names look like passes too.
-  EXPECT_TRUE(IsHashedName(HashedName("career-reader.wasm", "bytes")));
+  EXPECT_TRUE(IsHashedProgramName(HashedName("career-reader.wasm", "bytes")));
   ASSERT_EQ(rules.every_answer.size(), 2u);
   EXPECT_EQ(rules.every_answer[0].name, "Content-Security-Policy");
   EXPECT_EQ(rules.every_answer[0].value, kContentSecurityPolicy);

@@ -12,13 +12,15 @@
 #include "check/findings.h"
 #include "check/resume_checker.h"
 #include "host/current_directory.h"
-#include "host/written_files.h"
+#include "host/failures.h"
+#include "pc/dos_files.h"
 #include "pc/run_time_error.h"
 #include "publish/page.h"
 #include "publish/preview_files.h"
 #include "publish/site_resume.h"
 #include "publish/site_writer.h"
 #include "publish/web_files.h"
+#include "resume/file_names.h"
 
 namespace publish {
 namespace {
@@ -43,18 +45,19 @@ std::string ReadWebFile(const fs::path& directory, std::string_view name) {
   struct stat info {};
   std::ifstream in(path, std::ios::binary);
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !in)
-    throw host::WriteFailure(
+    throw host::ReadFailure(
         "the browser program is not in " + directory.string() + " (no " + std::string(name) +
         "): build it with em++ installed, or name its directory with --web-dir");
   std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) throw host::WriteFailure("cannot read " + path.string());
+  if (in.bad()) throw host::ReadFailure("cannot read " + path.string());
   return bytes;
 }
 
-std::string Manifest(const SiteResume& resume) {
+// What the page loads; the site writer adds its record of the site's files.
+nlohmann::json Manifest(const SiteResume& resume) {
   nlohmann::json names = nlohmann::json::array();
   for (const SiteFile& file : resume.files) names.push_back(file.name);
-  return nlohmann::json{{"files", names}}.dump() + "\n";
+  return nlohmann::json{{"files", names}};
 }
 
 std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const PublishRequest& request) {
@@ -78,9 +81,8 @@ std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const PublishReques
   try {
     entries.push_back({std::string(kPageTemplate), FilledTemplate(page, values)});
   } catch (const TemplateError& error) {
-    throw host::WriteFailure((web / kPageTemplate).string() + ": " + error.what());
+    throw host::ReadFailure((web / kPageTemplate).string() + ": " + error.what());
   }
-  entries.push_back({std::string(kManifest), Manifest(resume)});
   for (const SiteFile& file : resume.files) entries.push_back({file.name, file.contents});
   return entries;
 }
@@ -98,14 +100,52 @@ std::vector<std::string> CheckStagedResume(const fs::path& staged) {
 // Publishing into the resume's own directory, or into one that holds it, would replace the
 // resume itself.
 void CheckApart(const fs::path& resume, const fs::path& site) {
-  std::error_code error;
-  const fs::path from = fs::weakly_canonical(resume, error);
-  const fs::path to = fs::weakly_canonical(site, error);
-  if (error) return;
+  const auto where = [](const fs::path& path) {
+    std::error_code error;
+    fs::path canonical = fs::weakly_canonical(path, error);
+    if (error)
+      throw host::ReadFailure("cannot tell where " + path.string() + " is: " + error.message());
+    return canonical;
+  };
+  const fs::path from = where(resume);
+  const fs::path to = where(site);
   const auto [end, unused] = std::mismatch(to.begin(), to.end(), from.begin(), from.end());
   if (end == to.end())
-    throw host::WriteFailure(site.string() + " holds the resume " + resume.string() +
-                             "; write the site somewhere else");
+    throw host::Refusal(site.string() + " holds the resume " + resume.string() +
+                        "; write the site somewhere else");
+}
+
+// A resume file that is a link, or a name of a file that has others, may be a file from
+// anywhere (a private key, a password file) that a resume from someone else brings in: refused
+// unless the user says to follow it. A directory, a device or a pipe is never a resume file.
+void CheckOwnFiles(const PublishRequest& request, pc::FileSystem& directory) {
+  const pc::DosFiles files(directory);
+  std::vector<std::string> refused;
+  for (const std::string_view dos_name : resume::kResumeFiles) {
+    const std::string name = files.FindOnDisk(dos_name);
+    if (name.empty()) continue;
+    const fs::path path = request.resume / name;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) continue;  // gone: the checker says so
+    if (S_ISLNK(info.st_mode)) {
+      if (request.follow_links) continue;
+      std::error_code error;
+      const fs::path target = fs::read_symlink(path, error);
+      refused.push_back(path.string() + " is a symbolic link to " +
+                        (error ? "a place that cannot be read" : target.string()) +
+                        "; give --follow-links to publish what it points to");
+    } else if (!S_ISREG(info.st_mode)) {
+      refused.push_back(path.string() + " is not a regular file");
+    } else if (info.st_nlink > 1 && !request.follow_links) {
+      refused.push_back(path.string() + " has " + std::to_string(info.st_nlink) +
+                        " names (hard links), so it may be a file from elsewhere; give "
+                        "--follow-links to publish it");
+    }
+  }
+  if (!refused.empty()) {
+    refused.push_back("nothing was written");
+    throw host::Refusal(refused);
+  }
 }
 
 }  // namespace
@@ -114,22 +154,30 @@ PublishStatus RunPublish(const PublishRequest& request, std::ostream& messages) 
   try {
     struct stat info {};
     if (stat(request.resume.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-      throw host::WriteFailure(request.resume.string() + ": not a directory");
+      throw host::ReadFailure(request.resume.string() + ": not a directory");
     CheckApart(request.resume, request.site);
     const ExistingSite existing = request.force ? ExistingSite::kReplace : ExistingSite::kRefuse;
     CheckSitePlace(request.site, existing);
-    host::NamedDirectory directory(request.resume.string());
+    // The files are checked for links by name first, for a message that names each; opening
+    // refuses one all the same, should it become a link after that.
+    host::NamedDirectory directory(request.resume.string(), request.follow_links
+                                                                ? host::LinkedFiles::kOpened
+                                                                : host::LinkedFiles::kRefused);
+    CheckOwnFiles(request, directory);
     const check::Findings findings = check::CheckResume(directory);
     PrintFindings(messages, findings, request);
     if (check::ErrorCount(findings) > 0) {
       std::string summary = check::Summary(findings);
       if (summary.ends_with('.')) summary.pop_back();
-      throw host::WriteFailure(summary + "; nothing was written");
+      throw host::Refusal(summary + "; nothing was written");
     }
     const SiteResume resume = ReadSiteResume(directory);
     PrintFindings(messages, resume.changes, request);
-    WriteSite(request.site, SiteEntries(resume, request), existing, CheckStagedResume);
-  } catch (const host::WriteFailure& failure) {
+    const std::vector<std::string> notes = WriteSite(request.site, SiteEntries(resume, request),
+                                                     Manifest(resume), existing, CheckStagedResume);
+    for (const std::string& note : notes)
+      Say(messages, std::string(kProgram) + ": " + note, request.charset);
+  } catch (const host::ToolFailure& failure) {
     for (const std::string& line : failure.Lines())
       Say(messages, std::string(kProgram) + ": error: " + line, request.charset);
     return PublishStatus::kNothingWritten;

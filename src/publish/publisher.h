@@ -16,7 +16,10 @@ struct PublishRequest {
   std::filesystem::path resume;
   std::filesystem::path site;
   std::filesystem::path web_directory;  // the browser program's files
-  bool force = false;                   // replace a site written before
+  bool force = false;                   // replace an empty directory, or a site this tool wrote
+  // Publish a resume file that is a symbolic link, or has more names than one, as what it
+  // points to; without, such a file is refused, as it may bring a file from elsewhere.
+  bool follow_links = false;
   // A served preview's version: its page reloads itself once the preview serves another.
   std::optional<unsigned> preview;
   // What the terminal reading the messages takes: the paths and file names they repeat are
@@ -27,7 +30,8 @@ struct PublishRequest {
 enum class PublishStatus { kWritten = 0, kNothingWritten = 1 };
 
 // Warnings and errors go to `messages` (standard error): the checker's findings as --check
-// prints them, the publisher's own as "career-publish: error: ..." lines.
+// prints them, the publisher's own as "career-publish: error: ..." lines, and what it did
+// besides (leftovers of a stopped publish removed) as "career-publish: ..." lines.
 PublishStatus RunPublish(const PublishRequest& request, std::ostream& messages);
 
 }  // namespace publish

@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "host/content_hash.h"
 #include "host/current_directory.h"
 #include "pc/dos_files.h"
 #include "publish/command_line.h"
+#include "publish/web_files.h"
 #include "resume/field_reader.h"
 #include "resume/file_names.h"
 #include "resume/resume_file.h"
@@ -94,12 +96,33 @@ Outcome PublishScene(const Scene& scene, bool force = false) {
   return Publish(scene, arguments);
 }
 
-// A site written before, with a file of its own the new one does not have.
+// A site published before from another resume and an older browser program, whose program
+// files the new site does not have.
 void MakeEarlierSite(const Scene& scene) {
-  fs::create_directory(scene.site);
-  WriteFile(scene.site / "index.html", "<title>old</title>");
-  WriteFile(scene.site / "resume.json", "{\"files\":[]}");
-  WriteFile(scene.site / "career-reader.00000000.js", "old program");
+  const Scene earlier{scene.root, scene.root / "old-cv", scene.root / "old-web", scene.site};
+  CopySample(CAREER_SAMPLE_DIR, earlier.resume);
+  WriteFile(earlier.resume / "resume$.per", "Old Name\r\nS\r\nC\r\nST\r\nP\r\nH\r\nW\r\n");
+  testing_support::MakeFakeWebDirectory(earlier.web);
+  WriteFile(earlier.web / "career-reader.js", "the old program\n");
+  const Outcome outcome = PublishScene(earlier);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  fs::remove_all(earlier.resume);
+  fs::remove_all(earlier.web);
+}
+
+// The manifest of a site written before sites recorded their files.
+std::string UnrecordedManifest() {
+  const std::vector<std::string> listed(resume::kResumeFiles.begin(), resume::kResumeFiles.end());
+  return nlohmann::json{{"files", listed}}.dump() + "\n";
+}
+
+// A JSON Resume working folder: the same two names a site has, and the person's own files.
+void MakeJsonResumeFolder(const Scene& scene) {
+  fs::create_directories(scene.site / ".git");
+  WriteFile(scene.site / ".git" / "HEAD", "ref: refs/heads/main\n");
+  WriteFile(scene.site / "index.html", "<p>my theme</p>");
+  WriteFile(scene.site / "resume.json", "{\"basics\":{\"name\":\"Me\"}}");
+  WriteFile(scene.site / "notes.md", "mine");
 }
 
 enum class SiteAfter { kNew, kAbsent, kAsBefore };
@@ -178,7 +201,15 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
       EXPECT_EQ(page.find("preview"), std::string::npos) << page;
       const nlohmann::json manifest = nlohmann::json::parse(ReadFile(scene.site / "resume.json"));
       std::vector<std::string> listed(resume::kResumeFiles.begin(), resume::kResumeFiles.end());
-      EXPECT_EQ(manifest, nlohmann::json({{"files", listed}}));
+      EXPECT_EQ(manifest["files"], nlohmann::json(listed));
+      // The record holds every other file of the site with the hash of its bytes.
+      std::map<std::string, std::string> recorded;
+      for (const nlohmann::json& file : manifest["site"])
+        recorded[file["name"].get<std::string>()] = file["sha256"].get<std::string>();
+      std::map<std::string, std::string> on_disk;
+      for (const std::string& name : Names(scene.site))
+        if (name != "resume.json") on_disk[name] = host::Sha256Hex(ReadFile(scene.site / name));
+      EXPECT_EQ(recorded, on_disk);
       // Readable by a web server running as another user.
       EXPECT_EQ(fs::status(scene.site).permissions() & fs::perms::others_read,
                 fs::perms::others_read);
@@ -213,12 +244,61 @@ INSTANTIATE_TEST_SUITE_P(
                     SiteAfter::kNew, ""},
         PublishCase{"EmptyDirectoryIsReplacedWithForce",
                     [](Scene& s) { fs::create_directory(s.site); }, true, 0, SiteAfter::kNew, ""},
-        PublishCase{"ForceLeavesADirectoryThatHoldsNoSite",
+        PublishCase{
+            "ForceLeavesADirectoryThatHoldsNoSite",
+            [](Scene& s) {
+              fs::create_directory(s.site);
+              WriteFile(s.site / "notes.txt", "mine");
+            },
+            true, 1, SiteAfter::kAsBefore,
+            "site holds what career-publish did not write (notes.txt); it is left as it is"},
+        PublishCase{"ForceLeavesAnEarlierSiteWithAFileAdded",
                     [](Scene& s) {
-                      fs::create_directory(s.site);
-                      WriteFile(s.site / "notes.txt", "mine");
+                      MakeEarlierSite(s);
+                      WriteFile(s.site / ".htaccess", "Header set X-Mine 1");
                     },
-                    true, 1, SiteAfter::kAsBefore, "holds something other than a published resume"},
+                    true, 1, SiteAfter::kAsBefore, "did not write (.htaccess)"},
+        PublishCase{"ForceLeavesAnEarlierSiteWithAFileChanged",
+                    [](Scene& s) {
+                      MakeEarlierSite(s);
+                      WriteFile(s.site / "index.html", "<p>edited by hand</p>");
+                    },
+                    true, 1, SiteAfter::kAsBefore, "did not write (index.html)"},
+        PublishCase{"ForceReplacesAnEarlierSiteWithAFileRemoved",
+                    [](Scene& s) {
+                      MakeEarlierSite(s);
+                      Remove(s.site / "asc$.dat");
+                    },
+                    true, 0, SiteAfter::kNew, ""},
+        PublishCase{"ForceReplacesASiteWrittenBeforeSitesRecordedTheirFiles",
+                    [](Scene& s) {
+                      MakeEarlierSite(s);
+                      WriteFile(s.site / "resume.json", UnrecordedManifest());
+                    },
+                    true, 0, SiteAfter::kNew, ""},
+        PublishCase{"ForceLeavesASiteWithoutARecordWithAFileAdded",
+                    [](Scene& s) {
+                      MakeEarlierSite(s);
+                      WriteFile(s.site / "resume.json", UnrecordedManifest());
+                      WriteFile(s.site / "notes.md", "mine");
+                    },
+                    true, 1, SiteAfter::kAsBefore, "did not write (notes.md)"},
+        PublishCase{"ForceLeavesAJsonResumeFolder", MakeJsonResumeFolder, true, 1,
+                    SiteAfter::kAsBefore,
+                    "did not write (.git, index.html, notes.md, resume.json)"},
+        PublishCase{"ForceLeavesAGitDirectory",
+                    [](Scene& s) {
+                      fs::create_directories(s.site / ".git");
+                      WriteFile(s.site / ".git" / "config", "[core]\n");
+                    },
+                    true, 1, SiteAfter::kAsBefore, "did not write (.git)"},
+        PublishCase{"ForceNamesFiveOfTheFilesNotItsOwn",
+                    [](Scene& s) {
+                      MakeEarlierSite(s);
+                      for (const char* name : {"a", "b", "c", "d", "e", "f", "g"})
+                        WriteFile(s.site / name, name);
+                    },
+                    true, 1, SiteAfter::kAsBefore, "did not write (a, b, c, d, e and 2 more)"},
         PublishCase{"PathsAreWrittenOutWhereATerminalWouldActOnThem",
                     [](Scene& s) {
                       s.site = s.root / "si\x1b[2Jte";
@@ -254,6 +334,96 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PublishCase>& param) {
       return std::string(param.param.name);
     });
+
+// A resume file that is not the resume directory's own plain file, with and without
+// --follow-links: what it points to is published only when the user says so.
+TEST(PublishLinks, AResumeFileThatIsALinkIsRefusedUnlessFollowed) {
+  struct Case {
+    std::string_view name;
+    std::function<void(const Scene&)> prepare;
+    std::string_view refused;   // without --follow-links
+    int followed_status;        // with it
+    std::string_view followed;  // in standard error, or in the site's asc$.dat when published
+  };
+  const std::vector<Case> cases = {
+      {"ToOutside",
+       [](const Scene& s) {
+         WriteFile(s.root / "secret", "PRIVATE KEY\r\n");
+         Remove(s.resume / "asc$.dat");
+         fs::create_symlink(s.root / "secret", s.resume / "asc$.dat");
+       },
+       "asc$.dat is a symbolic link to /", 0, "PRIVATE KEY"},
+      {"ToInside",
+       [](const Scene& s) {
+         fs::rename(s.resume / "asc$.dat", s.resume / "whole.txt");
+         fs::create_symlink("whole.txt", s.resume / "asc$.dat");
+       },
+       "asc$.dat is a symbolic link to whole.txt;", 0, ""},
+      {"Dangling",
+       [](const Scene& s) {
+         Remove(s.resume / "asc$.dat");
+         fs::create_symlink("nowhere", s.resume / "asc$.dat");
+       },
+       "asc$.dat is a symbolic link to nowhere;", 1, "asc$.dat: error: file not found"},
+      {"Loop",
+       [](const Scene& s) {
+         Remove(s.resume / "asc$.dat");
+         fs::create_symlink("asc$.dat", s.resume / "asc$.dat");
+       },
+       "asc$.dat is a symbolic link to asc$.dat;", 1, "asc$.dat: error:"},
+      {"HardLink",
+       [](const Scene& s) {
+         WriteFile(s.root / "other", "ELSEWHERE\r\n");
+         Remove(s.resume / "asc$.dat");
+         fs::create_hard_link(s.root / "other", s.resume / "asc$.dat");
+       },
+       "asc$.dat has 2 names (hard links)", 0, "ELSEWHERE"},
+  };
+  for (const Case& c : cases) {
+    for (const bool follow : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (follow ? " followed" : ""));
+      ScratchDirectory scratch;
+      const Scene scene{scratch.Path(), scratch.Path() / "cv", scratch.Path() / "web",
+                        scratch.Path() / "site"};
+      CopySample(CAREER_SAMPLE_DIR, scene.resume);
+      testing_support::MakeFakeWebDirectory(scene.web);
+      c.prepare(scene);
+      std::vector<std::string> arguments = {scene.resume.string(), "-o", scene.site.string()};
+      if (follow) arguments.emplace_back("--follow-links");
+      const Outcome outcome = Publish(scene, arguments);
+      if (!follow) {
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_NE(outcome.err.find(c.refused), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find("--follow-links"), std::string::npos) << outcome.err;
+        EXPECT_FALSE(fs::exists(scene.site));
+        continue;
+      }
+      EXPECT_EQ(outcome.status, c.followed_status) << outcome.err;
+      if (c.followed_status == 0) {
+        EXPECT_NE(ReadFile(scene.site / "asc$.dat").find(c.followed), std::string::npos);
+        EXPECT_FALSE(fs::is_symlink(scene.site / "asc$.dat"));
+      } else {
+        EXPECT_NE(outcome.err.find(c.followed), std::string::npos) << outcome.err;
+        EXPECT_FALSE(fs::exists(scene.site));
+      }
+    }
+  }
+}
+
+TEST(PublishLinks, AResumeFileThatIsNoFileIsRefusedEvenFollowingLinks) {
+  ScratchDirectory scratch;
+  const Scene scene{scratch.Path(), scratch.Path() / "cv", scratch.Path() / "web",
+                    scratch.Path() / "site"};
+  CopySample(CAREER_SAMPLE_DIR, scene.resume);
+  testing_support::MakeFakeWebDirectory(scene.web);
+  Remove(scene.resume / "asc$.dat");
+  fs::create_directory(scene.resume / "ASC$.DAT");
+  const Outcome outcome =
+      Publish(scene, {scene.resume.string(), "-o", scene.site.string(), "--follow-links"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("ASC$.DAT is not a regular file"), std::string::npos) << outcome.err;
+  EXPECT_FALSE(fs::exists(scene.site));
+}
 
 // What the viewer reads from every file of a resume directory: fields, or the whole resume's
 // lines.

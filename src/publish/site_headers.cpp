@@ -49,8 +49,9 @@ http::ServingRules SiteServingRules() {
   rules.for_file = [](std::string_view name) {
     http::FileHeaders headers;
     headers.content_type = ContentTypeOf(name);
-    headers.headers.push_back(
-        {"Cache-Control", IsHashedName(name) ? "public, max-age=31536000, immutable" : "no-cache"});
+    headers.headers.push_back({"Cache-Control", IsHashedProgramName(name)
+                                                    ? "public, max-age=31536000, immutable"
+                                                    : "no-cache"});
     return headers;
   };
   return rules;

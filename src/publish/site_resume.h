@@ -2,7 +2,8 @@
 // (UTF-8 turned into code page 437, either line end) and written back in code page 437 with DOS
 // line ends, field by field through the resume's field writer and the whole resume line by
 // line, so the browser program reads from them exactly what the viewer reads from the
-// originals and needs no Unicode tables of its own.
+// originals and needs no Unicode tables of its own. Only the fields the viewer keeps go in:
+// what it reads and never shows stays with the original.
 #pragma once
 
 #include <string>
@@ -20,9 +21,9 @@ struct SiteFile {
 
 struct SiteResume {
   std::vector<SiteFile> files;  // the ten files, in the order a reader meets them
-  std::string title;            // the personal window's name line, in UTF-8; "Resume" if blank
-  std::string text;             // the whole resume as the browser reads it, in UTF-8, a line each
-  check::Findings changes;      // fields the site's files cannot hold as the viewer reads them
+  std::string title;  // the personal window's name line on one line, in UTF-8; "Resume" if blank
+  std::string text;   // the whole resume as the browser reads it, in UTF-8, a line each
+  check::Findings changes;  // fields the site's files cannot hold as the viewer reads them
 };
 
 // Reads a checked resume; a reader's run-time error (a file gone since the check) passes through.

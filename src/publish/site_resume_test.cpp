@@ -132,7 +132,7 @@ std::vector<SiteCase> SiteCases() {
       {"CodePage437WithDosLineEndsAndTabs", "resume$.wk3",
        "Caf\x82\r\n1990\r\n1991\r\n\tTown\r\nST\r\n\"Cook, chef\"\r\nsaid \"yes\"\r\n\r\n\r\n"
        "last\r\n\x1a junk after the mark"},
-      {"SettingsOnOneLine", "resume$.cfg", "7,1,14,1,0,0,0,0,9\n"},
+      {"SettingsOnOneLine", "resume$.cfg", "7,1,14,1,0,0,0,0\n"},
       {"WholeResumeInUtf8WithQuotesCommasAndLongLines", "asc$.dat",
        Utf8({kOpen, "Zo", kE, "\", N", "\n", "\n", "  a, \"b\", c", kClose, "\n",
              std::string(300, 'y'), "\n"})},
@@ -144,6 +144,38 @@ INSTANTIATE_TEST_SUITE_P(Files, SiteResumeTest, ::testing::ValuesIn(SiteCases())
                          [](const ::testing::TestParamInfo<SiteCase>& param) {
                            return std::string(param.param.name);
                          });
+
+// Fields the viewer reads and never shows: the settings past the eighth, a section's earlier
+// passes, and the fields of the second to fourth work files past the passes the first one holds.
+TEST(SiteResume, OnlyTheFieldsTheViewerKeepsGoIntoTheSite) {
+  struct Case {
+    std::string_view file;
+    std::string contents;
+    std::vector<std::string> published;
+  };
+  const std::vector<Case> cases = {
+      {"resume$.cfg",
+       "7,1,14,1,0,0,0,0,private,notes\n",
+       {"7", "1", "14", "1", "0", "0", "0", "0"}},
+      {"resume$.cfg", "7,1,14\n", {"7", "1", "14"}},
+      {"resume$.per", "Old,A,B,C,D,E,F\nNew,a,b,c,d,e,f\n", {"New", "a", "b", "c", "d", "e", "f"}},
+      {"RESUME$.OBJ", "draft 1,2,3,4\nfinal,2,3,4\n", {"final", "2", "3", "4"}},
+      {"resume$.wk2",
+       "A,1,2,C,S,P,a,b,c,d\nB,1,2,C,S,P,a,b,c,d\nC,hidden,,,,,,,,\n",
+       {"B", "1", "2", "C", "S", "P", "a", "b", "c", "d"}},
+  };
+  for (const Case& c : cases) {
+    testing_support::VirtualFileSystem original;
+    CreateSample(original);
+    // Two passes in the first work file: the others are read twice.
+    original.Create("resume$.wk1", "E1,1,2,C,S,P,a,b,c,d\nE2,1,2,C,S,P,a,b,c,d\n");
+    original.Create(c.file, c.contents);
+    const SiteResume site = ReadSiteResume(original);
+    testing_support::VirtualFileSystem published;
+    published.Create(std::string(c.file), FileNamed(site, c.file).contents);
+    EXPECT_EQ(AsTheViewerReads(published, c.file), c.published) << c.contents;
+  }
+}
 
 TEST(SiteResume, AFieldThatCannotKeepItsQuotesIsNamedAndShowsSingleQuotes) {
   testing_support::VirtualFileSystem original;
@@ -180,6 +212,9 @@ TEST(SiteResume, TitleIsTheShownNameLineAndTextTheWholeResumeInUnicode) {
   EXPECT_EQ(ReadSiteResume(original).title, "Spaced Name");
   original.Create("resume$.per", "   \nA\nB\nC\nD\nE\nF\n");
   EXPECT_EQ(ReadSiteResume(original).title, "Resume");
+  // A line end inside a quoted name is one line of text in the title, not the window's glyphs.
+  original.Create("resume$.per", "\"Ann\r\n\r\nLee \r\"\nA\nB\nC\nD\nE\nF\n");
+  EXPECT_EQ(ReadSiteResume(original).title, "Ann Lee");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "publish/web_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <system_error>
+#include <utility>
 
 #include "host/content_hash.h"
 
@@ -12,15 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kHashDigits = 8;  // the first 32 bits
-constexpr std::string_view kHex = "0123456789abcdef";
+constexpr size_t kHashDigits = 8;
 
-struct NameParts {
-  std::string_view stem;
-  std::string_view extension;  // with its dot; empty where there is none
-};
-
-NameParts Split(std::string_view name) {
+std::pair<std::string_view, std::string_view> StemAndExtension(std::string_view name) {
   const size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return {name, ""};
   return {name.substr(0, dot), name.substr(dot)};
@@ -29,23 +25,24 @@ NameParts Split(std::string_view name) {
 }  // namespace
 
 std::string HashedName(std::string_view name, std::string_view contents) {
-  const std::string hash = host::Sha256Hex(contents).substr(0, kHashDigits);
-  const NameParts parts = Split(name);
-  return std::string(parts.stem) + "." + hash + std::string(parts.extension);
+  const auto [stem, extension] = StemAndExtension(name);
+  return std::string(stem) + "." + host::Sha256Hex(contents).substr(0, kHashDigits) +
+         std::string(extension);
 }
 
-bool IsHashedName(std::string_view site_name) {
-  for (const WebFile& file : kWebFiles) {
-    if (!file.hashed) continue;
-    const NameParts parts = Split(file.name);
-    if (site_name.size() != parts.stem.size() + 1 + kHashDigits + parts.extension.size() ||
-        !site_name.starts_with(parts.stem) || !site_name.ends_with(parts.extension) ||
-        site_name[parts.stem.size()] != '.')
-      continue;
-    const std::string_view hash = site_name.substr(parts.stem.size() + 1, kHashDigits);
-    if (hash.find_first_not_of(kHex) == std::string_view::npos) return true;
-  }
-  return false;
+bool IsHashedName(std::string_view name, std::string_view of) {
+  const auto [stem, extension] = StemAndExtension(of);
+  if (name.size() != stem.size() + 1 + kHashDigits + extension.size() || !name.starts_with(stem) ||
+      !name.ends_with(extension) || name[stem.size()] != '.')
+    return false;
+  const std::string_view hash = name.substr(stem.size() + 1, kHashDigits);
+  return hash.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+bool IsHashedProgramName(std::string_view site_name) {
+  return std::any_of(kWebFiles.begin(), kWebFiles.end(), [&](const WebFile& file) {
+    return file.hashed && IsHashedName(site_name, file.name);
+  });
 }
 
 fs::path DefaultWebDirectory() {

@@ -12,7 +12,9 @@
 namespace publish {
 
 inline constexpr std::string_view kPageTemplate = "index.html";
-// The list of the resume's files the page loads, beside index.html.
+// The list of the resume's files the page loads, beside index.html, and the record of every
+// file the publisher wrote into the site with its hash, by which a later --force knows the site
+// for its own.
 inline constexpr std::string_view kManifest = "resume.json";
 
 struct WebFile {
@@ -34,9 +36,12 @@ inline constexpr std::array<WebFile, 5> kWebFiles{{
 // before the extension.
 std::string HashedName(std::string_view name, std::string_view contents);
 
-// Whether a site's file name is a program file's HashedName, whatever its hash: such a file
-// never changes under its name, so a browser may keep it for good.
-bool IsHashedName(std::string_view site_name);
+// Whether `name` is what HashedName makes of `of` for some bytes.
+bool IsHashedName(std::string_view name, std::string_view of);
+
+// Whether a site's file name is one of the program's hashed names, whatever its hash: such a
+// file never changes under its name, so a browser may keep it for good.
+bool IsHashedProgramName(std::string_view site_name);
 
 // Where the browser program's files are: beside the program in its build tree, else under the
 // data directory of the prefix it is installed in (found from the program's own place, so an

@@ -1,5 +1,6 @@
 #include "terminal/terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -51,6 +52,18 @@ RendererOptions OptionsFor(bool unicode, const TerminalCapabilities& capabilitie
   return options;
 }
 
+// A read of the terminal must never wait: the input a poll saw can be gone by the read, since the
+// interrupt, quit and suspend characters empty the terminal's input queue as they raise their
+// signal, and a read that then blocks (restarted after the signal's handler) sits on with the
+// signal noted and unanswered. O_NONBLOCK on standard input itself would reach every process
+// sharing its file description, the user's shell too, so the terminal is opened again for the
+// program's own.
+int OpenInputOfOurOwn() {
+  std::array<char, 256> name{};
+  if (ttyname_r(STDIN_FILENO, name.data(), name.size()) != 0) return -1;
+  return open(name.data(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
 TerminalSize ReportedSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
@@ -81,6 +94,8 @@ std::unique_ptr<Terminal> Terminal::Open(const TerminalOptions& options, const p
     return nullptr;
   }
   std::unique_ptr<Terminal> terminal(new Terminal(options, clock, capabilities, original));
+  const int own_input = OpenInputOfOurOwn();
+  terminal->input_fd_ = own_input >= 0 ? own_input : STDIN_FILENO;
   if (!terminal->signals_.Install(original, STDIN_FILENO)) {
     problem = std::string("cannot prepare for signals: ") + std::strerror(errno);
     return nullptr;
@@ -100,10 +115,7 @@ Terminal::Terminal(const TerminalOptions& options, const pc::Clock& clock,
 
 Terminal::~Terminal() {
   Restore();
-}
-
-int Terminal::InputFd() const {
-  return STDIN_FILENO;
+  if (input_fd_ != STDIN_FILENO) close(input_fd_);
 }
 
 // Until the first draw the terminal shows what it showed; only its input changes: no echo, and
@@ -336,7 +348,7 @@ void Terminal::AwaitAnswers() {
   while (acknowledgement_.Outstanding() && input_reader_ != nullptr) {
     const int64_t left = until - clock_.NowNanos();
     if (left <= 0) break;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
+    pollfd input{input_fd_, POLLIN, 0};
     const timespec timeout = AsTimespec(left);
     const int ready = ppoll(&input, 1, &timeout, nullptr);
     if (ready < 0 && errno == EINTR) continue;
@@ -352,7 +364,7 @@ void Terminal::AwaitAnswers() {
 void Terminal::WaitForSignal() {
   const short input_events = input_reader_ != nullptr ? POLLIN : 0;
   std::array<pollfd, 2> waits = {pollfd{signals_.WakeFd(), POLLIN, 0},
-                                 pollfd{STDIN_FILENO, input_events, 0}};
+                                 pollfd{input_fd_, input_events, 0}};
   if (poll(waits.data(), waits.size(), -1) < 0) return;
   if (waits[1].revents & POLLIN) ReadInput();
   if (waits[1].revents & (POLLHUP | POLLERR | POLLNVAL)) InputEnded();

@@ -60,7 +60,9 @@ class Terminal final : public pc::Display,
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  int InputFd() const;
+  // Where the terminal's input is read and polled: the terminal opened again by its name, in a
+  // file description of the program's own that never blocks (standard input where it cannot be).
+  int InputFd() const { return input_fd_; }
   int WakeFd() const override { return signals_.WakeFd(); }
 
   void Present(const pc::ScreenFrame& frame) override;
@@ -141,6 +143,7 @@ class Terminal final : public pc::Display,
   bool reading_during_command_ = false;
   bool input_ended_during_command_ = false;
   std::string output_;
+  int input_fd_ = -1;
 };
 
 }  // namespace terminal

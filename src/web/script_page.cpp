@@ -39,7 +39,7 @@ EM_JS(void, career_ended, (int status, const char* problem),
 namespace web {
 
 void ScriptPage::ShowFrame(const pc::ScreenFrame& frame) {
-  // The browser's PC is always in colour mode 3, so the mode needs no passing on.
+  // The web page's PC is always in colour mode 3, so the mode needs no passing on.
   career_show_frame(frame.cells.data(), pc::kPageBytes, frame.cursor.row, frame.cursor.column,
                     frame.cursor.visible ? 1 : 0);
 }

@@ -1,4 +1,4 @@
-// The resume's directory in the browser: the files the page fetched from the site before the
+// The resume's directory in the web page: the files the page fetched from the site before the
 // program started, held in memory under the names the site gives them.
 #pragma once
 

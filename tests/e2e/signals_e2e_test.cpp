@@ -4,11 +4,16 @@
 // directory. Every run of a table goes at once, each program in its own terminal.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,13 +87,22 @@ void ExpectEndedByAndRestored(ProgramRun& run, int signal_number, bool modes_rea
   EXPECT_EQ(DirectoryListing(run.resume.Path()), run.listing_before);
 }
 
-// Takes every run to `place` at once, each in a thread of its own, then does `what` to it there.
+// Starts every run and takes it to `place` at once, each in a thread of its own, then does `what`
+// to it there. Each starts in its own thread, so that the time from its start to `what` does not
+// grow with the number of runs: started one after another, the first of fifty were past the
+// second-long start-up pause before the last had begun.
 void AtOnce(std::vector<std::unique_ptr<ProgramRun>>& runs, const std::vector<Place>& places,
             const std::function<void(ProgramRun&)>& what) {
   std::vector<::testing::AssertionResult> reached(runs.size(), ::testing::AssertionSuccess());
   std::vector<std::thread> threads;
   for (size_t i = 0; i < runs.size(); ++i) {
     threads.emplace_back([&, i] {
+      try {
+        runs[i]->Start();
+      } catch (const std::exception& error) {
+        reached[i] = ::testing::AssertionFailure() << "could not start: " << error.what();
+        return;
+      }
       reached[i] = Reach(*runs[i]->session, places[i]);
       if (reached[i]) what(*runs[i]);
     });
@@ -107,10 +121,10 @@ TEST_P(EveryEndingSignal, RestoresTheTerminalThenEndsTheProgramByIt) {
     runs.back()->what = signal.name + " at " + PlaceName(place);
     runs.back()->signal_number = signal.number;
   }
-  for (auto& run : runs) run->Start();
   AtOnce(runs, std::vector<Place>(runs.size(), place),
          [](ProgramRun& run) { run.session->SendSignal(run.signal_number); });
   for (auto& run : runs) {
+    if (run->session == nullptr) continue;  // AtOnce said why
     ExpectEndedByAndRestored(*run, run->signal_number);
     if (place == Place::kStartUpPause) {
       EXPECT_FALSE(run->session->EverEnteredAlternateScreen()) << run->what;
@@ -124,6 +138,37 @@ INSTANTIATE_TEST_SUITE_P(At, EveryEndingSignal,
                          [](const ::testing::TestParamInfo<Place>& test) {
                            return PlaceName(test.param);
                          });
+
+// The terminal's input can be gone between the check that saw it and the read after it, as the
+// interrupt, quit and suspend characters empty the input queue when they raise their signal (a
+// stand-in loaded into the program empties it there on cue). The read must not then wait for
+// more input: the signal that comes next ends the program at once, as anywhere else.
+TEST(InputGoneBeforeItsRead, SignalThatFollowsStillEndsTheProgram) {
+  ProgramRun run;
+  run.what = "SIGINT after the input the program polled was emptied";
+  TemporaryDirectory marks;
+  const std::filesystem::path cue = marks.Path() / "empty";
+  CopySampleResume(run.resume.Path());
+  run.listing_before = DirectoryListing(run.resume.Path());
+  SessionOptions options = CareerReaderIn(run.resume.Path());
+  const char* asan_options = std::getenv("ASAN_OPTIONS");
+  options.extra_environment = {
+      "LD_PRELOAD=" CAREER_EMPTIED_INPUT, "CAREER_TEST_EMPTY_INPUT=" + cue.string(),
+      // A sanitizer's run-time otherwise insists on being loaded first.
+      std::string("ASAN_OPTIONS=") + (asan_options != nullptr ? asan_options : "") +
+          ":verify_asan_link_order=0"};
+  run.session = std::make_unique<PtySession>(options);
+  ASSERT_TRUE(ReachMainMenu(*run.session));
+  std::ofstream{cue};
+  run.session->SendKeys(kDownKey);
+  const std::filesystem::path emptied = cue.string() + ".emptied";
+  const auto give_up = std::chrono::steady_clock::now() + kDefaultDeadline;
+  while (!std::filesystem::exists(emptied) && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(std::filesystem::exists(emptied)) << "the stand-in never emptied the input";
+  run.session->SendSignal(SIGINT);
+  ExpectEndedByAndRestored(run, SIGINT);
+}
 
 // Signal 33, which the C library keeps for its threads, is the library's own: sent from another
 // process it is ignored, and the program goes on as before.
@@ -186,7 +231,6 @@ TEST_P(EndedEverywhere, RestoresTheTerminalAndLeavesNoCommandRunning) {
   for (const Place place : kEveryPlace) {
     runs.push_back(std::make_unique<ProgramRun>());
     runs.back()->what = PlaceName(place);
-    runs.back()->Start();
   }
   AtOnce(runs, std::vector<Place>(std::begin(kEveryPlace), std::end(kEveryPlace)),
          [ending](ProgramRun& run) {
@@ -196,6 +240,7 @@ TEST_P(EndedEverywhere, RestoresTheTerminalAndLeavesNoCommandRunning) {
          });
   for (size_t i = 0; i < runs.size(); ++i) {
     ProgramRun& run = *runs[i];
+    if (run.session == nullptr) continue;  // AtOnce said why
     ExpectEndedByAndRestored(run, ending == Ending::kSigterm ? SIGTERM : SIGHUP,
                              ending != Ending::kHangUp);
     if (kEveryPlace[i] == Place::kPrint || kEveryPlace[i] == Place::kShell) {

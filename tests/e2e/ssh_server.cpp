@@ -14,13 +14,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -57,13 +63,33 @@ int FreeLoopbackPort() {
   return ntohs(address.sin_port);
 }
 
-bool Accepts(int port) {
-  const int socket_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const sockaddr_in address = Loopback(port);
-  const bool connected =
-      connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  close(socket_fd);
-  return connected;
+// True once `pid` itself listens on 127.0.0.1:`port`. That something accepts there is not enough:
+// on a busy machine another test's server (or anyone's) can have been handed the same port a
+// moment before ours failed to bind it, and would take the connections meant for ours.
+bool ListensOn(pid_t pid, int port) {
+  // The kernel's table of TCP sockets: local address and port in hex, state 0A for listening,
+  // and the socket's inode, which names it among the process's descriptors.
+  std::array<char, 16> wanted{};
+  std::snprintf(wanted.data(), wanted.size(), "%08X:%04X", htonl(INADDR_LOOPBACK), port);
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  std::getline(table, line);  // the heading
+  std::vector<std::string> sockets;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+    fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+        timeout >> inode;
+    if (local == wanted.data() && state == "0A") sockets.push_back("socket:[" + inode + "]");
+  }
+  if (sockets.empty()) return false;
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (std::find(sockets.begin(), sockets.end(), target) != sockets.end()) return true;
+  }
+  return false;
 }
 
 void RunQuietly(const std::vector<std::string>& command) {
@@ -220,7 +246,7 @@ bool SshServer::Start() {
   }
   setpgid(pid_, pid_);
   const auto deadline = std::chrono::steady_clock::now() + kStartDeadline;
-  while (!Accepts(port_)) {
+  while (!ListensOn(pid_, port_)) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;

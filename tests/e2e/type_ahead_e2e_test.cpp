@@ -54,13 +54,15 @@ int SignalOf(Ending ending) {
   return 0;
 }
 
-// Keys that meet no edge, where the screens beep on their own: Down wraps round the menus;
-// in the browser, from the cursor's first place before the text, Right, then Right and Left.
+// Keys that meet no edge, where the screens beep on their own, whichever of them the type-ahead
+// keeps: it keeps what fits as the paste arrives, which on a busy machine is several stretches of
+// it, not its first keys alone. Down wraps round the menus; in the browser Home and End always
+// have somewhere to go (Right and Left would not: a stretch kept from the middle can bring two
+// Lefts together at the first column, and the browser beeps there).
 std::string PastedKeys(Place place, size_t bytes) {
-  const bool browser = place == Place::kBrowser;
-  const std::string key =
-      browser ? std::string(kRightKey) + std::string(kLeftKey) : std::string(kDownKey);
-  std::string keys = browser ? std::string(kRightKey) : std::string();
+  const std::string key = place == Place::kBrowser ? std::string(kEndKey) + std::string(kHomeKey)
+                                                   : std::string(kDownKey);
+  std::string keys;
   while (keys.size() + key.size() <= bytes) keys += key;
   return keys;
 }

@@ -1,0 +1,218 @@
+// Loaded with LD_PRELOAD into career-publish by the end-to-end tests, to stand for what a test
+// cannot arrange on its own machine:
+//   CAREER_TEST_KILL_AT=N         SIGKILL just before the N-th call that changes a file or a
+//                                 directory (counted from 1), so a sweep stops a publish at
+//                                 every such call;
+//   CAREER_TEST_NO_RENAME_FLAGS=1 renameat2 with any flag fails with EINVAL, as on a file system
+//                                 that cannot swap entries (NFS, FAT, many FUSE ones);
+//   CAREER_TEST_FAIL_FSYNC=1      fsync and fdatasync fail with EIO, as on a disk that cannot
+//                                 keep the data;
+//   CAREER_TEST_SKIP_SYNC=1       fsync and fdatasync succeed at once: a SIGKILL loses nothing
+//                                 the kernel holds, so a sweep of kills need not wait for the
+//                                 disk, which a busy machine makes slow;
+//   CAREER_TEST_FAIL_RENAME=N     the N-th rename (counted from 1) fails with EIO, and with
+//   CAREER_TEST_FAIL_RENAMES=M    the M-1 after it too (0: every one after it).
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+long Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? 0 : std::atol(value);
+}
+
+template <typename Function>
+Function Real(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+// A call that changes the file system is about to be made.
+void Changing() {
+  static const long kill_at = Setting("CAREER_TEST_KILL_AT");
+  static long calls = 0;
+  if (kill_at > 0 && ++calls == kill_at) raise(SIGKILL);
+}
+
+// Whether this rename is to fail.
+bool FailRename() {
+  static const long first = Setting("CAREER_TEST_FAIL_RENAME");
+  static const long count =
+      std::getenv("CAREER_TEST_FAIL_RENAMES") == nullptr ? 1 : Setting("CAREER_TEST_FAIL_RENAMES");
+  static long renames = 0;
+  ++renames;
+  if (first <= 0 || renames < first || (count > 0 && renames >= first + count)) return false;
+  errno = EIO;
+  return true;
+}
+
+bool SkipSync() {
+  static const bool skip = Setting("CAREER_TEST_SKIP_SYNC") != 0;
+  return skip;
+}
+
+bool Writes(int flags) {
+  return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
+}
+
+}  // namespace
+
+// NOLINTBEGIN(readability-identifier-naming,cppcoreguidelines-pro-type-vararg): the C library's
+// own names and signatures
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = va_arg(arguments, mode_t);
+    va_end(arguments);
+  }
+  if (Writes(flags)) Changing();
+  static const auto real = Real<int (*)(const char*, int, ...)>("open");
+  return real(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = va_arg(arguments, mode_t);
+    va_end(arguments);
+  }
+  if (Writes(flags)) Changing();
+  static const auto real = Real<int (*)(const char*, int, ...)>("open64");
+  return real(path, flags, mode);
+}
+
+int openat(int directory, const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = va_arg(arguments, mode_t);
+    va_end(arguments);
+  }
+  if (Writes(flags)) Changing();
+  static const auto real = Real<int (*)(int, const char*, int, ...)>("openat");
+  return real(directory, path, flags, mode);
+}
+
+ssize_t write(int fd, const void* bytes, size_t count) {
+  Changing();
+  static const auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
+  return real(fd, bytes, count);
+}
+
+int fsync(int fd) {
+  Changing();
+  if (SkipSync()) return 0;
+  static const bool fail = Setting("CAREER_TEST_FAIL_FSYNC") != 0;
+  struct stat info {};
+  if (fail && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    errno = EIO;
+    return -1;
+  }
+  static const auto real = Real<int (*)(int)>("fsync");
+  return real(fd);
+}
+
+int fdatasync(int fd) {
+  Changing();
+  if (SkipSync()) return 0;
+  static const bool fail = Setting("CAREER_TEST_FAIL_FSYNC") != 0;
+  if (fail) {
+    errno = EIO;
+    return -1;
+  }
+  static const auto real = Real<int (*)(int)>("fdatasync");
+  return real(fd);
+}
+
+int mkdir(const char* path, mode_t mode) {
+  Changing();
+  static const auto real = Real<int (*)(const char*, mode_t)>("mkdir");
+  return real(path, mode);
+}
+
+char* mkdtemp(char* pattern) {
+  Changing();
+  static const auto real = Real<char* (*)(char*)>("mkdtemp");
+  return real(pattern);
+}
+
+int rename(const char* from, const char* to) {
+  Changing();
+  if (FailRename()) return -1;
+  static const auto real = Real<int (*)(const char*, const char*)>("rename");
+  return real(from, to);
+}
+
+int renameat2(int from_directory, const char* from, int to_directory, const char* to,
+              unsigned int flags) {
+  static const bool no_flags = Setting("CAREER_TEST_NO_RENAME_FLAGS") != 0;
+  if (no_flags && flags != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  Changing();
+  if (FailRename()) return -1;
+  static const auto real =
+      Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+  return real(from_directory, from, to_directory, to, flags);
+}
+
+int unlink(const char* path) {
+  Changing();
+  static const auto real = Real<int (*)(const char*)>("unlink");
+  return real(path);
+}
+
+int unlinkat(int directory, const char* path, int flags) {
+  Changing();
+  static const auto real = Real<int (*)(int, const char*, int)>("unlinkat");
+  return real(directory, path, flags);
+}
+
+int rmdir(const char* path) {
+  Changing();
+  static const auto real = Real<int (*)(const char*)>("rmdir");
+  return real(path);
+}
+
+int remove(const char* path) {
+  Changing();
+  static const auto real = Real<int (*)(const char*)>("remove");
+  return real(path);
+}
+
+int chmod(const char* path, mode_t mode) {
+  Changing();
+  static const auto real = Real<int (*)(const char*, mode_t)>("chmod");
+  return real(path, mode);
+}
+
+int fchmod(int fd, mode_t mode) {
+  Changing();
+  static const auto real = Real<int (*)(int, mode_t)>("fchmod");
+  return real(fd, mode);
+}
+
+int chown(const char* path, uid_t owner, gid_t group) {
+  Changing();
+  static const auto real = Real<int (*)(const char*, uid_t, gid_t)>("chown");
+  return real(path, owner, group);
+}
+
+}  // extern "C"
+// NOLINTEND(readability-identifier-naming,cppcoreguidelines-pro-type-vararg)
