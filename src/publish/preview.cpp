@@ -113,7 +113,7 @@ std::optional<SiteSize> PublishVersion(const PublishRequest& given, const Previe
   PublishRequest request = given;
   request.site = into.Version(version);
   request.force = false;
-  request.preview = version;
+  request.reload_version = version;
   if (RunPublish(request, err) != PublishStatus::kWritten) return std::nullopt;
   return MeasureSite(request.site);
 }

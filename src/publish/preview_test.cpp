@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "publish/preview_files.h"
+#include "publish/reload_files.h"
 #include "publish/site_headers.h"
 #include "publish/site_size.h"
 #include "publish/web_files.h"
@@ -76,7 +76,7 @@ TEST(SiteHeaders, TheProgramsHashedFilesAreKeptForGoodAndEverythingElseRevalidat
       {"other.0123abcd.js", "text/javascript; charset=utf-8", "no-cache"},
       {"vga-9x16.png", "image/png", "no-cache"},
       {"resume.json", "application/json", "no-cache"},
-      {"preview-version.txt", "text/plain; charset=utf-8", "no-cache"},
+      {"reload-version.txt", "text/plain; charset=utf-8", "no-cache"},
       {"RESUME$.OBJ", "application/octet-stream", "no-cache"},
       {"asc$.dat", "application/octet-stream", "no-cache"},
   };
@@ -134,22 +134,22 @@ TEST(PreviewSite, APreviewsPageLoadsItsReloadScriptWithItsVersionAndAPublishedOn
   std::ostringstream messages;
   ASSERT_EQ(RunPublish(request, messages), PublishStatus::kWritten) << messages.str();
   request.site = scratch.Path() / "preview";
-  request.preview = 7;
+  request.reload_version = 7;
   ASSERT_EQ(RunPublish(request, messages), PublishStatus::kWritten) << messages.str();
 
   const std::string published = testing_support::ReadFile(scratch.Path() / "published/index.html");
-  EXPECT_EQ(published.find("preview"), std::string::npos) << published;
-  EXPECT_FALSE(fs::exists(scratch.Path() / "published" / kPreviewScript));
-  EXPECT_FALSE(fs::exists(scratch.Path() / "published" / kPreviewVersion));
+  EXPECT_EQ(published.find(kReloadScript), std::string::npos) << published;
+  EXPECT_FALSE(fs::exists(scratch.Path() / "published" / kReloadScript));
+  EXPECT_FALSE(fs::exists(scratch.Path() / "published" / kReloadVersion));
 
   const fs::path preview = scratch.Path() / "preview";
   EXPECT_NE(testing_support::ReadFile(preview / "index.html")
-                .find("<script src=\"preview.js\" data-version=\"7\" defer></script>"),
+                .find("<script src=\"reload.js\" data-version=\"7\" defer></script>"),
             std::string::npos);
-  EXPECT_EQ(testing_support::ReadFile(preview / kPreviewVersion), "7\n");
-  const std::string script = testing_support::ReadFile(preview / kPreviewScript);
+  EXPECT_EQ(testing_support::ReadFile(preview / kReloadVersion), "7\n");
+  const std::string script = testing_support::ReadFile(preview / kReloadScript);
   EXPECT_NE(script.find("fetch(VERSION_FILE"), std::string::npos) << script;
-  EXPECT_NE(script.find("const VERSION_FILE = 'preview-version.txt';"), std::string::npos);
+  EXPECT_NE(script.find("const VERSION_FILE = 'reload-version.txt';"), std::string::npos);
   EXPECT_NE(script.find("location.reload()"), std::string::npos);
 }
 

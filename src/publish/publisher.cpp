@@ -16,7 +16,7 @@
 #include "pc/dos_files.h"
 #include "pc/run_time_error.h"
 #include "publish/page.h"
-#include "publish/preview_files.h"
+#include "publish/reload_files.h"
 #include "publish/site_resume.h"
 #include "publish/site_writer.h"
 #include "publish/web_files.h"
@@ -66,10 +66,10 @@ std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const PublishReques
   std::vector<Placeholder> values = {
       {"TITLE", HtmlEscaped(resume.title)},
       {"RESUME_TEXT", HtmlEscaped(resume.text)},
-      {"PREVIEW", request.preview ? PreviewElement(*request.preview) : std::string()}};
-  if (request.preview) {
-    entries.push_back({std::string(kPreviewScript), PreviewScriptText()});
-    entries.push_back({std::string(kPreviewVersion), PreviewVersionText(*request.preview)});
+      {"RELOAD", request.reload_version ? ReloadElement(*request.reload_version) : std::string()}};
+  if (request.reload_version) {
+    entries.push_back({std::string(kReloadScript), ReloadScriptText()});
+    entries.push_back({std::string(kReloadVersion), ReloadVersionText(*request.reload_version)});
   }
   const std::string page = ReadWebFile(web, kPageTemplate);
   for (const WebFile& file : kWebFiles) {

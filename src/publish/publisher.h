@@ -21,7 +21,7 @@ struct PublishRequest {
   // points to; without, such a file is refused, as it may bring a file from elsewhere.
   bool follow_links = false;
   // A served preview's version: its page reloads itself once the preview serves another.
-  std::optional<unsigned> preview;
+  std::optional<unsigned> reload_version;
   // What the terminal reading the messages takes: the paths and file names they repeat are
   // written out where a terminal would act on them.
   pc::MessageCharset charset = pc::MessageCharset::kUtf8;

@@ -198,7 +198,7 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
                 std::string::npos)
           << page;
       EXPECT_EQ(page.find("{{"), std::string::npos) << page;
-      EXPECT_EQ(page.find("preview"), std::string::npos) << page;
+      EXPECT_EQ(page.find("reload.js"), std::string::npos) << page;
       const nlohmann::json manifest = nlohmann::json::parse(ReadFile(scene.site / "resume.json"));
       std::vector<std::string> listed(resume::kResumeFiles.begin(), resume::kResumeFiles.end());
       EXPECT_EQ(manifest["files"], nlohmann::json(listed));

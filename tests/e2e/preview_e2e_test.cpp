@@ -239,7 +239,7 @@ TEST_F(PreviewEndToEnd, ServesThePreviewWithTheSitesHeaders) {
   ASSERT_TRUE(script.starts_with("career-reader.") && script.ends_with(".js")) << page->body;
   ASSERT_TRUE(program.starts_with("career-reader.") && program.ends_with(".wasm")) << page->body;
   EXPECT_NE(page->body.find("<title>Applicant Name</title>"), std::string::npos);
-  EXPECT_NE(page->body.find("<script src=\"preview.js\" data-version=\"1\" defer></script>"),
+  EXPECT_NE(page->body.find("<script src=\"reload.js\" data-version=\"1\" defer></script>"),
             std::string::npos);
 
   constexpr std::string_view kKept = "public, max-age=31536000, immutable";
@@ -257,8 +257,8 @@ TEST_F(PreviewEndToEnd, ServesThePreviewWithTheSitesHeaders) {
       {"/vga-9x16.png", "image/png", "no-cache"},
       {"/resume.json", "application/json", "no-cache"},
       {"/asc%24.dat", "application/octet-stream", "no-cache"},
-      {"/preview.js", "text/javascript; charset=utf-8", "no-cache"},
-      {"/preview-version.txt", "text/plain; charset=utf-8", "no-cache"},
+      {"/reload.js", "text/javascript; charset=utf-8", "no-cache"},
+      {"/reload-version.txt", "text/plain; charset=utf-8", "no-cache"},
   };
   for (const Case& c : cases) {
     const httplib::Result answer = client.Get(c.path);
@@ -273,7 +273,7 @@ TEST_F(PreviewEndToEnd, ServesThePreviewWithTheSitesHeaders) {
   }
   EXPECT_EQ(ReadFile(Resume() / "asc$.dat").substr(0, 20),
             client.Get("/asc%24.dat")->body.substr(0, 20));
-  EXPECT_EQ(client.Get("/preview-version.txt")->body, "1\n");
+  EXPECT_EQ(client.Get("/reload-version.txt")->body, "1\n");
   // The page goes compressed to a browser that takes gzip.
   const httplib::Result zipped = client.Get("/", {{"Accept-Encoding", "gzip"}});
   ASSERT_TRUE(zipped);
@@ -324,7 +324,7 @@ TEST_F(PreviewEndToEnd, AChangeIsPublishedAgainAndTheReloadFilesVersionMovesOn) 
   ASSERT_TRUE(port) << publisher.Out() << publisher.Err();
   httplib::Client client("127.0.0.1", *port);
   const auto version = [&] {
-    const httplib::Result answer = client.Get("/preview-version.txt");
+    const httplib::Result answer = client.Get("/reload-version.txt");
     return answer ? answer->body : std::string("(no answer)");
   };
   ASSERT_EQ(version(), "1\n");
@@ -399,12 +399,12 @@ TEST_F(PreviewEndToEnd, OutputNobodyReadsNeitherStopsNorStrandsThePreview) {
   httplib::Client client("127.0.0.1", *port);
   WriteFile(Resume(), "resume$.per", "New Name\r\nS\r\nC\r\nST\r\nP\r\nH\r\nW\r\n");
   ASSERT_TRUE(Eventually([&] {
-    const httplib::Result answer = client.Get("/preview-version.txt");
+    const httplib::Result answer = client.Get("/reload-version.txt");
     return answer && answer->body == "2\n";
   }));
   WriteFile(Resume(), "resume$.per", "Third Name\r\nS\r\nC\r\nST\r\nP\r\nH\r\nW\r\n");
   ASSERT_TRUE(Eventually([&] {
-    const httplib::Result answer = client.Get("/preview-version.txt");
+    const httplib::Result answer = client.Get("/reload-version.txt");
     return answer && answer->body == "3\n";
   })) << publisher.Err();
   EXPECT_FALSE(publisher.Ended());

@@ -10,7 +10,7 @@ namespace testing_support {
 inline constexpr std::string_view kFakePageTemplate =
     "<!DOCTYPE html>\n"
     "<html lang=\"en\"><head><meta charset=\"utf-8\"><title>{{TITLE}}</title>\n"
-    "<link rel=\"stylesheet\" href=\"career-reader.css\">{{PREVIEW}}</head>\n"
+    "<link rel=\"stylesheet\" href=\"career-reader.css\">{{RELOAD}}</head>\n"
     "<body><canvas></canvas>\n"
     "<noscript><pre>{{RESUME_TEXT}}</pre></noscript>\n"
     "<div class=\"visually-hidden\"><pre>{{RESUME_TEXT}}</pre></div>\n"

@@ -21,7 +21,7 @@ def fill_template(template, title, resume_text, script, wasm):
     escaped = html.escape(resume_text, quote=False)
     return (template.replace("{{TITLE}}", html.escape(title, quote=False))
             .replace("{{RESUME_TEXT}}", escaped).replace("{{SCRIPT}}", script)
-            .replace("{{WASM}}", wasm).replace("{{PREVIEW}}", ""))
+            .replace("{{WASM}}", wasm).replace("{{RELOAD}}", ""))
 
 
 def assemble_site(web_dir, resume, site):

@@ -1,15 +1,15 @@
-#include "publish/preview_files.h"
+#include "publish/reload_files.h"
 
 namespace publish {
 
-std::string PreviewScriptText() {
+std::string ReloadScriptText() {
   // The page's own version comes from its script element, not from a first answer, so a
   // publication between loading the page and the first question still reloads it.
   return R"js(// Reloads the page when career-publish --serve has published the resume again.
 'use strict';
 (function previewReload() {
   const VERSION_FILE = ')js" +
-         std::string(kPreviewVersion) + R"js(';
+         std::string(kReloadVersion) + R"js(';
   const INTERVAL_MS = 500;
   const script = document.currentScript;
   const shown = script ? script.dataset.version : null;
@@ -30,12 +30,12 @@ std::string PreviewScriptText() {
 )js";
 }
 
-std::string PreviewElement(unsigned version) {
-  return "<script src=\"" + std::string(kPreviewScript) + "\" data-version=\"" +
+std::string ReloadElement(unsigned version) {
+  return "<script src=\"" + std::string(kReloadScript) + "\" data-version=\"" +
          std::to_string(version) + "\" defer></script>";
 }
 
-std::string PreviewVersionText(unsigned version) {
+std::string ReloadVersionText(unsigned version) {
   return std::to_string(version) + "\n";
 }
 
