@@ -53,14 +53,8 @@ if ((run)); then
   fi
   scratch="$(mktemp -d /tmp/career-web-bench.XXXXXX)"
   trap 'rm -rf "$scratch"' EXIT
-  # The site as a job seeker publishes it; assembled as the publisher would where the build
-  # has no career-publish.
-  if [[ -x "$build/career-publish" ]]; then
-    "$build/career-publish" "$root/examples/sample" -o "$scratch/site" >/dev/null
-  else
-    "$python" "$root/bench/web/assemble_site.py" "$build/web" "$root/examples/sample" \
-      "$scratch/site"
-  fi
+  # The site as a job seeker publishes it (the build always has career-publish).
+  "$build/career-publish" "$root/examples/sample" -o "$scratch/site" >/dev/null
   # The peer from the npm registry, for this run only.
   npm install --prefix "$scratch/npm" --no-save --no-package-lock --no-audit --no-fund \
     --loglevel=error @xterm/xterm@6 >/dev/null

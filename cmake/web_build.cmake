@@ -64,6 +64,8 @@ ExternalProject_Add(career_web_program
   CONFIGURE_COMMAND ${emcc_environment} ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR>
     -G ${CMAKE_GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${CAREER_EMSCRIPTEN_TOOLCHAIN}
     -DCMAKE_BUILD_TYPE=MinSizeRel -DCAREER_TESTS=OFF -DCAREER_WERROR=${CAREER_WERROR}
+    -DCAREER_PAGE_GENERATED=${CAREER_PAGE_GENERATED}
+  DEPENDS career_page_tables
   BUILD_COMMAND ${emcc_environment} ${CMAKE_COMMAND} --build <BINARY_DIR> --target career-reader
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
@@ -87,8 +89,12 @@ endif()
 add_custom_command(OUTPUT ${CAREER_WEB_DIR}/font-LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E cat ${font_licence_sources} > ${CAREER_WEB_DIR}/font-LICENSE.txt
   DEPENDS ${font_licence_sources} VERBATIM)
+# The page's start script stands apart from the loader, so it can say when the loader fails.
+add_custom_command(OUTPUT ${CAREER_WEB_DIR}/career-start.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_sources}/start.js ${CAREER_WEB_DIR}/career-start.js
+  DEPENDS ${web_sources}/start.js VERBATIM)
 set(CAREER_WEB_FILES ${CAREER_WEB_DIR}/career-reader.js ${CAREER_WEB_DIR}/career-reader.wasm
-  ${CAREER_WEB_DIR}/index.html ${CAREER_WEB_DIR}/career-reader.css
+  ${CAREER_WEB_DIR}/career-start.js ${CAREER_WEB_DIR}/index.html ${CAREER_WEB_DIR}/career-reader.css
   ${CAREER_WEB_DIR}/vga-9x16.png ${CAREER_WEB_DIR}/font-LICENSE.txt)
 add_custom_command(OUTPUT ${CAREER_WEB_DIR}/career-reader.js ${CAREER_WEB_DIR}/career-reader.wasm
   ${CAREER_WEB_DIR}/index.html ${CAREER_WEB_DIR}/career-reader.css
@@ -124,12 +130,21 @@ if(CAREER_TESTS)
       --reference $<TARGET_FILE:career_web_reference_screens>
       --viewer $<TARGET_FILE:career-reader>
       --code-points ${CMAKE_CURRENT_BINARY_DIR}/cp437-code-points.txt
-      --publisher ${CMAKE_CURRENT_BINARY_DIR}/career-publish
+      --palette ${CAREER_PAGE_GENERATED}/palette.txt
+      --publisher $<TARGET_FILE:career-publish>
       --chromium ${CAREER_CHROMIUM} --chromedriver ${CAREER_CHROMEDRIVER}
-      --examples ${CMAKE_CURRENT_SOURCE_DIR}/examples)
-    foreach(group Screens Keys Pointer Page Problems Utf8 Picture Cursor Preview)
+      --examples ${CMAKE_CURRENT_SOURCE_DIR}/examples
+      --axe ${CMAKE_CURRENT_BINARY_DIR}/npm/node_modules/axe-core/axe.min.js)
+    # axe-core, pinned, from the npm registry into the build tree, before the tests that use it.
+    add_test(NAME web.InstallAxe COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/install_axe.sh
+      ${CMAKE_CURRENT_BINARY_DIR}/npm)
+    set_tests_properties(web.InstallAxe PROPERTIES LABELS web TIMEOUT 300
+      FIXTURES_SETUP career_axe)
+    foreach(group Screens Utf8 Keys Pointer Layout Print Starting CannotStart Problems Picture
+        Blinking Accessibility Preview)
       add_test(NAME web.${group} COMMAND ${web_test_command} ${group})
-      set_tests_properties(web.${group} PROPERTIES LABELS web TIMEOUT 300)
+      set_tests_properties(web.${group} PROPERTIES LABELS web TIMEOUT 300
+        FIXTURES_REQUIRED career_axe)
     endforeach()
   else()
     message(STATUS "Web tests: off (they need python3-selenium, chromium and chromium-driver)")

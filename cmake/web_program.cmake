@@ -12,10 +12,12 @@ set_property(TARGET career_resume PROPERTY SOURCES ${CAREER_RESUME_SOURCES}
 target_sources(career_web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src/web/script_page.cpp)
 
 # The page's script, one file per job, joined into the loader in the order src/web/page/order.txt
-# gives (the node tests load them in the same order).
+# gives (the node tests load them in the same order); those under generated/ are made by the
+# native build, in CAREER_PAGE_GENERATED.
 set(page_scripts ${CMAKE_CURRENT_SOURCE_DIR}/src/web/page)
 file(STRINGS ${page_scripts}/order.txt CAREER_PAGE_SCRIPTS)
-list(TRANSFORM CAREER_PAGE_SCRIPTS PREPEND ${page_scripts}/)
+list(TRANSFORM CAREER_PAGE_SCRIPTS REPLACE "^generated/" "${CAREER_PAGE_GENERATED}/")
+list(TRANSFORM CAREER_PAGE_SCRIPTS PREPEND ${page_scripts}/ REGEX "^[^/]+$")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page_scripts}/order.txt)
 # SHELL: keeps each --pre-js beside its file; CMake would merge the repeated flags.
 set(page_pre_js "")

@@ -25,8 +25,11 @@ if [[ "${1:-}" == "--tests" ]]; then
   # The browser program (em++, the VGA font and PIL to draw its glyph bitmap) and its tests
   # (headless Chromium driven through WebDriver).
   packages+=(emscripten fonts-pc python3-pil chromium chromium-driver python3-selenium)
-  # The page script's own tests (node --test).
+  # The page script's own tests (node --test), and npm for the web tests' pinned axe-core
+  # (Debian's npm, unless the machine's node brought its own: the two do not install side by
+  # side).
   packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 # --web-bench: what bench/run-web-bench.sh needs beside the build: headless Chromium driven

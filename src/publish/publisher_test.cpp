@@ -183,12 +183,12 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
       // The program under the first 32 bits of the SHA-256 of its bytes, as sha256sum gives them.
       const std::string script = "career-reader.86391444.js";
       const std::string program = "career-reader.ae1bab91.wasm";
-      EXPECT_EQ(
-          Names(scene.site),
-          (std::vector<std::string>{"RESUME$.OBJ", "asc$.dat", script, program, "career-reader.css",
-                                    "font-LICENSE.txt", "index.html", "resume$.cfg", "resume$.edu",
-                                    "resume$.per", "resume$.ref", "resume$.wk1", "resume$.wk2",
-                                    "resume$.wk3", "resume$.wk4", "resume.json", "vga-9x16.png"}));
+      EXPECT_EQ(Names(scene.site),
+                (std::vector<std::string>{
+                    "RESUME$.OBJ", "asc$.dat", script, program, "career-reader.css",
+                    "career-start.a3eb624e.js", "font-LICENSE.txt", "index.html", "resume$.cfg",
+                    "resume$.edu", "resume$.per", "resume$.ref", "resume$.wk1", "resume$.wk2",
+                    "resume$.wk3", "resume$.wk4", "resume.json", "vga-9x16.png"}));
       // Beside the site only what was there before.
       EXPECT_EQ(Names(scene.root), (std::vector<std::string>{"cv", "site", "web"}));
       EXPECT_EQ(ReadFile(scene.site / program), "the bytes of career-reader.wasm\n");

@@ -1,7 +1,7 @@
 // The browser program's files that every site carries, as its build leaves them in one
-// directory: the page template, the program, its style sheet and the screen font with its
-// licence. The program's files go out under names that carry a hash of their bytes, so a
-// browser that keeps them for good never runs a stale program beside a new page.
+// directory: the page template, the program, the page's start script, its style sheet and the
+// screen font with its licence. The program's files go out under names that carry a hash of their
+// bytes, so a browser that keeps them for good never runs a stale program beside a new page.
 #pragma once
 
 #include <array>
@@ -24,9 +24,10 @@ struct WebFile {
   bool loaded = true;            // a reader's browser loads it with the page
 };
 
-inline constexpr std::array<WebFile, 5> kWebFiles{{
+inline constexpr std::array<WebFile, 6> kWebFiles{{
     {"career-reader.js", "SCRIPT", true},
     {"career-reader.wasm", "WASM", true},
+    {"career-start.js", "START", true},
     {"career-reader.css", "", false},
     {"vga-9x16.png", "", false},
     {"font-LICENSE.txt", "", false, false},

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "pc/palette.h"
 #include "pc/video_adapter.h"
 
 namespace terminal {
@@ -40,11 +41,7 @@ CellStyle BrightnessStyle(uint8_t attribute) {
 }  // namespace
 
 int32_t PcRgb(int pc_colour) {
-  // Levels 00, 55, AA and FF, with the adapter's brown (AA5500) in place of dark yellow.
-  static constexpr std::array<int32_t, 16> kPalette = {
-      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-  return kPalette[static_cast<size_t>(pc_colour & 0x0F)];
+  return pc::kTextPaletteRgb[static_cast<size_t>(pc_colour & 0x0F)];
 }
 
 int16_t AnsiColour(int pc_colour) {

@@ -1,6 +1,7 @@
-// The page itself: each call goes to the page's script (page.js). The calls that wait suspend
-// the program (ASYNCIFY) until the page's event or timer comes, so the program uses no processor
-// time while it waits; only the page's own script runs then (the cursor's blink).
+// The page itself: each call goes to the page's script (page/bridge.js). The calls that wait
+// suspend the program (ASYNCIFY) until the page's event or timer comes, so the program uses no
+// processor time while it waits, and nor does the page's script: the cursor and blinking text
+// blink by the style sheet's animation.
 #pragma once
 
 #include "web/page.h"

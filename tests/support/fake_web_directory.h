@@ -14,6 +14,7 @@ inline constexpr std::string_view kFakePageTemplate =
     "<body><canvas></canvas>\n"
     "<noscript><pre>{{RESUME_TEXT}}</pre></noscript>\n"
     "<div class=\"visually-hidden\"><pre>{{RESUME_TEXT}}</pre></div>\n"
+    "<script src=\"{{START}}\"></script>\n"
     "<script src=\"{{SCRIPT}}\" data-wasm=\"{{WASM}}\"></script></body></html>\n";
 
 // Makes `directory` (which must not exist) and fills it.

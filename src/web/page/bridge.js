@@ -1,13 +1,16 @@
-// The page around Career Reader's browser program, joined at build time into the program's
-// loader (emcc --pre-js, in order.txt's order), so the page needs no inline script: this last
-// part holds the page's state and is what the program calls (Module.careerPage, web/page.cpp).
-// It fetches the site's resume files and the font, draws the frames the program hands it,
-// queues the keys and the pointer's events it forwards, sounds its beeps, shows what the program
-// says it waits for, and says when the program has ended.
+// The page around Career Reader's web program, joined at build time into the program's
+// loader (emcc --pre-js, in order.txt's order), so the page needs no inline script. This last
+// part holds the page's state and is what the program calls (Module.careerPage,
+// web/script_page.cpp): it fetches the site's resume files and the font, draws the frames the
+// program hands it, queues the keys and the pointer's events it forwards, sounds its beeps,
+// shows what the program says it waits for, and says when the program has ended or could not
+// start (through careerStart, the page's start script).
 (function careerStartPage() {
   const script = document.currentScript;
   const wasmName = (script && script.dataset.wasm) || 'career-reader.wasm';
+  const fontName = 'vga-9x16.png';
   const element = (id) => document.getElementById(id);
+  const start = typeof careerStart === 'undefined' ? null : careerStart;
 
   const cells = new Uint8Array(careerScreen.columns * careerScreen.rows * 2);
   const cursor = { row: 0, column: 0, visible: false };
@@ -20,41 +23,28 @@
     cells: () => cells,
   };
   let namedKeys = new Set();
-  let blinkTick = 0;
-  let blinkTimer = null;
+  let screen = null;  // the canvases' layers and the painter, once the page has started
   let canvas = null;
-  let context = null;
-  let image = null;
-  let painter = null;
-  let cursorElement = null;
   let narration = null;
   const speaker = careerPageSpeaker();
 
-  function showProblem(text) {
-    view.problemText = text;
+  // The program cannot run: the page says why in the screen's place.
+  function cannotStart(cause, what) {
     view.state = 'ended';
-    const problem = element('problem');
-    problem.textContent = text;
-    problem.hidden = false;
+    if (start === null) return;
+    start.cannotStart(cause, what);
+    view.problemText = start.said();
   }
 
   function paint() {
-    const textBlinks = painter.blinking();
-    const changed = painter.paint(careerTextOff(blinkTick));
+    const changed = screen.painter.paint();
     if (changed !== null) {
-      context.putImageData(image, 0, 0, changed.left, changed.top, changed.width, changed.height);
+      for (const layer of screen.layers) {
+        layer.context.putImageData(layer.image, 0, 0, changed.left, changed.top, changed.width,
+                                   changed.height);
+      }
     }
-    const cursorShown = cursor.visible && view.state !== 'ended';
-    careerPlaceCursor(cursorElement, cells, cursor, cursorShown && careerCursorOn(blinkTick));
-    // The one timer: it runs only while a cursor or blinking text is on the screen.
-    const blinking = cursorShown || textBlinks;
-    if (blinking && blinkTimer === null) {
-      blinkTimer = setInterval(() => { blinkTick = (blinkTick + 1) & 3; paint(); },
-                               careerBlinkTickMs);
-    } else if (!blinking && blinkTimer !== null) {
-      clearInterval(blinkTimer);
-      blinkTimer = null;
-    }
+    careerPlaceCursor(element('cursor'), cells, cursor, cursor.visible && view.state !== 'ended');
   }
 
   function queueKey(name) {
@@ -63,16 +53,21 @@
   }
 
   function startPage(glyphs) {
+    const display = element('display');
     canvas = element('screen');
-    cursorElement = element('cursor');
-    canvas.width = careerScreen.width;
-    canvas.height = careerScreen.height;
-    context = canvas.getContext('2d');
-    image = context.createImageData(careerScreen.width, careerScreen.height);
-    painter = new CareerPainter(cells, glyphs, new Uint32Array(image.data.buffer));
-    const fit = () => careerFitCanvas(canvas);
-    fit();
-    window.addEventListener('resize', fit);
+    const blinkCanvas = element('blinking-text');
+    // The screen and, over it, the blinking text's layer (painting.js).
+    const layers = [canvas, blinkCanvas].map((layerCanvas) => {
+      const context = layerCanvas.getContext('2d');
+      return { context, image: context.createImageData(careerScreen.width, careerScreen.height) };
+    });
+    screen = {
+      layers,
+      painter: new CareerPainter(cells, glyphs, new Uint32Array(layers[0].image.data.buffer),
+                                 new Uint32Array(layers[1].image.data.buffer)),
+    };
+    element('program').classList.add('started');
+    window.addEventListener('resize', () => careerFitScreen(display));
     window.addEventListener('keydown', (event) => {
       if (!careerKeptKey(event, namedKeys)) return;
       event.preventDefault();
@@ -94,7 +89,7 @@
       cursor.row = row;
       cursor.column = column;
       cursor.visible = visible !== 0;
-      if (context !== null) paint();
+      if (screen !== null) paint();
     },
     keepNamedKeys(names) { namedKeys = careerNamedKeys(names); },
     beep() { speaker.beep(); },
@@ -120,7 +115,7 @@
     ended(status, problem) {
       view.exitStatus = status;
       if (problem !== '') {
-        showProblem(problem + ' Career Reader cannot start.');
+        cannotStart('program', problem);
         return;
       }
       view.state = 'ended';
@@ -128,21 +123,31 @@
       if (narration !== null) narration.ended(element('ended').textContent);
       canvas.classList.remove('turns-pages');
       element('ended').hidden = false;
-      careerFitCanvas(canvas);
     },
   };
   Module.careerPage = page;
   careerInstallTestHook(view);
+  careerFitScreen(element('display'));
 
-  // The program itself failing to load (its .wasm missing from the site, say) is said on the
-  // page as a missing resume file is.
-  Module.onAbort = (what) => showProblem('Career Reader cannot start: ' + what);
+  // The program failing to load or run: its .wasm missing, damaged or cut off, or no
+  // WebAssembly at all. Emscripten's own words are for developers; the page asks for the file
+  // again to say in the reader's which it was.
+  Module.onAbort = () => {
+    if (typeof WebAssembly !== 'object') {
+      cannotStart('no-webassembly');
+    } else if (view.state === 'loading' && start !== null) {
+      start.diagnose(wasmName, (type) => type === 'application/wasm')
+          .then((cause) => cannotStart(cause, start.fileName(wasmName)));
+    } else {
+      cannotStart('failed');
+    }
+  };
   Module.locateFile = (path) => (path.endsWith('.wasm') ? wasmName : path);
   // The resume's files and the font load while the .wasm does, not after it: waiting for the
   // program before asking for them made the first frame wait on a chain of round trips.
   // The outcome is taken at once so a failure is said, never left an unhandled rejection.
-  const siteLoaded = careerLoadSite('vga-9x16.png').then((site) => site, (error) => {
-    showProblem(error.message);
+  const siteLoaded = careerLoadSite(fontName).then((site) => site, (problem) => {
+    cannotStart(problem.reason, problem.file);
     return null;
   });
   Module.preRun = [() => {

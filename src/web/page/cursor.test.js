@@ -14,8 +14,24 @@ test('the cursor stands on its cell\'s scan lines 13 and 14 in the cell\'s foreg
                          { left: '0%', top: '3.25%', colour: 'rgb(0,0,0)' });
 });
 
-test('in the blink\'s four ticks the cursor blinks twice as often as text', () => {
-  const ticks = [0, 1, 2, 3];
-  assert.deepStrictEqual(ticks.map(page.careerCursorOn), [true, false, true, false]);
-  assert.deepStrictEqual(ticks.map(page.careerTextOff), [false, false, true, true]);
+test('the cursor\'s element is restyled only when the cursor moves or changes colour', () => {
+  const writes = [];
+  const style = {};
+  for (const name of ['left', 'top', 'backgroundColor']) {
+    let value = '';
+    Object.defineProperty(style, name, { get: () => value,
+                                         set: (v) => { writes.push(name); value = v; } });
+  }
+  const element = { hidden: true, style, dataset: {} };
+  const cells = new Uint8Array(4000).fill(0x07);
+  page.careerPlaceCursor(element, cells, { row: 3, column: 4 }, true);
+  assert.strictEqual(element.hidden, false);
+  assert.deepStrictEqual(writes.splice(0), ['left', 'top', 'backgroundColor']);
+  page.careerPlaceCursor(element, cells, { row: 3, column: 4 }, true);
+  assert.deepStrictEqual(writes.splice(0), []);
+  page.careerPlaceCursor(element, cells, { row: 3, column: 5 }, true);
+  assert.deepStrictEqual(writes.splice(0), ['left']);
+  page.careerPlaceCursor(element, cells, { row: 3, column: 5 }, false);
+  assert.strictEqual(element.hidden, true);
+  assert.deepStrictEqual(writes.splice(0), []);
 });

@@ -1,5 +1,5 @@
 // The screen's geometry and its font: 80 x 25 cells of 9 x 16 pixels, the glyphs decoded from
-// the site's bitmap (one row of 256 cells, white on black).
+// the site's bitmap (one row of 256 cells, white on black; loading.js fetches it).
 const careerScreen = Object.freeze({
   columns: 80,
   rows: 25,
@@ -26,20 +26,4 @@ function careerDecodeGlyphs(rgba) {
     }
   }
   return glyphs;
-}
-
-async function careerLoadGlyphs(url) {
-  const picture = new Image();
-  picture.src = url;
-  try {
-    await picture.decode();
-  } catch (error) {
-    throw new Error('The font ' + url + ' is missing from this site.');
-  }
-  const scratch = document.createElement('canvas');
-  scratch.width = 256 * careerScreen.glyphWidth;
-  scratch.height = careerScreen.glyphHeight;
-  const scratchContext = scratch.getContext('2d');
-  scratchContext.drawImage(picture, 0, 0);
-  return careerDecodeGlyphs(scratchContext.getImageData(0, 0, scratch.width, scratch.height).data);
 }

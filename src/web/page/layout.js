@@ -1,18 +1,26 @@
 // The screen's size on the page: whole steps of its own size where the room allows one, else
-// scaled down to the room; the pixels stay sharp (the style sheet's image-rendering).
+// the room's, smoothed (`whole` false); the room is the layout viewport's width (what a phone
+// lays the page out in, not the window it may have zoomed to fit something wider) and the
+// height its first screenful leaves the screen.
 function careerScreenSize(roomWidth, roomHeight) {
   const width = careerScreen.width;
   const height = careerScreen.height;
-  const scale = Math.min(roomWidth / width, Math.max(roomHeight, 1) / height);
-  const step = scale >= 1 ? Math.floor(scale) : scale;
-  return { width: Math.floor(width * step), height: Math.floor(height * step) };
+  const scale = Math.max(Math.min(roomWidth / width, roomHeight / height), 1 / width);
+  // Scaled down, the size is the room's to the fraction of a pixel, as the style sheet's own
+  // box for the screen is before the script runs, so nothing moves when it takes over.
+  if (scale < 1) return { width: width * scale, height: height * scale, whole: false };
+  const step = Math.floor(scale);
+  return { width: width * step, height: height * step, whole: true };
 }
 
-function careerFitCanvas(canvas) {
-  const keys = document.getElementById('keys');
-  const room = window.innerHeight - (keys && keys.offsetParent !== null ? keys.offsetHeight : 0) -
-               document.getElementById('ended').offsetHeight;
-  const size = careerScreenSize(window.innerWidth, room);
-  canvas.style.width = size.width + 'px';
-  canvas.style.height = size.height + 'px';
+// The screen's box sized to the page as it is laid out now. The style sheet gives the box its
+// size scaled down (to the width, or to the height the first screenful leaves it beside what
+// is around it, --around-screen), so that it stands from the first picture on; the script adds
+// the whole steps above one, which a style sheet cannot count, and smooths a scaled-down screen.
+function careerFitScreen(display) {
+  const page = document.documentElement;
+  const around = parseFloat(getComputedStyle(display).getPropertyValue('--around-screen')) || 0;
+  const size = careerScreenSize(page.clientWidth, page.clientHeight - around);
+  display.style.width = size.whole && size.width > careerScreen.width ? size.width + 'px' : '';
+  display.classList.toggle('smooth', !size.whole);
 }

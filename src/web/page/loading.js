@@ -3,31 +3,43 @@
 // site does not give is missing from the program's disk, as on a PC whose diskette lacks it:
 // the program reports it (error 53) where it needs it, and the menus work meanwhile.
 
-const careerManifestProblem = 'This site\'s resume.json is not a list of the resume\'s files.';
+const careerManifestName = 'resume.json';
 
-// The file names of the manifest's text; throws with the reader's message when it is not a
-// list of plain file names (a name is never a path).
+// Why the page cannot start, in the terms the start script words (careerStart): a reason and
+// the file it concerns.
+class CareerLoadProblem extends Error {
+  constructor(reason, file) {
+    super(reason + ': ' + file);
+    this.reason = reason;
+    this.file = file;
+  }
+}
+
+// The file names of the manifest's text; a manifest that is not a list of plain file names
+// (a name is never a path) is damaged.
 function careerManifestFiles(text) {
   let manifest;
   try {
     manifest = JSON.parse(text);
   } catch (error) {
-    throw new Error(careerManifestProblem);
+    manifest = null;
   }
   const fileName = (name) => typeof name === 'string' && name !== '' && !/[/\\]/.test(name);
   if (!manifest || !Array.isArray(manifest.files) || !manifest.files.every(fileName)) {
-    throw new Error(careerManifestProblem);
+    throw new CareerLoadProblem('damaged', careerManifestName);
   }
   return manifest.files;
 }
 
-async function careerFetchBytes(name) {
-  const response = await fetch(encodeURIComponent(name), { cache: 'no-cache' });
-  if (!response.ok) {
-    throw new Error('The resume\'s file ' + name + ' is missing from this site (HTTP ' +
-                    response.status + ').');
+async function careerFetch(name) {
+  let response;
+  try {
+    response = await fetch(encodeURIComponent(name), { cache: 'no-cache' });
+    if (response.ok) return new Uint8Array(await response.arrayBuffer());
+  } catch (error) {
+    throw new CareerLoadProblem('connection', name);
   }
-  return new Uint8Array(await response.arrayBuffer());
+  throw new CareerLoadProblem('missing', name);
 }
 
 // Whether a response is a web page, as a host gives its index.html with status 200 for a file it
@@ -40,21 +52,45 @@ function careerIsHtml(contentType, bytes) {
   return /^<(!doctype\s+html|html[\s>])/i.test(start);
 }
 
-// A resume file's bytes, or null when the site does not have it (or answers with a page).
+// A resume file's bytes, or null when the site does not have it (or answers with a page); a
+// lost connection is a CareerLoadProblem, as for the page's own files.
 async function careerFetchResumeFile(name) {
-  const response = await fetch(encodeURIComponent(name), { cache: 'no-cache' });
-  if (!response.ok) return null;
-  const bytes = new Uint8Array(await response.arrayBuffer());
+  let response;
+  let bytes;
+  try {
+    response = await fetch(encodeURIComponent(name), { cache: 'no-cache' });
+    if (!response.ok) return null;
+    bytes = new Uint8Array(await response.arrayBuffer());
+  } catch (error) {
+    throw new CareerLoadProblem('connection', name);
+  }
   return careerIsHtml(response.headers.get('Content-Type'), bytes) ? null : bytes;
 }
 
-// The resume's files ({name, bytes} each, those the site has) and the font's glyphs.
-async function careerLoadSite(fontUrl) {
-  const manifestBytes = await careerFetchBytes('resume.json');
+async function careerLoadFont(name) {
+  const bytes = await careerFetch(name);
+  let picture;
+  try {
+    picture = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+  } catch (error) {
+    throw new CareerLoadProblem('damaged', name);
+  }
+  const scratch = document.createElement('canvas');
+  scratch.width = 256 * careerScreen.glyphWidth;
+  scratch.height = careerScreen.glyphHeight;
+  const scratchContext = scratch.getContext('2d');
+  scratchContext.drawImage(picture, 0, 0);
+  return careerDecodeGlyphs(scratchContext.getImageData(0, 0, scratch.width, scratch.height).data);
+}
+
+// The resume's files ({name, bytes} each, those the site has) and the font's glyphs; a
+// CareerLoadProblem when the manifest or the font cannot be had.
+async function careerLoadSite(fontName) {
+  const manifestBytes = await careerFetch(careerManifestName);
   const names = careerManifestFiles(new TextDecoder().decode(manifestBytes));
-  const [fetched, glyphs] = await Promise.all([
+  const loaded = await Promise.all([
     Promise.all(names.map(async (name) => ({ name, bytes: await careerFetchResumeFile(name) }))),
-    careerLoadGlyphs(fontUrl),
+    careerLoadFont(fontName),
   ]);
-  return { files: fetched.filter((file) => file.bytes !== null), glyphs };
+  return { files: loaded[0].filter((file) => file.bytes !== null), glyphs: loaded[1] };
 }

@@ -12,7 +12,7 @@ test('the manifest gives its file names', () => {
   assert.deepStrictEqual([...page.careerManifestFiles('{"files": []}')], []);
 });
 
-test('a manifest that is not a list of plain file names is refused with the reader\'s words', () => {
+test('a manifest that is not a list of plain file names is a damaged resume.json', () => {
   const refused = [
     '',
     'not json',
@@ -29,8 +29,7 @@ test('a manifest that is not a list of plain file names is refused with the read
   ];
   for (const text of refused) {
     assert.throws(() => page.careerManifestFiles(text),
-                  { message: 'This site\'s resume.json is not a list of the resume\'s files.' },
-                  text);
+                  { reason: 'damaged', file: 'resume.json' }, text);
   }
 });
 

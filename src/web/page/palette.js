@@ -1,11 +1,12 @@
-// The PC's sixteen colours (levels 00, 55, AA, FF; brown AA5500), as canvas pixels: one
-// little-endian RGBA word each, so a Uint32Array over ImageData takes them as they are.
-const careerPalette = [
-  [0x00, 0x00, 0x00], [0x00, 0x00, 0xaa], [0x00, 0xaa, 0x00], [0x00, 0xaa, 0xaa],
-  [0xaa, 0x00, 0x00], [0xaa, 0x00, 0xaa], [0xaa, 0x55, 0x00], [0xaa, 0xaa, 0xaa],
-  [0x55, 0x55, 0x55], [0x55, 0x55, 0xff], [0x55, 0xff, 0x55], [0x55, 0xff, 0xff],
-  [0xff, 0x55, 0x55], [0xff, 0x55, 0xff], [0xff, 0xff, 0x55], [0xff, 0xff, 0xff],
-].map(([r, g, b]) => (0xff000000 | (b << 16) | (g << 8) | r) >>> 0);
+// The PC's sixteen colours (careerPaletteRgb, made at build time from the program's own table)
+// as canvas pixels: one little-endian RGBA word each, so a Uint32Array over ImageData takes
+// them as they are.
+const careerPalette = careerPaletteRgb.map((rgb) => {
+  const red = (rgb >> 16) & 0xff;
+  const green = (rgb >> 8) & 0xff;
+  const blue = rgb & 0xff;
+  return (0xff000000 | (blue << 16) | (green << 8) | red) >>> 0;
+});
 
 // A palette pixel as a style sheet colour.
 function careerCssColour(pixel) {
