@@ -4,17 +4,19 @@
 
 #include "host/option_arguments.h"
 #include "pc/command_line.h"
+#include "publish/index_page.h"
 
 namespace publish {
 namespace {
 
-enum LongOnly : int { kForce = 256, kWebDir, kFollowLinks, kServe };
+enum LongOnly : int { kForce = 256, kWebDir, kFollowLinks, kUrl, kServe };
 
-constexpr std::array<option, 8> kOptions = {{
+constexpr std::array<option, 9> kOptions = {{
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
     {"follow-links", no_argument, nullptr, kFollowLinks},
     {"web-dir", required_argument, nullptr, kWebDir},
+    {"url", required_argument, nullptr, kUrl},
     {"serve", required_argument, nullptr, kServe},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -68,6 +70,12 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
       case kWebDir:
         command.request.web_directory = argv.Argument();
         break;
+      case kUrl: {
+        std::string problem;
+        command.request.site_address = SiteAddress(optarg, problem);
+        if (!problem.empty()) return UsageError(problem);
+        break;
+      }
       case kServe: {
         const std::optional<ServeAddress> address = ParseServeAddress(argv.Argument());
         if (!address)
@@ -119,6 +127,9 @@ std::string HelpText() {
          "                     instead of writing SITE, serve a preview of the site at\n"
          "                     http://127.0.0.1:PORT/ (or ADDRESS) until Ctrl-C, published\n"
          "                     again whenever a file of DIR changes; PORT 0 takes any free one\n"
+         "      --url=URL      the site's public address (https://...), for the page's\n"
+         "                     canonical link and the address and image a shared link\n"
+         "                     previews with\n"
          "      --web-dir=DIR  take the browser program from DIR (default: where it was\n"
          "                     built or installed)\n"
          "  -h, --help         show this help and exit\n"

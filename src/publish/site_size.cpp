@@ -46,8 +46,10 @@ std::string WithOneDecimal(double value, const char* unit) {
   return text.data();
 }
 
+// The picture a shared link previews with is fetched by the link's preview, not by the page.
 bool LoadedByThePage(std::string_view name) {
-  return std::none_of(kWebFiles.begin(), kWebFiles.end(),
+  return name != kPreviewImage &&
+         std::none_of(kWebFiles.begin(), kWebFiles.end(),
                       [&](const WebFile& file) { return !file.loaded && file.name == name; });
 }
 

@@ -11,9 +11,9 @@ namespace publish {
 struct SiteSize {
   size_t files = 0;
   uintmax_t bytes = 0;
-  // What a first visit loads (every file but those the page never asks for, such as the font's
-  // licence), each file gzipped as a server compresses an answer, or as it is where that saves
-  // nothing (the font picture is compressed already).
+  // What a first visit loads (every file but those the page never asks for: the font's licence,
+  // the link preview's picture), each file gzipped as a server compresses an answer, or as it is
+  // where that saves nothing (the font picture is compressed already).
   uintmax_t first_visit = 0;
 };
 

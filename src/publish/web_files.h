@@ -1,7 +1,8 @@
 // The browser program's files that every site carries, as its build leaves them in one
-// directory: the page template, the program, the page's start script, its style sheet and the
-// screen font with its licence. The program's files go out under names that carry a hash of their
-// bytes, so a browser that keeps them for good never runs a stale program beside a new page.
+// directory: the page template, the program, the page's start script, its style sheet, the
+// screen font with its licence and the page's icon. The program's files go out under names that
+// carry a hash of their bytes, so a browser that keeps them for good never runs a stale program
+// beside a new page.
 #pragma once
 
 #include <array>
@@ -16,6 +17,11 @@ inline constexpr std::string_view kPageTemplate = "index.html";
 // file the publisher wrote into the site with its hash, by which a later --force knows the site
 // for its own.
 inline constexpr std::string_view kManifest = "resume.json";
+// The picture a shared link previews with, made by the publisher: the personal window as the
+// program shows it.
+inline constexpr std::string_view kPreviewImage = "preview.png";
+// The glyphs the page draws the screen with, and the publisher its preview.
+inline constexpr std::string_view kGlyphSheet = "vga-9x16.png";
 
 struct WebFile {
   std::string_view name;         // in the browser program's directory
@@ -24,12 +30,13 @@ struct WebFile {
   bool loaded = true;            // a reader's browser loads it with the page
 };
 
-inline constexpr std::array<WebFile, 6> kWebFiles{{
+inline constexpr std::array<WebFile, 7> kWebFiles{{
     {"career-reader.js", "SCRIPT", true},
     {"career-reader.wasm", "WASM", true},
     {"career-start.js", "START", true},
     {"career-reader.css", "", false},
-    {"vga-9x16.png", "", false},
+    {kGlyphSheet, "", false},
+    {"favicon.png", "", false},
     {"font-LICENSE.txt", "", false, false},
 }};
 

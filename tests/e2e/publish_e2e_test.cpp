@@ -51,7 +51,10 @@ TEST_F(PublishEndToEnd, PublishesRefusesAnExistingSiteAndReplacesItWithForce) {
   EXPECT_TRUE(first.out.ends_with(
       " gzipped; to look at it: career-publish --serve 8000 --web-dir=" + web + " cv\n"))
       << first.out;
-  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(first.err,
+            "career-publish: note: without --url the page has no canonical link, and a shared "
+            "link previews without its image; give --url with the site's public address to have "
+            "them\n");
   EXPECT_TRUE(fs::is_regular_file(Site() / "index.html"));
   EXPECT_TRUE(fs::is_regular_file(Site() / "resume.json"));
 
