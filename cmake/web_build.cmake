@@ -82,6 +82,12 @@ add_custom_command(OUTPUT ${CAREER_WEB_DIR}/vga-9x16.png
     ${CMAKE_CURRENT_BINARY_DIR}/cp437-code-points.txt ${CAREER_WEB_DIR}/vga-9x16.png
   DEPENDS career_cp437_code_points ${web_sources}/tools/make_glyph_bitmap.py ${CAREER_WEB_FONT}
   VERBATIM)
+# The page's icon, a glyph of the same sheet.
+add_executable(career_make_favicon src/publish/tools/make_favicon.cpp)
+target_link_libraries(career_make_favicon PRIVATE career_publish)
+add_custom_command(OUTPUT ${CAREER_WEB_DIR}/favicon.png
+  COMMAND career_make_favicon ${CAREER_WEB_DIR}/vga-9x16.png ${CAREER_WEB_DIR}/favicon.png
+  DEPENDS career_make_favicon ${CAREER_WEB_DIR}/vga-9x16.png VERBATIM)
 set(font_licence_sources ${web_sources}/font-attribution.txt)
 if(EXISTS ${CAREER_WEB_FONT_COPYRIGHT})
   list(APPEND font_licence_sources ${CAREER_WEB_FONT_COPYRIGHT})
@@ -95,7 +101,7 @@ add_custom_command(OUTPUT ${CAREER_WEB_DIR}/career-start.js
   DEPENDS ${web_sources}/start.js VERBATIM)
 set(CAREER_WEB_FILES ${CAREER_WEB_DIR}/career-reader.js ${CAREER_WEB_DIR}/career-reader.wasm
   ${CAREER_WEB_DIR}/career-start.js ${CAREER_WEB_DIR}/index.html ${CAREER_WEB_DIR}/career-reader.css
-  ${CAREER_WEB_DIR}/vga-9x16.png ${CAREER_WEB_DIR}/font-LICENSE.txt)
+  ${CAREER_WEB_DIR}/vga-9x16.png ${CAREER_WEB_DIR}/favicon.png ${CAREER_WEB_DIR}/font-LICENSE.txt)
 add_custom_command(OUTPUT ${CAREER_WEB_DIR}/career-reader.js ${CAREER_WEB_DIR}/career-reader.wasm
   ${CAREER_WEB_DIR}/index.html ${CAREER_WEB_DIR}/career-reader.css
   COMMAND ${CMAKE_COMMAND} -E copy ${web_build}/career-reader.js ${web_build}/career-reader.wasm
@@ -141,7 +147,7 @@ if(CAREER_TESTS)
     set_tests_properties(web.InstallAxe PROPERTIES LABELS web TIMEOUT 300
       FIXTURES_SETUP career_axe)
     foreach(group Screens Utf8 Keys Pointer Layout Print Starting CannotStart Problems Picture
-        Blinking Accessibility)
+        Blinking Accessibility Preview)
       add_test(NAME web.${group} COMMAND ${web_test_command} ${group})
       set_tests_properties(web.${group} PROPERTIES LABELS web TIMEOUT 300
         FIXTURES_REQUIRED career_axe)

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""Takes the README's screenshot of the published page: the bundled sample published with the
+"""Takes the README's screenshots of the published page: the bundled sample published with the
 built career-publish, served from 127.0.0.1 under the page's policy, opened in headless
-Chromium through WebDriver, and driven by keys to the four work windows.
+Chromium through WebDriver; on a desktop driven by keys to the four work windows
+(docs/images/web-page.png), and on a phone held upright (390 x 844 CSS pixels, twice as many
+device pixels, touch) at the main menu (docs/images/web-phone.png).
 
-    scripts/take-web-screenshot.py [BUILD_DIR]      (default: build; docs/images/web-page.png)
+    scripts/take-web-screenshot.py [BUILD_DIR]      (default: build)
 
 Needs what the browser tests need: scripts/install-dependencies.sh --tests."""
 import os
@@ -31,6 +33,25 @@ def wait_for_key_wait(browser):
     raise RuntimeError("the page never waited for a key")
 
 
+def phone_screenshot(server, scratch):
+    """The page as a phone held upright shows it, at the main menu."""
+    browser = start_chromium(None, "/usr/bin/chromedriver", os.path.join(scratch, "phone"),
+                             window_size="390,844")
+    try:
+        browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                {"width": 390, "height": 844, "deviceScaleFactor": 2,
+                                 "mobile": True})
+        browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                {"enabled": True, "maxTouchPoints": 5})
+        browser.get(server.url)
+        wait_for_key_wait(browser)
+        ActionChains(browser).send_keys(Keys.ENTER).perform()
+        wait_for_key_wait(browser)
+        browser.save_screenshot(os.path.join(ROOT, "docs", "images", "web-phone.png"))
+    finally:
+        browser.quit()
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
     publisher = os.path.join(build, "career-publish")
@@ -40,18 +61,23 @@ def main():
                        check=True)
         server = SiteServer(site)
         browser = start_chromium(None, "/usr/bin/chromedriver", os.path.join(scratch, "profile"),
-                                 window_size="900,560")
+                                 window_size="900,720")
         try:
             browser.get(server.url)
             wait_for_key_wait(browser)
-            # The start-up notice, View Resume Sections, Work Experience, then three windows more.
-            for key in [" ", Keys.ENTER, Keys.DOWN, Keys.DOWN, Keys.DOWN, Keys.ENTER,
-                        " ", " ", " "]:
+            # The start-up notice, View Resume Sections, Work Experience, then three windows more
+            # (Enter as the key that continues: a space would scroll the page to the text).
+            for key in [Keys.ENTER, Keys.ENTER, Keys.DOWN, Keys.DOWN, Keys.DOWN, Keys.ENTER,
+                        Keys.ENTER, Keys.ENTER, Keys.ENTER]:
                 ActionChains(browser).send_keys(key).perform()
                 wait_for_key_wait(browser)
             browser.save_screenshot(os.path.join(ROOT, "docs", "images", "web-page.png"))
-        finally:
             browser.quit()
+            browser = None
+            phone_screenshot(server, scratch)
+        finally:
+            if browser:
+                browser.quit()
             server.stop()
 
 

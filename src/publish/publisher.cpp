@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,15 @@
 #include "host/failures.h"
 #include "pc/dos_files.h"
 #include "pc/run_time_error.h"
-#include "publish/page.h"
+#include "publish/index_page.h"
+#include "publish/reload_files.h"
+#include "publish/screen_image.h"
 #include "publish/site_resume.h"
 #include "publish/site_writer.h"
 #include "publish/web_files.h"
 #include "resume/file_names.h"
+#include "resume/resume_parts.h"
+#include "show/section_show.h"
 
 namespace publish {
 namespace {
@@ -59,10 +64,35 @@ nlohmann::json Manifest(const SiteResume& resume) {
   return nlohmann::json{{"files", names}};
 }
 
-std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const fs::path& web) {
+// The screen a reader meets the resume's owner on, drawn as the page draws it: the program's own
+// personal window, run headless, in the web build's own glyphs.
+std::string PreviewImage(pc::FileSystem& directory, const fs::path& web) {
+  const show::ShownScreens shown = show::RunScreens(directory, resume::ResumePart::kPersonal);
+  if (shown.screens.empty())
+    throw host::ReadFailure("the personal window cannot be shown for the preview image: " +
+                            shown.failure);
+  try {
+    const GlyphSheet glyphs = GlyphSheet::FromPng(ReadWebFile(web, kGlyphSheet));
+    return EncodePng(DrawScreen(shown.screens.front(), glyphs));
+  } catch (const ImageError& error) {
+    throw host::ReadFailure((web / kGlyphSheet).string() + ": " + error.what());
+  }
+}
+
+std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const PublishRequest& request,
+                                   pc::FileSystem& directory) {
+  const fs::path& web = request.web_directory;
   std::vector<SiteEntry> entries;
-  std::vector<Placeholder> values = {{"TITLE", HtmlEscaped(resume.title)},
-                                     {"RESUME_TEXT", HtmlEscaped(resume.text)}};
+  std::optional<PublicPlace> place;
+  if (!request.site_address.empty()) place = PublicPlace{request.site_address, kPreviewImage};
+  std::vector<Placeholder> values =
+      PagePlaceholders({resume.title, resume.description, resume.text}, place);
+  values.push_back(
+      {"RELOAD", request.reload_version ? ReloadElement(*request.reload_version) : std::string()});
+  if (request.reload_version) {
+    entries.push_back({std::string(kReloadScript), ReloadScriptText()});
+    entries.push_back({std::string(kReloadVersion), ReloadVersionText(*request.reload_version)});
+  }
   const std::string page = ReadWebFile(web, kPageTemplate);
   for (const WebFile& file : kWebFiles) {
     std::string contents = ReadWebFile(web, file.name);
@@ -75,6 +105,7 @@ std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const fs::path& web
   } catch (const TemplateError& error) {
     throw host::ReadFailure((web / kPageTemplate).string() + ": " + error.what());
   }
+  entries.push_back({std::string(kPreviewImage), PreviewImage(directory, web)});
   for (const SiteFile& file : resume.files) entries.push_back({file.name, file.contents});
   return entries;
 }
@@ -166,10 +197,17 @@ PublishStatus RunPublish(const PublishRequest& request, std::ostream& messages) 
     const SiteResume resume = ReadSiteResume(directory);
     PrintFindings(messages, resume.changes, request);
     const std::vector<std::string> notes =
-        WriteSite(request.site, SiteEntries(resume, request.web_directory), Manifest(resume),
-                  existing, CheckStagedResume);
+        WriteSite(request.site, SiteEntries(resume, request, directory), Manifest(resume), existing,
+                  CheckStagedResume);
     for (const std::string& note : notes)
       Say(messages, std::string(kProgram) + ": " + note, request.charset);
+    // A preview is only ever seen here, where a public address means nothing.
+    if (request.site_address.empty() && !request.reload_version)
+      Say(messages,
+          std::string(kProgram) +
+              ": note: without --url the page has no canonical link, and a shared link previews "
+              "without its image; give --url with the site's public address to have them",
+          request.charset);
   } catch (const host::ToolFailure& failure) {
     for (const std::string& line : failure.Lines())
       Say(messages, std::string(kProgram) + ": error: " + line, request.charset);

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "pc/message_text.h"
 
@@ -19,6 +21,10 @@ struct PublishRequest {
   // Publish a resume file that is a symbolic link, or has more names than one, as what it
   // points to; without, such a file is refused, as it may bring a file from elsewhere.
   bool follow_links = false;
+  // The site's public address (SiteAddress), for the page's absolute tags; empty when not given.
+  std::string site_address;
+  // A served preview's version: its page reloads itself once the preview serves another.
+  std::optional<unsigned> reload_version;
   // What the terminal reading the messages takes: the paths and file names they repeat are
   // written out where a terminal would act on them.
   pc::MessageCharset charset = pc::MessageCharset::kUtf8;

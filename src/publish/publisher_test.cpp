@@ -19,12 +19,17 @@
 #include "host/content_hash.h"
 #include "host/current_directory.h"
 #include "pc/dos_files.h"
+#include "pc/palette.h"
+#include "pc/screen_text.h"
 #include "publish/command_line.h"
+#include "publish/screen_image.h"
 #include "publish/web_files.h"
 #include "resume/field_reader.h"
 #include "resume/file_names.h"
 #include "resume/resume_file.h"
 #include "resume/resume_lines.h"
+#include "resume/resume_parts.h"
+#include "show/section_show.h"
 #include "support/fake_web_directory.h"
 #include "support/scratch_directory.h"
 
@@ -155,7 +160,18 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
   const Outcome outcome = PublishScene(scene, c.force);
   EXPECT_EQ(outcome.status, c.status) << outcome.err;
   EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
-  EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+  if (c.status == 0) {
+    // One line: what was written where, its size, and how to look at it.
+    EXPECT_TRUE(outcome.out.starts_with("career-publish: wrote " + scene.site.string() + ": " +
+                                        std::to_string(Names(scene.site).size()) + " files, "))
+        << outcome.out;
+    EXPECT_TRUE(outcome.out.ends_with(" gzipped; to look at it: career-publish --serve 8000 " +
+                                      scene.resume.string() + "\n"))
+        << outcome.out;
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 1) << outcome.out;
+  } else {
+    EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+  }
   EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos) << "a raw escape reached the terminal";
 
   std::map<std::string, std::string> after = Tree(scene.root);
@@ -172,12 +188,15 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
       // The program under the first 32 bits of the SHA-256 of its bytes, as sha256sum gives them.
       const std::string script = "career-reader.86391444.js";
       const std::string program = "career-reader.ae1bab91.wasm";
-      EXPECT_EQ(Names(scene.site),
-                (std::vector<std::string>{
-                    "RESUME$.OBJ", "asc$.dat", script, program, "career-reader.css",
-                    "career-start.a3eb624e.js", "font-LICENSE.txt", "index.html", "resume$.cfg",
-                    "resume$.edu", "resume$.per", "resume$.ref", "resume$.wk1", "resume$.wk2",
-                    "resume$.wk3", "resume$.wk4", "resume.json", "vga-9x16.png"}));
+      EXPECT_EQ(
+          Names(scene.site),
+          (std::vector<std::string>{"RESUME$.OBJ", "asc$.dat",          script,
+                                    program,       "career-reader.css", "career-start.a3eb624e.js",
+                                    "favicon.png", "font-LICENSE.txt",  "index.html",
+                                    "preview.png", "resume$.cfg",       "resume$.edu",
+                                    "resume$.per", "resume$.ref",       "resume$.wk1",
+                                    "resume$.wk2", "resume$.wk3",       "resume$.wk4",
+                                    "resume.json", "vga-9x16.png"}));
       // Beside the site only what was there before.
       EXPECT_EQ(Names(scene.root), (std::vector<std::string>{"cv", "site", "web"}));
       EXPECT_EQ(ReadFile(scene.site / program), "the bytes of career-reader.wasm\n");
@@ -187,6 +206,7 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
                 std::string::npos)
           << page;
       EXPECT_EQ(page.find("{{"), std::string::npos) << page;
+      EXPECT_EQ(page.find("reload.js"), std::string::npos) << page;
       const nlohmann::json manifest = nlohmann::json::parse(ReadFile(scene.site / "resume.json"));
       std::vector<std::string> listed(resume::kResumeFiles.begin(), resume::kResumeFiles.end());
       EXPECT_EQ(manifest["files"], nlohmann::json(listed));
@@ -325,6 +345,9 @@ INSTANTIATE_TEST_SUITE_P(
         PublishCase{"BrowserProgramNotBuiltWritesNothing",
                     [](Scene& s) { Remove(s.web / "career-reader.wasm"); }, false, 1,
                     SiteAfter::kAbsent, "(no career-reader.wasm): build it with em++"},
+        PublishCase{"GlyphSheetThatIsNoPictureWritesNothing",
+                    [](Scene& s) { WriteFile(s.web / "vga-9x16.png", "not a picture"); }, false, 1,
+                    SiteAfter::kAbsent, "/web/vga-9x16.png: not a PNG picture"},
         PublishCase{"TemplateWithAPlaceholderNobodyFillsWritesNothing",
                     [](Scene& s) { WriteFile(s.web / "index.html", "<p>{{SOMETHING}}</p>"); },
                     false, 1, SiteAfter::kAbsent, "placeholder {{SOMETHING}}"}),
@@ -470,23 +493,124 @@ INSTANTIATE_TEST_SUITE_P(Samples, PublishedSampleTest, ::testing::Values("sample
                            return std::string(param.param);
                          });
 
-TEST(PublishedPage, NameLineAndWholeResumeAreEscapedTextInThePage) {
+// The sample in a scratch directory, ready to publish.
+struct SampleScene {
   ScratchDirectory scratch;
   Scene scene{scratch.Path(), scratch.Path() / "cv", scratch.Path() / "web",
               scratch.Path() / "site"};
-  CopySample(CAREER_SAMPLE_DIR, scene.resume);
-  testing_support::MakeFakeWebDirectory(scene.web);
+  SampleScene() {
+    CopySample(CAREER_SAMPLE_DIR, scene.resume);
+    testing_support::MakeFakeWebDirectory(scene.web);
+  }
+  std::string Page() const { return ReadFile(scene.site / "index.html"); }
+};
+
+TEST(PublishedPage, NameLineAndWholeResumeAreEscapedTextInThePage) {
+  const SampleScene sample;
+  const Scene& scene = sample.scene;
   WriteFile(scene.resume / "resume$.per", "A <b>&amp;</b>\nS\nC\nST\nP\nH\nW\n");
-  WriteFile(scene.resume / "asc$.dat", "<script>alert(1)</script>\r\nQ&A \x82t\x82 {{TITLE}}\r\n");
+  WriteFile(scene.resume / "asc$.dat",
+            "<script>alert(1)</script>\r\nQ&A \x82t\x82\t{{TITLE}}\x01\r\n");
   ASSERT_EQ(PublishScene(scene).status, 0);
-  const std::string page = ReadFile(scene.site / "index.html");
+  const std::string page = sample.Page();
   EXPECT_NE(page.find("<title>A &lt;b&gt;&amp;amp;&lt;/b&gt;</title>"), std::string::npos);
-  // A placeholder in the resume's own text is text: values are never filled in again.
-  const std::string text =
-      "&lt;script&gt;alert(1)&lt;/script&gt;\nQ&amp;A \xC3\xA9t\xC3\xA9 {{TITLE}}\n";
-  EXPECT_NE(page.find("<noscript><pre>" + text + "</pre></noscript>"), std::string::npos) << page;
-  EXPECT_NE(page.find("<div class=\"visually-hidden\"><pre>" + text + "</pre></div>"),
-            std::string::npos);
+  // A placeholder in the resume's own text is text: values are never filled in again. A tab
+  // stays one, as printed; another control byte is its glyph.
+  EXPECT_NE(page.find("<h1>A &lt;b&gt;&amp;amp;&lt;/b&gt;</h1><pre>&lt;script&gt;alert(1)&lt;/"
+                      "script&gt;\nQ&amp;A \xC3\xA9t\xC3\xA9\t{{TITLE}}\xE2\x98\xBA\n</pre>"),
+            std::string::npos)
+      << page;
+}
+
+TEST(PublishedPage, TextTitleAndDescriptionKeepTheLettersOfUtf8FilesAndEveryLine) {
+  const SampleScene sample;
+  const Scene& scene = sample.scene;
+  WriteFile(scene.resume / "resume$.per",
+            "\xEF\xBB\xBF\"  \xC5\x81ucja \n \xC5\x9Awi\xC4\x85tek  \"\nS\nC\nST\nP\nH\nW\n");
+  WriteFile(scene.resume / "RESUME$.OBJ",
+            "Zarz\xC4\x85"
+            "dzanie projektami\r\n\"w Gda\xC5\x84sku, i zdalnie.\"\r\n\r\n\r\n");
+  std::string whole = "\xC5\x81ucja \xC5\x9Awi\xC4\x85tek, lucja@example.pl\n";
+  for (int line = 2; line <= 70; ++line) whole += "Line " + std::to_string(line) + "\n";
+  whole += std::string(300, 'x') + "\n";
+  WriteFile(scene.resume / "asc$.dat", whole);
+  const Outcome outcome = PublishScene(scene);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::string page = sample.Page();
+  EXPECT_NE(page.find("<title>\xC5\x81ucja \xC5\x9Awi\xC4\x85tek</title>"), std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<meta name=\"description\" content=\"Zarz\xC4\x85"
+                      "dzanie projektami w Gda\xC5\x84sku, i zdalnie.\">"),
+            std::string::npos)
+      << page;
+  // Every line, the 300 characters of the last one too, though the browser shows 64 of 255.
+  EXPECT_NE(
+      page.find("<pre>\xC5\x81ucja \xC5\x9Awi\xC4\x85tek, <a href=\"mailto:lucja@example.pl\">"
+                "lucja@example.pl</a>\nLine 2\n"),
+      std::string::npos)
+      << page;
+  EXPECT_NE(page.find("\nLine 70\n" + std::string(300, 'x') + "\n</pre>"), std::string::npos);
+}
+
+TEST(PublishedPage, PreviewImageIsThePersonalWindowDrawnInTheGlyphsOfTheWebBuild) {
+  const SampleScene sample;
+  ASSERT_EQ(PublishScene(sample.scene).status, 0);
+  const RgbImage preview = DecodePng(ReadFile(sample.scene.site / "preview.png"));
+  ASSERT_EQ(preview.width, 720);
+  ASSERT_EQ(preview.height, 400);
+
+  host::NamedDirectory resume(sample.scene.resume.string());
+  const show::ShownScreens shown = show::RunScreens(resume, resume::ResumePart::kPersonal);
+  ASSERT_EQ(shown.screens.size(), 1U);
+  const show::ScreenCells& cells = shown.screens.front();
+  const std::string text = pc::ScreenText(cells);
+  EXPECT_NE(text.find("Personal Information"), std::string::npos) << text;
+  EXPECT_NE(text.find("Applicant Name"), std::string::npos) << text;
+  int wrong = 0;
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      const uint8_t code = cells[(row * 80 + column) * 2];
+      const uint8_t attribute = cells[(row * 80 + column) * 2 + 1];
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 9; ++x) {
+          const uint32_t expected =
+              testing_support::FakeGlyphLit(code, x, y)
+                  ? static_cast<uint32_t>(pc::kTextPaletteRgb[attribute & 0x0F])
+                  : static_cast<uint32_t>(pc::kTextPaletteRgb[(attribute >> 4) & 0x07]);
+          if (preview.At(column * 9 + x, row * 16 + y) != expected && ++wrong <= 3)
+            ADD_FAILURE() << "row " << row << " column " << column << " pixel " << x << "," << y;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(PublishedPage, PublicAddressGivesTheAbsoluteTagsAndWithoutItThePublisherSaysSo) {
+  const SampleScene sample;
+  const Outcome local = PublishScene(sample.scene);
+  ASSERT_EQ(local.status, 0) << local.err;
+  const std::string note = "career-publish: note: without --url ";
+  EXPECT_NE(local.err.find(note), std::string::npos) << local.err;
+  EXPECT_EQ(local.err.find(note), local.err.rfind(note)) << "said more than once";
+  std::string page = sample.Page();
+  EXPECT_EQ(page.find("og:url"), std::string::npos);
+  EXPECT_EQ(page.find("canonical"), std::string::npos);
+  EXPECT_NE(page.find("content=\"summary\""), std::string::npos);
+
+  const Outcome shared =
+      Publish(sample.scene, {sample.scene.resume.string(), "-o", sample.scene.site.string(),
+                             "--force", "--url=https://example.org/cv"});
+  ASSERT_EQ(shared.status, 0) << shared.err;
+  EXPECT_EQ(shared.err.find(note), std::string::npos) << shared.err;
+  page = sample.Page();
+  EXPECT_NE(page.find("<link rel=\"canonical\" href=\"https://example.org/cv/\">"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(
+      page.find("<meta property=\"og:image\" content=\"https://example.org/cv/preview.png\">"),
+      std::string::npos);
+  EXPECT_NE(page.find("content=\"summary_large_image\""), std::string::npos);
 }
 
 TEST(PublishCommandLine, UsageErrorsHelpAndVersion) {
@@ -505,6 +629,11 @@ TEST(PublishCommandLine, UsageErrorsHelpAndVersion) {
       {{"cv", "-o", ""}, 2, "-o needs a directory name"},
       {{"cv", "-o", "site", "--frce"}, 2, "unknown option '--frce'"},
       {{"cv", "-x"}, 2, "unknown option '-x'"},
+      {{"--serve", "web", "cv"}, 2, "--serve takes [ADDRESS:]PORT, a port up to 65535"},
+      {{"--serve", "8000", "cv", "-o", "site"}, 2, "leave out -o and --force"},
+      {{"--serve", "8000", "--force", "cv"}, 2, "leave out -o and --force"},
+      {{"--serve", "8000"}, 2, "no resume directory given"},
+      {{"cv", "-o", "site", "--url", "example.org"}, 2, "--url needs the site's whole address"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = Publish(scene, c.arguments);
@@ -537,6 +666,26 @@ TEST(PublishCommandLine, OptionsMayFollowTheDirectoryAndWebDirOverridesTheDefaul
   EXPECT_EQ(
       ParseCommandLine({"career-publish", "cv", "-o", "s"}, {"/default"}).request.web_directory,
       "/default");
+  const Command serve = ParseCommandLine({"career-publish", "cv", "--serve=[::1]:8080"}, {"/d"});
+  ASSERT_EQ(serve.action, CommandAction::kServe) << serve.problem;
+  EXPECT_EQ(serve.request.resume, "cv");
+  EXPECT_EQ(serve.serve.host, "::1");
+  EXPECT_EQ(serve.serve.port, 8080);
+}
+
+TEST(PublishCommandLine, TheSummarysCommandReadsBackAsTheWordsGiven) {
+  Command command;
+  command.request.resume = "my cv's";
+  command.request.site = "out";
+  command.request.web_directory = "/default";
+  EXPECT_EQ(SummaryLine(command, {3, 2048, 1024}, {"/default"}),
+            "career-publish: wrote out: 3 files, 2.0 KiB; a first visit transfers 1.0 KiB gzipped; "
+            "to look at it: "
+            "career-publish --serve 8000 'my cv'\\''s'");
+  command.request.resume = "-cv";
+  command.request.web_directory = "/w";
+  EXPECT_TRUE(SummaryLine(command, {}, {"/default"})
+                  .ends_with("career-publish --serve 8000 --web-dir=/w ./-cv"));
 }
 
 }  // namespace

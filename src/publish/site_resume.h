@@ -21,8 +21,11 @@ struct SiteFile {
 
 struct SiteResume {
   std::vector<SiteFile> files;  // the ten files, in the order a reader meets them
-  std::string title;  // the personal window's name line on one line, in UTF-8; "Resume" if blank
-  std::string text;   // the whole resume as the browser reads it, in UTF-8, a line each
+  // The page's own text, in UTF-8 from the files' own text (so a letter code page 437 lacks is
+  // kept) where a file is UTF-8, and from their code page 437 glyphs where it is not.
+  std::string title;        // the personal window's name line, in one line; "Resume" if blank
+  std::string description;  // the objective's lines in one line; failing that, from the title
+  std::string text;         // every line of the whole resume, each ended by a line feed
   check::Findings changes;  // fields the site's files cannot hold as the viewer reads them
 };
 

@@ -125,7 +125,7 @@ std::optional<std::vector<std::string>> NotOurOwnUnrecorded(const fs::path& site
   if (nlohmann::json::parse(*text, nullptr, false) != nlohmann::json{{"files", listed}})
     return std::nullopt;
   const auto site_name = [&](const std::string& name) {
-    return name == kManifest || name == kPageTemplate ||
+    return name == kManifest || name == kPageTemplate || name == kPreviewImage ||
            std::find(listed.begin(), listed.end(), name) != listed.end() ||
            std::any_of(kWebFiles.begin(), kWebFiles.end(), [&](const WebFile& file) {
              return file.hashed ? IsHashedName(name, file.name) : name == file.name;

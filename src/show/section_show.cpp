@@ -1,5 +1,6 @@
 #include "show/section_show.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string_view>
@@ -72,8 +73,7 @@ Run RunFor(resume::ResumePart part) {
 
 }  // namespace
 
-std::string ShowScreens(pc::FileSystem& directory, resume::ResumePart part,
-                        pc::MessageCharset charset) {
+ShownScreens RunScreens(pc::FileSystem& directory, resume::ResumePart part) {
   pc::InstantClock clock;
   pc::LastFrameDisplay display;
   pc::ScriptedKeys keys;
@@ -87,7 +87,6 @@ std::string ShowScreens(pc::FileSystem& directory, resume::ResumePart part,
   browser::ResumeBrowser browser(pc.files, console);
 
   const Run run = RunFor(part);
-  const std::string_view name = resume::NameOf(part).menu_item;
   // The browser turns a page at each wait and leaves after the last; the sections take any key.
   if (part == resume::ResumePart::kWhole) {
     keys.Add(kPgDn, static_cast<int>(run.screens) - 1);
@@ -95,24 +94,35 @@ std::string ShowScreens(pc::FileSystem& directory, resume::ResumePart part,
   } else {
     keys.Add(kAnyKey, static_cast<int>(run.screens));
   }
-  std::vector<std::string> screens;
-  keys.OnEachWait([&] { screens.push_back(pc::ScreenText(display.Cells(), charset)); });
-
-  std::string failure;
+  ShownScreens shown;
+  keys.OnEachWait([&] {
+    ScreenCells& cells = shown.screens.emplace_back();
+    std::copy(display.Cells().begin(), display.Cells().end(), cells.begin());
+  });
   try {
     // The sections open over the backdrop the submenu leaves behind it.
     console::PaintBackground(console);
     run.show(section_screens, browser);
   } catch (const pc::RunTimeError& error) {
-    failure = pc::EscapedForMessage(error.what(), charset);
+    shown.failure = error.what();
   }
+  return shown;
+}
+
+std::string ShowScreens(pc::FileSystem& directory, resume::ResumePart part,
+                        pc::MessageCharset charset) {
+  const ShownScreens shown = RunScreens(directory, part);
+  const Run run = RunFor(part);
+  const std::string_view name = resume::NameOf(part).menu_item;
   std::string text;
-  for (size_t i = 0; i < screens.size(); ++i) {
+  for (size_t i = 0; i < shown.screens.size(); ++i) {
     text += "\n" + std::string(name) + ", " + std::string(run.unit) + " " + std::to_string(i + 1) +
-            " of " + std::to_string(run.screens) + ":\n" + screens[i];
+            " of " + std::to_string(run.screens) + ":\n" +
+            pc::ScreenText(shown.screens[i], charset);
   }
-  if (!failure.empty()) {
-    text += "\n" + std::string(name) + " ends the viewer with " + failure + "\n";
+  if (!shown.failure.empty()) {
+    text += "\n" + std::string(name) + " ends the viewer with " +
+            pc::EscapedForMessage(shown.failure, charset) + "\n";
   }
   return text;
 }

@@ -87,8 +87,10 @@ class PageTest(unittest.TestCase):
         self.addCleanup(self.check_console, console_may_hold)
 
     def check_console(self, may_hold):
+        """No error in the console but those the test expects: no file the page names missing,
+        its icon included."""
         errors = [entry["message"] for entry in self.browser.get_log("browser")
-                  if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]
+                  if entry["level"] == "SEVERE"
                   and not any(allowed in entry["message"] for allowed in may_hold)]
         self.assertEqual(errors, [])
 
