@@ -96,6 +96,18 @@ TEST(SiteWriter, AReplacedSiteKeepsItsDirectorysModeAndGroupAndTheFilesTheirsFro
   EXPECT_EQ(ReadFile(site / "index.html"), "<p>page</p>");
 }
 
+// The new site is written while its owner may write it, and only then takes the old one's mode.
+TEST(SiteWriter, AReplacedSiteClosedToWritingIsClosedAgain) {
+  const ScratchDirectory scratch;
+  const fs::path site = scratch.Path() / "site";
+  WriteSite(site, kFiles, kManifest, ExistingSite::kRefuse, NothingWrong);
+  ASSERT_EQ(chmod(site.c_str(), 0555), 0);
+  WriteSite(site, kFiles, kManifest, ExistingSite::kReplace, NothingWrong);
+  EXPECT_EQ(StatOf(site).st_mode & 07777, 0555u);
+  EXPECT_EQ(ReadFile(site / "index.html"), "<p>page</p>");
+  chmod(site.c_str(), 0755);
+}
+
 TEST(SiteWriter, LeftoversOfAStoppedPublishBesideTheSiteAreRemovedAndOnlyThose) {
   const ScratchDirectory scratch;
   const fs::path& parent = scratch.Path();
