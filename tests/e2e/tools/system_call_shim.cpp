@@ -67,9 +67,13 @@ std::string Absolute(const char* path) {
   return std::string(getcwd(here.data(), here.size()) == nullptr ? "?" : here.data()) + "/" + path;
 }
 
-void Trace(const std::string& line) {
+const char* TraceFile() {
   static const char* const trace = std::getenv("CAREER_TEST_TRACE");
-  if (trace == nullptr) return;
+  return trace;
+}
+
+void Trace(const std::string& line) {
+  const char* const trace = TraceFile();
   static const int fd = Real<int (*)(const char*, int, ...)>("open")(
       trace, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   const std::string text = line + "\n";
@@ -77,6 +81,7 @@ void Trace(const std::string& line) {
 }
 
 void TraceSync(int fd) {
+  if (TraceFile() == nullptr) return;
   std::array<char, PATH_MAX> path{};
   const std::string link = "/proc/self/fd/" + std::to_string(fd);
   const ssize_t length = readlink(link.c_str(), path.data(), path.size() - 1);
@@ -84,6 +89,7 @@ void TraceSync(int fd) {
 }
 
 void TraceRename(const char* from, const char* to) {
+  if (TraceFile() == nullptr) return;
   Trace("rename " + Absolute(from) + " " + Absolute(to));
 }
 
