@@ -105,7 +105,6 @@ std::vector<Traced> ReadTrace(const fs::path& file) {
 // Each file of the site had its data on the disk before the rename that put it, or the site
 // holding it, in place; and the directory that rename changed was synced after it.
 void ExpectOnTheDiskBeforeNamed(const std::vector<Traced>& trace, const fs::path& site) {
-  size_t last = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(site)) {
     const fs::path name = entry.path().filename();
     size_t placed = trace.size();
@@ -113,17 +112,17 @@ void ExpectOnTheDiskBeforeNamed(const std::vector<Traced>& trace, const fs::path
       if (trace[i].call == "rename" && (trace[i].to == site || trace[i].to == site / name))
         placed = i;
     ASSERT_LT(placed, trace.size()) << name << " was never put in place";
-    last = std::max(last, placed);
     const bool synced = std::any_of(
         trace.begin(), trace.begin() + static_cast<long>(placed),
         [&](const Traced& t) { return t.call == "fsync" && t.path.filename() == name; });
     EXPECT_TRUE(synced) << name << " was named before its data reached the disk";
+    // A name lives in the directory that holds it: that one is synced after the rename.
+    const fs::path holder = trace[placed].to.parent_path();
+    const bool name_synced =
+        std::any_of(trace.begin() + static_cast<long>(placed), trace.end(),
+                    [&](const Traced& t) { return t.call == "fsync" && t.path == holder; });
+    EXPECT_TRUE(name_synced) << name << "'s name in " << holder << " never reached the disk";
   }
-  const bool directory_synced =
-      std::any_of(trace.begin() + static_cast<long>(last), trace.end(), [&](const Traced& t) {
-        return t.call == "fsync" && (t.path == site || t.path == site.parent_path());
-      });
-  EXPECT_TRUE(directory_synced) << "the site's names were never synced after it was put in place";
 }
 
 class PublishInterruption : public ::testing::Test {
@@ -286,14 +285,23 @@ TEST_F(PublishInterruption, ARestoreThatFailsKeepsTheOldFilesAndSaysWhere) {
 
 TEST_F(PublishInterruption, EveryFileReachesTheDiskBeforeItIsNamedAndItsNameAfter) {
   const fs::path here = fs::canonical(scratch_.Path());
-  for (const bool force : {false, true}) {
-    SCOPED_TRACE(force ? "replacing the site" : "a new site");
+  struct Case {
+    const char* what;
+    bool force;
+    bool swap;
+  };
+  for (const Case& one : {Case{"a new site", false, true}, Case{"replacing the site", true, true},
+                          Case{"replacing the site file by file", true, false}}) {
+    SCOPED_TRACE(one.what);
     fs::remove(Path("trace"));
-    std::vector<std::string> arguments = {"cv", "-o", force ? "site" : "new-site", "--web-dir=web"};
-    if (force) arguments.emplace_back("--force");
-    const Completed run = Run({"CAREER_TEST_TRACE=" + Path("trace").string()}, arguments);
+    std::vector<std::string> arguments = {"cv", "-o", one.force ? "site" : "new-site",
+                                          "--web-dir=web"};
+    if (one.force) arguments.emplace_back("--force");
+    std::vector<std::string> settings = {"CAREER_TEST_TRACE=" + Path("trace").string()};
+    if (!one.swap) settings.emplace_back("CAREER_TEST_NO_RENAME_FLAGS=1");
+    const Completed run = Run(settings, arguments);
     ASSERT_EQ(run.status, 0) << run.err;
-    ExpectOnTheDiskBeforeNamed(ReadTrace(Path("trace")), here / (force ? "site" : "new-site"));
+    ExpectOnTheDiskBeforeNamed(ReadTrace(Path("trace")), here / (one.force ? "site" : "new-site"));
   }
 }
 
