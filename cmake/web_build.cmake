@@ -147,7 +147,7 @@ if(CAREER_TESTS)
     set_tests_properties(web.InstallAxe PROPERTIES LABELS web TIMEOUT 300
       FIXTURES_SETUP career_axe)
     foreach(group Screens Utf8 Keys Pointer Layout Print Starting CannotStart Problems Picture
-        Blinking Accessibility)
+        Blinking Accessibility Preview)
       add_test(NAME web.${group} COMMAND ${web_test_command} ${group})
       set_tests_properties(web.${group} PROPERTIES LABELS web TIMEOUT 300
         FIXTURES_REQUIRED career_axe)

@@ -3,8 +3,10 @@
 set -euo pipefail
 
 # libncurses-dev: the terminfo headers and libtinfo (nothing of curses itself is linked).
+# libcpp-httplib-dev: the web server of career-publish --serve; zlib1g-dev: the gzip size its
+# summary gives.
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libutf8proc-dev
-  nlohmann-json3-dev nettle-dev libpng-dev)
+  nlohmann-json3-dev nettle-dev libpng-dev libcpp-httplib-dev zlib1g-dev)
 # --screenshots: what scripts/take-screenshots.sh needs: a virtual X server, a real terminal
 # emulator, a font with the code page 437 glyphs, a key sender and a picture converter.
 if [[ "${1:-}" == "--screenshots" ]]; then

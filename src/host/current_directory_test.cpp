@@ -116,8 +116,10 @@ TEST_F(CurrentDirectoryTest, OnlyRegularFilesAreOpened) {
 
 TEST_F(CurrentDirectoryTest, ANamedDirectoryThatRefusesLinkedFilesOpensOnlyPlainOnes) {
   std::ofstream("plain") << "x";
+  // The link's target has one name, so only the link itself can be what refuses it.
+  std::ofstream("alone") << "x";
+  fs::create_symlink("alone", "link");
   std::ofstream("target") << "x";
-  fs::create_symlink("target", "link");
   fs::create_hard_link("target", "second-name");
   const std::string here = fs::current_path().string();
   for (const LinkedFiles linked : {LinkedFiles::kOpened, LinkedFiles::kRefused}) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "host/ending_signals.h"
+
 namespace host {
 
 namespace fs = std::filesystem;
@@ -69,7 +71,7 @@ void SyncDirectory(const fs::path& directory) {
 EndingSignalsHeld::EndingSignalsHeld() {
   sigset_t held;
   sigemptyset(&held);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
+  for (const int signal : kEndingSignals) sigaddset(&held, signal);
   sigprocmask(SIG_BLOCK, &held, &before_);
 }
 

@@ -31,8 +31,8 @@ bool ExchangeEntries(const std::filesystem::path& a, const std::filesystem::path
 // Flushes a directory's entries to the disk; a directory that cannot be opened is left alone.
 void SyncDirectory(const std::filesystem::path& directory);
 
-// Holds SIGINT, SIGTERM, SIGHUP and SIGQUIT for its lifetime; one that came meanwhile arrives
-// when it ends.
+// Holds the ending signals (host/ending_signals.h) for its lifetime; one that came meanwhile
+// arrives when it ends.
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld();

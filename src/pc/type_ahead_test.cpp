@@ -34,6 +34,16 @@ TEST(TypeAheadTest, KeepsInputInOrderUpToItsCapacityAndCountsTheDroppedRest) {
   EXPECT_EQ(queue.Pop().key, 0x102);
 }
 
+// The figure the terminal and the web page both promise: a paste of 256 keys is kept whole.
+TEST(TypeAheadTest, KeepsAPasteOf256KeysWholeAndDropsThe257th) {
+  TypeAhead queue;
+  Fill(queue, 256);
+  EXPECT_EQ(queue.TakeDropped(), 0U);
+  EXPECT_FALSE(queue.Push(uint16_t{256}));
+  EXPECT_EQ(queue.TakeDropped(), 1U);
+  EXPECT_EQ(queue.Count(), 256U);
+}
+
 TEST(TypeAheadTest, HandsTheBiosBufferWhatItHasRoomForOldestFirst) {
   TypeAhead queue;
   Fill(queue, 20, 1);

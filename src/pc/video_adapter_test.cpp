@@ -170,7 +170,7 @@ TEST(BiosKeyboard, WaitReanchorsEmulatedTimeToTheClock) {
   testing_support::TestMachine machine;
   machine.keys.AddCharacter('a');
   machine.clock.Advance(5'000'000'000);
-  machine.pc.keyboard.ReadInput().key;
+  static_cast<void>(machine.pc.keyboard.ReadInput());
   EXPECT_EQ(machine.pc.video.EmulatedNanos(), machine.clock.NowNanos());
 }
 

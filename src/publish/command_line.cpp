@@ -3,19 +3,21 @@
 #include <array>
 
 #include "host/option_arguments.h"
+#include "pc/command_line.h"
 #include "publish/index_page.h"
 
 namespace publish {
 namespace {
 
-enum LongOnly : int { kForce = 256, kWebDir, kFollowLinks, kUrl };
+enum LongOnly : int { kForce = 256, kWebDir, kFollowLinks, kUrl, kServe };
 
-constexpr std::array<option, 8> kOptions = {{
+constexpr std::array<option, 9> kOptions = {{
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
     {"follow-links", no_argument, nullptr, kFollowLinks},
     {"web-dir", required_argument, nullptr, kWebDir},
     {"url", required_argument, nullptr, kUrl},
+    {"serve", required_argument, nullptr, kServe},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -28,6 +30,16 @@ Command UsageError(std::string problem) {
   return command;
 }
 
+// A path as a word the shell reads back as that path, and the tool as no option: as it is when
+// it holds nothing the shell would act on.
+std::string PathWord(const std::filesystem::path& path) {
+  constexpr std::string_view kPlain =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-+=.,/:@%";
+  std::string text = path.string().starts_with('-') ? "./" + path.string() : path.string();
+  if (!text.empty() && text.find_first_not_of(kPlain) == std::string::npos) return text;
+  return pc::ShellQuoted(text);
+}
+
 }  // namespace
 
 Command ParseCommandLine(const std::vector<std::string>& arguments,
@@ -38,6 +50,7 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
   command.request.web_directory = surroundings.default_web;
   command.request.charset = surroundings.charset;
   bool output_given = false;
+  bool serve_given = false;
   for (;;) {
     const int got = argv.Next();
     if (got == host::kOptionsEnd) break;
@@ -63,6 +76,17 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
         if (!problem.empty()) return UsageError(problem);
         break;
       }
+      case kServe: {
+        const std::optional<ServeAddress> address = ParseServeAddress(argv.Argument());
+        if (!address)
+          return UsageError(
+              "--serve takes [ADDRESS:]PORT, a port up to 65535 (an IPv6 address in "
+              "brackets), not '" +
+              std::string(argv.Argument()) + "'");
+        command.serve = *address;
+        serve_given = true;
+        break;
+      }
       case 'h':
         command.action = CommandAction::kHelp;
         return command;
@@ -76,8 +100,14 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
   const std::vector<std::string> operands = argv.Operands();
   if (operands.empty()) return UsageError("no resume directory given");
   if (operands.size() > 1) return UsageError("more than one resume directory given");
-  if (!output_given) return UsageError("no site directory given (-o SITE)");
   command.request.resume = operands.front();
+  if (serve_given) {
+    if (output_given || command.request.force)
+      return UsageError("--serve writes a temporary site of its own; leave out -o and --force");
+    command.action = CommandAction::kServe;
+    return command;
+  }
+  if (!output_given) return UsageError("no site directory given (-o SITE)");
   return command;
 }
 
@@ -93,6 +123,10 @@ std::string HelpText() {
          "                     before (files added to it are refused)\n"
          "      --follow-links publish a resume file that is a symbolic link, or has\n"
          "                     other names, as what it points to (refused without)\n"
+         "      --serve=[ADDRESS:]PORT\n"
+         "                     instead of writing SITE, serve a preview of the site at\n"
+         "                     http://127.0.0.1:PORT/ (or ADDRESS) until Ctrl-C, published\n"
+         "                     again whenever a file of DIR changes; PORT 0 takes any free one\n"
          "      --url=URL      the site's public address (https://...), for the page's\n"
          "                     canonical link and the address and image a shared link\n"
          "                     previews with\n"
@@ -102,8 +136,9 @@ std::string HelpText() {
          "  -V, --version      show the name and version and exit\n"
          "\n"
          "DIR is checked as career-reader --check checks it, and published only without\n"
-         "errors; the findings are printed on standard error. Exit status: 0 when the site\n"
-         "was written, 1 when nothing was written, 2 for a usage error.\n";
+         "errors; the findings are printed on standard error, and a line on standard output\n"
+         "says what was written. Exit status: 0 when the site was written, 1 when nothing\n"
+         "was written (or nothing could be served), 2 for a usage error.\n";
 }
 
 std::string VersionText() {
@@ -124,10 +159,28 @@ int RunCareerPublish(const std::vector<std::string>& arguments, const Surroundin
       err << host::UsageErrorText("career-publish", kUsage,
                                   pc::EscapedForMessage(command.problem, surroundings.charset));
       return host::kUsageErrorStatus;
+    case CommandAction::kServe:
+      return RunPreview(command.request, command.serve, out, err);
     case CommandAction::kPublish:
       break;
   }
-  return static_cast<int>(RunPublish(command.request, err));
+  const PublishStatus status = RunPublish(command.request, err);
+  if (status == PublishStatus::kWritten)
+    out << pc::EscapedForMessage(
+               SummaryLine(command, MeasureSite(command.request.site), surroundings),
+               surroundings.charset)
+        << "\n";
+  return static_cast<int>(status);
+}
+
+std::string SummaryLine(const Command& command, const SiteSize& size,
+                        const Surroundings& surroundings) {
+  std::string serve = "career-publish --serve " + std::to_string(kSuggestedPort);
+  if (command.request.web_directory != surroundings.default_web)
+    serve += " --web-dir=" + PathWord(command.request.web_directory);
+  serve += " " + PathWord(command.request.resume);
+  return "career-publish: wrote " + command.request.site.string() + ": " + SizeText(size) +
+         "; to look at it: " + serve;
 }
 
 }  // namespace publish

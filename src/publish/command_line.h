@@ -6,17 +6,25 @@
 #include <string_view>
 #include <vector>
 
+#include "publish/preview.h"
 #include "publish/publisher.h"
+#include "publish/site_size.h"
 
 namespace publish {
 
-inline constexpr std::string_view kUsage = "Usage: career-publish [OPTION]... DIR -o SITE";
+inline constexpr std::string_view kUsage =
+    "Usage: career-publish [OPTION]... DIR -o SITE\n"
+    "  or:  career-publish [OPTION]... --serve [ADDRESS:]PORT DIR";
 
-enum class CommandAction { kPublish, kHelp, kVersion, kUsageError };
+// The port the summary of a publication suggests serving a preview on.
+inline constexpr int kSuggestedPort = 8000;
+
+enum class CommandAction { kPublish, kServe, kHelp, kVersion, kUsageError };
 
 struct Command {
   CommandAction action = CommandAction::kPublish;
   PublishRequest request;
+  ServeAddress serve;   // for kServe
   std::string problem;  // for a usage error: what is wrong, in one line
 };
 
@@ -33,8 +41,13 @@ Command ParseCommandLine(const std::vector<std::string>& arguments,
 std::string HelpText();
 std::string VersionText();
 
-// The whole program: parses the command line, publishes, and gives the exit status (0 written,
-// 1 nothing written, 2 usage error).
+// The one line a publication ends with on standard output: what was written where, its size,
+// and the command that serves a preview of it.
+std::string SummaryLine(const Command& command, const SiteSize& size,
+                        const Surroundings& surroundings);
+
+// The whole program: parses the command line, publishes (and prints the summary) or serves a
+// preview, and gives the exit status (0 written, 1 nothing written, 2 usage error).
 int RunCareerPublish(const std::vector<std::string>& arguments, const Surroundings& surroundings,
                      std::ostream& out, std::ostream& err);
 

@@ -17,6 +17,7 @@
 #include "pc/dos_files.h"
 #include "pc/run_time_error.h"
 #include "publish/index_page.h"
+#include "publish/reload_files.h"
 #include "publish/screen_image.h"
 #include "publish/site_resume.h"
 #include "publish/site_writer.h"
@@ -86,6 +87,12 @@ std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const PublishReques
   if (!request.site_address.empty()) place = PublicPlace{request.site_address, kPreviewImage};
   std::vector<Placeholder> values =
       PagePlaceholders({resume.title, resume.description, resume.text}, place);
+  values.push_back(
+      {"RELOAD", request.reload_version ? ReloadElement(*request.reload_version) : std::string()});
+  if (request.reload_version) {
+    entries.push_back({std::string(kReloadScript), ReloadScriptText()});
+    entries.push_back({std::string(kReloadVersion), ReloadVersionText(*request.reload_version)});
+  }
   const std::string page = ReadWebFile(web, kPageTemplate);
   for (const WebFile& file : kWebFiles) {
     std::string contents = ReadWebFile(web, file.name);
@@ -194,7 +201,8 @@ PublishStatus RunPublish(const PublishRequest& request, std::ostream& messages) 
                   CheckStagedResume);
     for (const std::string& note : notes)
       Say(messages, std::string(kProgram) + ": " + note, request.charset);
-    if (request.site_address.empty())
+    // A preview is only ever seen here, where a public address means nothing.
+    if (request.site_address.empty() && !request.reload_version)
       Say(messages,
           std::string(kProgram) +
               ": note: without --url the page has no canonical link, and a shared link previews "

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -22,6 +23,8 @@ struct PublishRequest {
   bool follow_links = false;
   // The site's public address (SiteAddress), for the page's absolute tags; empty when not given.
   std::string site_address;
+  // A served preview's version: its page reloads itself once the preview serves another.
+  std::optional<unsigned> reload_version;
   // What the terminal reading the messages takes: the paths and file names they repeat are
   // written out where a terminal would act on them.
   pc::MessageCharset charset = pc::MessageCharset::kUtf8;

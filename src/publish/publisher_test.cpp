@@ -160,7 +160,18 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
   const Outcome outcome = PublishScene(scene, c.force);
   EXPECT_EQ(outcome.status, c.status) << outcome.err;
   EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
-  EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+  if (c.status == 0) {
+    // One line: what was written where, its size, and how to look at it.
+    EXPECT_TRUE(outcome.out.starts_with("career-publish: wrote " + scene.site.string() + ": " +
+                                        std::to_string(Names(scene.site).size()) + " files, "))
+        << outcome.out;
+    EXPECT_TRUE(outcome.out.ends_with(" gzipped; to look at it: career-publish --serve 8000 " +
+                                      scene.resume.string() + "\n"))
+        << outcome.out;
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 1) << outcome.out;
+  } else {
+    EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+  }
   EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos) << "a raw escape reached the terminal";
 
   std::map<std::string, std::string> after = Tree(scene.root);
@@ -195,6 +206,7 @@ TEST_P(PublishTableTest, LeavesTheSiteAsTheCaseSays) {
                 std::string::npos)
           << page;
       EXPECT_EQ(page.find("{{"), std::string::npos) << page;
+      EXPECT_EQ(page.find("reload.js"), std::string::npos) << page;
       const nlohmann::json manifest = nlohmann::json::parse(ReadFile(scene.site / "resume.json"));
       std::vector<std::string> listed(resume::kResumeFiles.begin(), resume::kResumeFiles.end());
       EXPECT_EQ(manifest["files"], nlohmann::json(listed));
@@ -279,6 +291,15 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFile(s.site / "notes.md", "mine");
                     },
                     true, 1, SiteAfter::kAsBefore, "did not write (notes.md)"},
+        // Without a record the program's files are known by their names: the name and eight
+        // hexadecimal digits of a hash, nothing else in their place.
+        PublishCase{"ForceLeavesASiteWithoutARecordWithAFileNamedLikeItsProgram",
+                    [](Scene& s) {
+                      MakeEarlierSite(s);
+                      WriteFile(s.site / "resume.json", UnrecordedManifest());
+                      WriteFile(s.site / "career-reader.OLD-COPY.js", "mine");
+                    },
+                    true, 1, SiteAfter::kAsBefore, "did not write (career-reader.OLD-COPY.js)"},
         PublishCase{"ForceLeavesAJsonResumeFolder", MakeJsonResumeFolder, true, 1,
                     SiteAfter::kAsBefore,
                     "did not write (.git, index.html, notes.md, resume.json)"},
@@ -604,9 +625,14 @@ TEST(PublishCommandLine, UsageErrorsHelpAndVersion) {
       {{"-o", "site"}, 2, "no resume directory given"},
       {{"cv", "more", "-o", "site"}, 2, "more than one resume directory given"},
       {{"cv", "-o"}, 2, "option '-o' needs an argument"},
+      {{"cv", "-o", "site", "--web-dir"}, 2, "option '--web-dir' needs an argument"},
       {{"cv", "-o", ""}, 2, "-o needs a directory name"},
       {{"cv", "-o", "site", "--frce"}, 2, "unknown option '--frce'"},
       {{"cv", "-x"}, 2, "unknown option '-x'"},
+      {{"--serve", "web", "cv"}, 2, "--serve takes [ADDRESS:]PORT, a port up to 65535"},
+      {{"--serve", "8000", "cv", "-o", "site"}, 2, "leave out -o and --force"},
+      {{"--serve", "8000", "--force", "cv"}, 2, "leave out -o and --force"},
+      {{"--serve", "8000"}, 2, "no resume directory given"},
       {{"cv", "-o", "site", "--url", "example.org"}, 2, "--url needs the site's whole address"},
   };
   for (const Case& c : cases) {
@@ -631,9 +657,35 @@ TEST(PublishCommandLine, OptionsMayFollowTheDirectoryAndWebDirOverridesTheDefaul
   EXPECT_EQ(command.request.site, "site");
   EXPECT_EQ(command.request.web_directory, "/w");
   EXPECT_TRUE(command.request.force);
+  // An option's value may also be the word after it.
+  const Command apart =
+      ParseCommandLine({"career-publish", "--web-dir", "/w", "cv", "-o", "site"}, {"/default"});
+  ASSERT_EQ(apart.action, CommandAction::kPublish) << apart.problem;
+  EXPECT_EQ(apart.request.resume, "cv");
+  EXPECT_EQ(apart.request.web_directory, "/w");
   EXPECT_EQ(
       ParseCommandLine({"career-publish", "cv", "-o", "s"}, {"/default"}).request.web_directory,
       "/default");
+  const Command serve = ParseCommandLine({"career-publish", "cv", "--serve=[::1]:8080"}, {"/d"});
+  ASSERT_EQ(serve.action, CommandAction::kServe) << serve.problem;
+  EXPECT_EQ(serve.request.resume, "cv");
+  EXPECT_EQ(serve.serve.host, "::1");
+  EXPECT_EQ(serve.serve.port, 8080);
+}
+
+TEST(PublishCommandLine, TheSummarysCommandReadsBackAsTheWordsGiven) {
+  Command command;
+  command.request.resume = "my cv's";
+  command.request.site = "out";
+  command.request.web_directory = "/default";
+  EXPECT_EQ(SummaryLine(command, {3, 2048, 1024}, {"/default"}),
+            "career-publish: wrote out: 3 files, 2.0 KiB; a first visit transfers 1.0 KiB gzipped; "
+            "to look at it: "
+            "career-publish --serve 8000 'my cv'\\''s'");
+  command.request.resume = "-cv";
+  command.request.web_directory = "/w";
+  EXPECT_TRUE(SummaryLine(command, {}, {"/default"})
+                  .ends_with("career-publish --serve 8000 --web-dir=/w ./-cv"));
 }
 
 }  // namespace

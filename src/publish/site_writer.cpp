@@ -423,6 +423,9 @@ class FileByFileReplacement {
       notes.push_back("cannot put the new " + (site_ / kManifest).string() +
                       " in place: " + host::SystemError(errno) +
                       "; the one there records the old files and the new");
+    // The removals and the last record are names in the site's directory too: on the disk
+    // before the publish says it is done.
+    host::SyncDirectory(site_);
     return notes;
   }
 

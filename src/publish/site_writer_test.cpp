@@ -96,6 +96,18 @@ TEST(SiteWriter, AReplacedSiteKeepsItsDirectorysModeAndGroupAndTheFilesTheirsFro
   EXPECT_EQ(ReadFile(site / "index.html"), "<p>page</p>");
 }
 
+// The new site is written while its owner may write it, and only then takes the old one's mode.
+TEST(SiteWriter, AReplacedSiteClosedToWritingIsClosedAgain) {
+  const ScratchDirectory scratch;
+  const fs::path site = scratch.Path() / "site";
+  WriteSite(site, kFiles, kManifest, ExistingSite::kRefuse, NothingWrong);
+  ASSERT_EQ(chmod(site.c_str(), 0555), 0);
+  WriteSite(site, kFiles, kManifest, ExistingSite::kReplace, NothingWrong);
+  EXPECT_EQ(StatOf(site).st_mode & 07777, 0555u);
+  EXPECT_EQ(ReadFile(site / "index.html"), "<p>page</p>");
+  chmod(site.c_str(), 0755);
+}
+
 TEST(SiteWriter, LeftoversOfAStoppedPublishBesideTheSiteAreRemovedAndOnlyThose) {
   const ScratchDirectory scratch;
   const fs::path& parent = scratch.Path();
@@ -128,6 +140,21 @@ TEST(SiteWriter, LeftoversOfAStoppedPublishBesideTheSiteAreRemovedAndOnlyThose) 
   EXPECT_EQ(Names(parent), (std::vector<std::string>{
                                ".career-publish-Ij56Kl", ".career-publish-Mn78Op",
                                ".career-publish-Qr90St", ".career-publish-longer-name", "site"}));
+}
+
+// Stopped as the first above, but another user's: theirs to clean up, even for root.
+TEST(SiteWriter, ALeftoverOfAnotherUserIsLeftForThem) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a directory to another user";
+  const ScratchDirectory scratch;
+  const fs::path theirs = scratch.Path() / ".career-publish-Uv12Wx";
+  fs::create_directory(theirs);
+  WriteFile(theirs / "publishing", "");
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(chown(theirs.c_str(), kNobody, kNobody), 0);
+  const std::vector<std::string> notes =
+      WriteSite(scratch.Path() / "site", kFiles, kManifest, ExistingSite::kRefuse, NothingWrong);
+  EXPECT_TRUE(notes.empty());
+  EXPECT_EQ(Names(scratch.Path()), (std::vector<std::string>{".career-publish-Uv12Wx", "site"}));
 }
 
 TEST(SiteWriter, ASiteThatFailsItsCheckIsNotPutInPlaceAndLeavesNothing) {

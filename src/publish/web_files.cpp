@@ -1,5 +1,6 @@
 #include "publish/web_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <system_error>
@@ -36,6 +37,12 @@ bool IsHashedName(std::string_view name, std::string_view of) {
     return false;
   const std::string_view hash = name.substr(stem.size() + 1, kHashDigits);
   return hash.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+bool IsHashedProgramName(std::string_view site_name) {
+  return std::any_of(kWebFiles.begin(), kWebFiles.end(), [&](const WebFile& file) {
+    return file.hashed && IsHashedName(site_name, file.name);
+  });
 }
 
 fs::path DefaultWebDirectory() {

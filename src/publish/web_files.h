@@ -27,6 +27,7 @@ struct WebFile {
   std::string_view name;         // in the browser program's directory
   std::string_view placeholder;  // the template names it by this; empty when it does not
   bool hashed = false;           // its name in the site carries a hash of its bytes
+  bool loaded = true;            // a reader's browser loads it with the page
 };
 
 inline constexpr std::array<WebFile, 7> kWebFiles{{
@@ -36,7 +37,7 @@ inline constexpr std::array<WebFile, 7> kWebFiles{{
     {"career-reader.css", "", false},
     {kGlyphSheet, "", false},
     {"favicon.png", "", false},
-    {"font-LICENSE.txt", "", false},
+    {"font-LICENSE.txt", "", false, false},
 }};
 
 // "career-reader.js" as "career-reader.3f2a9c1e.js": the first 32 bits of the bytes' SHA-256
@@ -45,6 +46,10 @@ std::string HashedName(std::string_view name, std::string_view contents);
 
 // Whether `name` is what HashedName makes of `of` for some bytes.
 bool IsHashedName(std::string_view name, std::string_view of);
+
+// Whether a site's file name is one of the program's hashed names, whatever its hash: such a
+// file never changes under its name, so a browser may keep it for good.
+bool IsHashedProgramName(std::string_view site_name);
 
 // Where the browser program's files are: beside the program in its build tree, else under the
 // data directory of the prefix it is installed in (found from the program's own place, so an

@@ -41,6 +41,18 @@ TEST(ColourMapTest, PcColoursInAnsiOrder) {
     EXPECT_EQ(AnsiColour(colour), expected[colour]) << colour;
 }
 
+// The adapter's rule, not a copy of its table: red, green and blue at AA, intensity adding 55 to
+// each, and colour 6 brown (its green at 55) rather than dark yellow.
+TEST(ColourMapTest, TrueColoursAreTheAdaptersSixteen) {
+  for (int colour = 0; colour < 16; ++colour) {
+    const auto level = [&](int bit) {
+      return ((colour & bit) != 0 ? 0xAA : 0) + ((colour & 8) != 0 ? 0x55 : 0);
+    };
+    const int green = colour == 6 ? 0x55 : level(2);
+    EXPECT_EQ(PcRgb(colour), (level(4) << 16) | (green << 8) | level(1)) << colour;
+  }
+}
+
 TEST(ColourMapTest, AttributesAsTheTerminalShowsThem) {
   const auto k16 = ColourDepth::kSixteen;
   const auto k8 = ColourDepth::kEight;

@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NamedCase{"Keypad5", "Clear", Extended(pc::kScanKeypad5)},
                       NamedCase{"F1", "F1", Extended(pc::kScanF1)},
                       NamedCase{"F10", "F10", Extended(pc::kScanF10)},
+                      NamedCase{"Insert", "Insert", Extended(0x52)},
+                      NamedCase{"Delete", "Delete", Extended(0x53)},
+                      NamedCase{"Backspace", "Backspace", pc::KeyWord(0x0E, 8)},
                       NamedCase{"Enter", "Enter", pc::KeyWord(pc::kScanEnter, pc::kEnter)},
                       NamedCase{"Escape", "Escape", pc::KeyWord(pc::kScanEscape, pc::kEscape)},
                       NamedCase{"LetterA", "a", pc::KeyWord(30, 'a')},
@@ -62,6 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NamedCase>& test) {
       return std::string(test.param.test_name);
     });
+
+// The PC's function keys have the scan codes 3B to 44, one after another.
+TEST(KeyNamesTest, FunctionKeysAreTheTenInOrder) {
+  for (int n = 1; n <= 10; ++n)
+    EXPECT_EQ(KeyWordForName("F" + std::to_string(n)), Extended(static_cast<uint8_t>(0x3A + n)))
+        << "F" << n;
+}
 
 TEST(KeyNamesTest, EveryNamedKeyIsListedForThePageToKeep) {
   const std::string names = NamedKeys();

@@ -17,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kUsage = "Usage: career-publish [OPTION]... DIR -o SITE\n";
+constexpr std::string_view kUsage =
+    "Usage: career-publish [OPTION]... DIR -o SITE\n"
+    "  or:  career-publish [OPTION]... --serve [ADDRESS:]PORT DIR\n";
 
 class PublishEndToEnd : public ::testing::Test {
  protected:
@@ -41,7 +43,14 @@ class PublishEndToEnd : public ::testing::Test {
 TEST_F(PublishEndToEnd, PublishesRefusesAnExistingSiteAndReplacesItWithForce) {
   const Completed first = Run({"cv", "-o", "site"});
   EXPECT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(first.out, "");
+  const std::string web = (scratch_.Path() / "web").string();
+  const size_t files = std::distance(fs::directory_iterator(Site()), fs::directory_iterator());
+  EXPECT_TRUE(
+      first.out.starts_with("career-publish: wrote site: " + std::to_string(files) + " files, "))
+      << first.out;
+  EXPECT_TRUE(first.out.ends_with(
+      " gzipped; to look at it: career-publish --serve 8000 --web-dir=" + web + " cv\n"))
+      << first.out;
   EXPECT_EQ(first.err,
             "career-publish: note: without --url the page has no canonical link, and a shared "
             "link previews without its image; give --url with the site's public address to have "

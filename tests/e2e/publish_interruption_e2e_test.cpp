@@ -5,9 +5,11 @@
 // reach the disk, or renames that fail, nothing of the old site is lost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,52 @@ void ExpectWhole(const fs::path& site, const Files& old_site, const Files& new_s
   ASSERT_TRUE(manifest.is_object() && manifest.contains("files")) << files.at("resume.json");
   for (const nlohmann::json& name : manifest["files"])
     EXPECT_TRUE(files.contains(name.get<std::string>())) << name;
+}
+
+// One line of the shim's trace: "fsync PATH" or "rename FROM TO".
+struct Traced {
+  std::string call;
+  fs::path path;  // what was synced, or what was renamed
+  fs::path to;
+};
+
+std::vector<Traced> ReadTrace(const fs::path& file) {
+  std::vector<Traced> trace;
+  std::istringstream lines(testing_support::ReadFile(file));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    Traced traced;
+    std::string path;
+    std::string to;
+    words >> traced.call >> path >> to;
+    traced.path = fs::path(path).lexically_normal();
+    traced.to = fs::path(to).lexically_normal();
+    trace.push_back(traced);
+  }
+  return trace;
+}
+
+// Each file of the site had its data on the disk before the rename that put it, or the site
+// holding it, in place; and the directory that rename changed was synced after it.
+void ExpectOnTheDiskBeforeNamed(const std::vector<Traced>& trace, const fs::path& site) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(site)) {
+    const fs::path name = entry.path().filename();
+    size_t placed = trace.size();
+    for (size_t i = 0; i < trace.size(); ++i)
+      if (trace[i].call == "rename" && (trace[i].to == site || trace[i].to == site / name))
+        placed = i;
+    ASSERT_LT(placed, trace.size()) << name << " was never put in place";
+    const bool synced = std::any_of(
+        trace.begin(), trace.begin() + static_cast<long>(placed),
+        [&](const Traced& t) { return t.call == "fsync" && t.path.filename() == name; });
+    EXPECT_TRUE(synced) << name << " was named before its data reached the disk";
+    // A name lives in the directory that holds it: that one is synced after the rename.
+    const fs::path holder = trace[placed].to.parent_path();
+    const bool name_synced =
+        std::any_of(trace.begin() + static_cast<long>(placed), trace.end(),
+                    [&](const Traced& t) { return t.call == "fsync" && t.path == holder; });
+    EXPECT_TRUE(name_synced) << name << "'s name in " << holder << " never reached the disk";
+  }
 }
 
 class PublishInterruption : public ::testing::Test {
@@ -233,6 +281,44 @@ TEST_F(PublishInterruption, ARestoreThatFailsKeepsTheOldFilesAndSaysWhere) {
   // Not a stopped publish's: the next publish leaves it for the user.
   ASSERT_EQ(Replace({}).status, 0);
   EXPECT_EQ(Leftovers(scratch_.Path()), kept);
+}
+
+TEST_F(PublishInterruption, EveryFileReachesTheDiskBeforeItIsNamedAndItsNameAfter) {
+  const fs::path here = fs::canonical(scratch_.Path());
+  struct Case {
+    const char* what;
+    bool force;
+    bool swap;
+  };
+  for (const Case& one : {Case{"a new site", false, true}, Case{"replacing the site", true, true},
+                          Case{"replacing the site file by file", true, false}}) {
+    SCOPED_TRACE(one.what);
+    fs::remove(Path("trace"));
+    std::vector<std::string> arguments = {"cv", "-o", one.force ? "site" : "new-site",
+                                          "--web-dir=web"};
+    if (one.force) arguments.emplace_back("--force");
+    std::vector<std::string> settings = {"CAREER_TEST_TRACE=" + Path("trace").string()};
+    if (!one.swap) settings.emplace_back("CAREER_TEST_NO_RENAME_FLAGS=1");
+    const Completed run = Run(settings, arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectOnTheDiskBeforeNamed(ReadTrace(Path("trace")), here / (one.force ? "site" : "new-site"));
+  }
+}
+
+// Where the file system cannot rename without replacing, the check that nothing is at SITE and
+// the rename are two steps: a directory that appears between them is still never replaced.
+TEST_F(PublishInterruption, ADirectoryThatAppearsAtTheSiteMeanwhileIsLeftAsItIs) {
+  for (const bool flags : {true, false}) {
+    SCOPED_TRACE(flags ? "with the rename flags" : "without the rename flags");
+    fs::remove_all(Path("new-site"));
+    std::vector<std::string> settings = {"CAREER_TEST_APPEAR_AT=new-site"};
+    if (!flags) settings.emplace_back("CAREER_TEST_NO_RENAME_FLAGS=1");
+    const Completed run = Run(settings, {"cv", "-o", "new-site", "--web-dir=web"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot write new-site: File exists"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_directory(Path("new-site")) && fs::is_empty(Path("new-site")));
+    EXPECT_TRUE(Leftovers(scratch_.Path()).empty());
+  }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ inline constexpr std::string_view kFakePageTemplate =
     "<meta name=\"description\" content=\"{{DESCRIPTION}}\">\n"
     "<meta name=\"twitter:card\" content=\"{{CARD}}\">\n"
     "{{PUBLIC_TAGS}}\n"
-    "<link rel=\"stylesheet\" href=\"career-reader.css\"></head>\n"
+    "<link rel=\"stylesheet\" href=\"career-reader.css\">{{RELOAD}}</head>\n"
     "<body><canvas></canvas>\n"
     "<section id=\"resume-text\"><h1>{{TITLE}}</h1><pre>{{RESUME_TEXT}}</pre></section>\n"
     "<script src=\"{{START}}\"></script>\n"

@@ -10,9 +10,10 @@ the page around the screen is checked at every size, in every state, with axe-co
                      --examples DIR --axe FILE [TEST]...
 
 TEST names a test class or method as unittest takes it (Screens, Keys.test_burst..., ...).
-The groups: tests_tour (Screens, Utf8), tests_keys (Keys), tests_pointer (Pointer), tests_layout (Layout, Print),
-tests_starting (Starting, CannotStart, Problems), tests_picture (Picture, Blinking), tests_accessibility
-(Accessibility); the driver, the screens and the site and its server are modules of their own.
+The groups: tests_tour (Screens, Utf8), tests_keys (Keys), tests_pointer (Pointer), tests_layout
+(Layout, Print), tests_starting (Starting, CannotStart, Problems), tests_picture (Picture,
+Blinking), tests_accessibility (Accessibility), tests_preview (Preview); the driver, the screens
+and the site and its server are modules of their own.
 """
 import argparse
 import os
@@ -26,6 +27,7 @@ from tests_keys import *  # noqa: F401,F403
 from tests_layout import *  # noqa: F401,F403
 from tests_picture import *  # noqa: F401,F403
 from tests_pointer import *  # noqa: F401,F403
+from tests_preview import *  # noqa: F401,F403
 from tests_starting import *  # noqa: F401,F403
 from tests_tour import *  # noqa: F401,F403
 

@@ -11,7 +11,7 @@ from driver import PageTest, wait_until
 VIEWPORTS = [
     (320, 640, True), (360, 800, True), (390, 844, True), (412, 915, True),
     (640, 320, True), (800, 360, True), (844, 390, True), (915, 412, True),
-    (768, 1024, True), (1024, 768, True), (1366, 768, False),
+    (768, 1024, True), (1024, 768, True), (1366, 768, False), (1450, 900, False),
 ]
 ON_SCREEN_KEYS = ["Up", "Down", "Left", "Right", "Page up", "Page down", "Enter", "Esc",
                   "F10"]

@@ -14,6 +14,8 @@ test('the screen takes whole steps of its size where they fit, else scales down 
     [1700, 1100, 1440, 800, true],
     [2400, 1500, 2160, 1200, true],
     [1500, 500, 720, 400, true],   // the height allows 1.25: one whole step
+    [1300, 800, 720, 400, true],   // 1.8 times the width: a step nearer two is still one
+    [1700, 760, 720, 400, true],   // 1.9 times the height: the same
     [719, 1000, 719, 399.44, false],
     [412, 900, 412, 228.89, false],
     [390, 800, 390, 216.67, false],

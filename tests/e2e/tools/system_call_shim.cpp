@@ -12,6 +12,10 @@
 //                                 disk, which a busy machine makes slow;
 //   CAREER_TEST_FAIL_RENAME=N     the N-th rename (counted from 1) fails with EIO, and with
 //   CAREER_TEST_FAIL_RENAMES=M    the M-1 after it too (0: every one after it).
+//   CAREER_TEST_APPEAR_AT=PATH    an empty directory PATH is made just before the first
+//                                 renameat2, as by another program while the site is written.
+//   CAREER_TEST_TRACE=FILE        each fsync and rename is written to FILE as it happens, one
+//                                 line each, paths made absolute: "fsync PATH", "rename FROM TO".
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -19,9 +23,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -52,6 +59,38 @@ bool FailRename() {
   if (first <= 0 || renames < first || (count > 0 && renames >= first + count)) return false;
   errno = EIO;
   return true;
+}
+
+std::string Absolute(const char* path) {
+  if (path[0] == '/') return path;
+  std::array<char, PATH_MAX> here{};
+  return std::string(getcwd(here.data(), here.size()) == nullptr ? "?" : here.data()) + "/" + path;
+}
+
+const char* TraceFile() {
+  static const char* const trace = std::getenv("CAREER_TEST_TRACE");
+  return trace;
+}
+
+void Trace(const std::string& line) {
+  const char* const trace = TraceFile();
+  static const int fd = Real<int (*)(const char*, int, ...)>("open")(
+      trace, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  const std::string text = line + "\n";
+  Real<ssize_t (*)(int, const void*, size_t)>("write")(fd, text.data(), text.size());
+}
+
+void TraceSync(int fd) {
+  if (TraceFile() == nullptr) return;
+  std::array<char, PATH_MAX> path{};
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t length = readlink(link.c_str(), path.data(), path.size() - 1);
+  Trace("fsync " + std::string(path.data(), length < 0 ? 0 : static_cast<size_t>(length)));
+}
+
+void TraceRename(const char* from, const char* to) {
+  if (TraceFile() == nullptr) return;
+  Trace("rename " + Absolute(from) + " " + Absolute(to));
 }
 
 bool SkipSync() {
@@ -124,7 +163,9 @@ int fsync(int fd) {
     return -1;
   }
   static const auto real = Real<int (*)(int)>("fsync");
-  return real(fd);
+  const int synced = real(fd);
+  if (synced == 0) TraceSync(fd);
+  return synced;
 }
 
 int fdatasync(int fd) {
@@ -136,7 +177,9 @@ int fdatasync(int fd) {
     return -1;
   }
   static const auto real = Real<int (*)(int)>("fdatasync");
-  return real(fd);
+  const int synced = real(fd);
+  if (synced == 0) TraceSync(fd);
+  return synced;
 }
 
 int mkdir(const char* path, mode_t mode) {
@@ -155,11 +198,19 @@ int rename(const char* from, const char* to) {
   Changing();
   if (FailRename()) return -1;
   static const auto real = Real<int (*)(const char*, const char*)>("rename");
-  return real(from, to);
+  const int renamed = real(from, to);
+  if (renamed == 0) TraceRename(from, to);
+  return renamed;
 }
 
 int renameat2(int from_directory, const char* from, int to_directory, const char* to,
               unsigned int flags) {
+  static const char* const appear = std::getenv("CAREER_TEST_APPEAR_AT");
+  static bool appeared = false;
+  if (appear != nullptr && !appeared) {
+    appeared = true;
+    Real<int (*)(const char*, mode_t)>("mkdir")(appear, 0777);
+  }
   static const bool no_flags = Setting("CAREER_TEST_NO_RENAME_FLAGS") != 0;
   if (no_flags && flags != 0) {
     errno = EINVAL;
@@ -169,7 +220,9 @@ int renameat2(int from_directory, const char* from, int to_directory, const char
   if (FailRename()) return -1;
   static const auto real =
       Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
-  return real(from_directory, from, to_directory, to, flags);
+  const int renamed = real(from_directory, from, to_directory, to, flags);
+  if (renamed == 0) TraceRename(from, to);
+  return renamed;
 }
 
 int unlink(const char* path) {
