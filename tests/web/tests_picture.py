@@ -142,3 +142,10 @@ class Blinking(PageTest):
         self.assertEqual(pixels, [[*palette[1], 255], [*palette[14], 255], [*palette[14], 255],
                                   [0, 0, 0, 0]])
         self.assertBlinks("blinking-text", 32 / 70)
+        # With nothing blinking the layer's animation stops: its steps would still cost frames.
+        cells[1] = 0x1E
+        self.browser.execute_script(
+            "Module.careerPage.showFrame(new Uint8Array(arguments[0]), 0, 0, 0);", list(cells))
+        self.assertEqual(self.browser.execute_script(
+            "return getComputedStyle(document.getElementById('blinking-text')).animationName;"),
+            "none")

@@ -5,7 +5,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 
-from driver import PageTest
+from driver import PageTest, wait_until
 from screens import COLUMNS, ROWS
 
 
@@ -94,7 +94,10 @@ class Pointer(PageTest):
         for key in ("Enter", "ArrowDown", "Enter", "ArrowUp"):
             self.press(key)
             self.wait_for_pause()
-        self.assertEqual(self.browser.execute_script("return window.tones;"), 1)
+        # The speaker's context runs only while a tone sounds, so a tone starts once it resumes.
+        def tones():
+            return self.browser.execute_script("return window.tones;")
+        wait_until(lambda: tones() == 1, "the first bell")
         self.press("ArrowUp")
         self.wait_for_pause()
-        self.assertEqual(self.browser.execute_script("return window.tones;"), 2)
+        wait_until(lambda: tones() == 2, "the second bell")

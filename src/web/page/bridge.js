@@ -43,6 +43,8 @@
         layer.context.putImageData(layer.image, 0, 0, changed.left, changed.top, changed.width,
                                    changed.height);
       }
+      // Each step of a running animation is a compositor frame, even over a clear layer.
+      element('blinking-text').classList.toggle('steady', !screen.painter.blinks());
     }
     careerPlaceCursor(element('cursor'), cells, cursor, cursor.visible && view.state !== 'ended');
   }

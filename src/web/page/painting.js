@@ -12,7 +12,11 @@ class CareerPainter {
     this.pixels = pixels;
     this.blinkPixels = blinkPixels;
     this.drawn = new Int32Array(careerScreen.columns * careerScreen.rows).fill(-1);
+    this.blinkingCells = 0;
   }
+
+  // Whether any cell on the screen blinks: the layer's animation need run only then.
+  blinks() { return this.blinkingCells !== 0; }
 
   drawCell(index) {
     const columns = careerScreen.columns;
@@ -51,9 +55,11 @@ class CareerPainter {
     let right = -1;
     for (let index = 0; index < columns * rows; ++index) {
       const key = (this.cells[index * 2] << 8) | this.cells[index * 2 + 1];
-      if (this.drawn[index] === key) continue;
+      const before = this.drawn[index];
+      if (before === key) continue;
       this.drawCell(index);
       this.drawn[index] = key;
+      this.blinkingCells += ((key & 0x80) !== 0) - (before >= 0 && (before & 0x80) !== 0);
       const row = Math.floor(index / columns);
       const column = index % columns;
       top = Math.min(top, row);

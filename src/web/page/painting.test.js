@@ -76,3 +76,22 @@ test('blinking text is drawn on the blink layer alone; its background has 8 colo
   assert.strictEqual(at(p.screen, 0, 0), palette[14], 'steady again: on the screen');
   assert.strictEqual(at(p.blinking, 0, 0), 0, 'and gone from the layer');
 });
+
+test('the painter knows while any cell blinks, so the layer blinks only then', () => {
+  const p = painter();
+  p.painter.paint();
+  assert.strictEqual(p.painter.blinks(), false);
+  p.cells[1] = 0x9e;
+  p.cells[3] = 0x9e;
+  p.painter.paint();
+  assert.strictEqual(p.painter.blinks(), true);
+  p.cells[1] = 0x1e;
+  p.painter.paint();
+  assert.strictEqual(p.painter.blinks(), true, 'one still blinks');
+  p.cells[3] = 0x9f;
+  p.painter.paint();
+  assert.strictEqual(p.painter.blinks(), true, 'a blinking cell changed stays blinking');
+  p.cells[3] = 0x1f;
+  p.painter.paint();
+  assert.strictEqual(p.painter.blinks(), false);
+});

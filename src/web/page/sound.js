@@ -10,35 +10,43 @@ class CareerSpeaker {
   constructor(makeContext) {
     this.makeContext = makeContext;
     this.context = null;
+    this.sounding = 0;
   }
 
-  // Called from the reader's first key or touch, and each one after (resuming a context the
-  // browser suspended).
+  // Called from the reader's first key or touch, and each one after. A running context plays
+  // silence, and keeps the renderer busy doing so, hidden or not: it runs only while a tone
+  // sounds. Once the reader has pressed or touched, the page may resume it at any time.
   unlock() {
-    if (this.makeContext === null) return;
-    if (this.context === null) {
-      try {
-        this.context = this.makeContext();
-      } catch (error) {
-        this.makeContext = null;
-        return;
-      }
+    if (this.makeContext === null || this.context !== null) return;
+    try {
+      this.context = this.makeContext();
+    } catch (error) {
+      this.makeContext = null;
+      return;
     }
-    if (this.context.state === 'suspended') this.context.resume();
+    if (this.context.state === 'running') this.context.suspend();
   }
 
   beep() {
-    if (this.context === null || this.context.state !== 'running') return;
-    const start = this.context.currentTime;
-    const tone = this.context.createOscillator();
-    const level = this.context.createGain();
-    tone.type = 'square';
-    tone.frequency.value = careerBeepHertz;
-    level.gain.value = careerBeepVolume;
-    tone.connect(level);
-    level.connect(this.context.destination);
-    tone.start(start);
-    tone.stop(start + careerBeepSeconds);
+    if (this.context === null) return;
+    const context = this.context;
+    this.sounding += 1;
+    Promise.resolve(context.resume()).then(() => {
+      const start = context.currentTime;
+      const tone = context.createOscillator();
+      const level = context.createGain();
+      tone.type = 'square';
+      tone.frequency.value = careerBeepHertz;
+      level.gain.value = careerBeepVolume;
+      tone.connect(level);
+      level.connect(context.destination);
+      tone.onended = () => {
+        this.sounding -= 1;
+        if (this.sounding === 0) context.suspend();
+      };
+      tone.start(start);
+      tone.stop(start + careerBeepSeconds);
+    }, () => { this.sounding -= 1; });
   }
 }
 

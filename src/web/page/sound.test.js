@@ -12,7 +12,8 @@ function fakeContext(state = 'suspended') {
     currentTime: 2,
     destination: {},
     tones: [],
-    resume() { this.state = 'running'; },
+    resume() { this.state = 'running'; return Promise.resolve(); },
+    suspend() { this.state = 'suspended'; return Promise.resolve(); },
     createGain() { return { gain: { value: 1 }, connect() {} }; },
     createOscillator() {
       const tone = { frequency: { value: 0 }, connect() {},
@@ -24,8 +25,9 @@ function fakeContext(state = 'suspended') {
   return context;
 }
 
-test('no sound before the reader\'s first key or touch, one tone per beep after it', () => {
-  const context = fakeContext();
+test('no sound before the reader\'s first key or touch, one tone per beep after it, the ' +
+     'context running only while a tone sounds', async () => {
+  const context = fakeContext('running');
   let made = 0;
   const speaker = new page.CareerSpeaker(() => { made += 1; return context; });
   speaker.beep();
@@ -33,12 +35,18 @@ test('no sound before the reader\'s first key or touch, one tone per beep after 
   speaker.unlock();
   speaker.unlock();
   assert.strictEqual(made, 1);
-  assert.strictEqual(context.state, 'running');
+  assert.strictEqual(context.state, 'suspended');
   speaker.beep();
   speaker.beep();
+  await new Promise((resolve) => setImmediate(resolve));
   assert.strictEqual(context.tones.length, 2);
+  assert.strictEqual(context.state, 'running');
   assert.strictEqual(context.tones[0].type, 'square');
   assert.ok(context.tones[0].to > context.tones[0].from);
+  context.tones[0].onended();
+  assert.strictEqual(context.state, 'running');
+  context.tones[1].onended();
+  assert.strictEqual(context.state, 'suspended');
 });
 
 test('a browser without audio leaves the page silent, never broken', () => {
