@@ -12,7 +12,7 @@
 #                          [-- web_bench.py OPTIONS...]
 #
 # --build DIR    the build tree with career-reader, career-import, career-publish and the
-#                browser program (default: build/, configured and built when it has no browser
+#                web program (default: build/, configured and built when it has no web
 #                program yet)
 # --label NAME   the results go to bench/results/NAME.json (default: web)
 # --smoke        one load, 2 s idle, 4 keys (about two minutes): a check that everything runs;
@@ -60,7 +60,7 @@ if ((run)); then
     cmake --build "$build"
   fi
   if [[ ! -f "$build/web/career-reader.wasm" ]]; then
-    echo "run-web-bench.sh: no browser program in $build/web (is emscripten installed?)" >&2
+    echo "run-web-bench.sh: no web program in $build/web (is emscripten installed?)" >&2
     exit 1
   fi
   cache="${CAREER_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/career-reader-bench}"

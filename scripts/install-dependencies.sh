@@ -22,7 +22,7 @@ if [[ "${1:-}" == "--tests" ]]; then
   packages+=(openssh-server openssh-client dpkg-dev file lintian groff-base)
   # clang and its runtime libraries for the fuzzers (libFuzzer, the sanitizers).
   packages+=(clang libclang-rt-14-dev)
-  # The browser program (em++, the VGA font and PIL to draw its glyph bitmap) and its tests
+  # The web program (em++, the VGA font and PIL to draw its glyph bitmap) and its tests
   # (headless Chromium driven through WebDriver).
   packages+=(emscripten fonts-pc python3-pil chromium chromium-driver python3-selenium)
   # The page script's own tests (node --test), and npm for the web tests' pinned axe-core

@@ -67,7 +67,7 @@ ctest --test-dir "$build" -L unit --output-on-failure -j "$test_jobs"
 for variant in test sanitize; do
   build="$root/build-$variant"
   sanitize=OFF bench=ON type=Release web=ON flags=()
-  # The browser program is the same WebAssembly whatever the host build, so it is built and
+  # The web program is the same WebAssembly whatever the host build, so it is built and
   # tested once, beside the Release build. Under the sanitizers, -O1 with line tables alone
   # (-g1): every frame of their reports still has its file and line, and it compiles in little
   # more than half the time of RelWithDebInfo's own -O2 -g.

@@ -21,7 +21,7 @@ class ToolFailure : public std::runtime_error {
   std::vector<std::string> lines_;
 };
 
-// An input (a resume, the browser program's files, a directory to look into) could not be read.
+// An input (a resume, the web program's files, a directory to look into) could not be read.
 class ReadFailure : public ToolFailure {
  public:
   using ToolFailure::ToolFailure;

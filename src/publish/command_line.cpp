@@ -130,7 +130,7 @@ std::string HelpText() {
          "      --url=URL      the site's public address (https://...), for the page's\n"
          "                     canonical link and the address and image a shared link\n"
          "                     previews with\n"
-         "      --web-dir=DIR  take the browser program from DIR (default: where it was\n"
+         "      --web-dir=DIR  take the web program from DIR (default: where it was\n"
          "                     built or installed)\n"
          "  -h, --help         show this help and exit\n"
          "  -V, --version      show the name and version and exit\n"

@@ -28,7 +28,7 @@ struct Command {
   std::string problem;  // for a usage error: what is wrong, in one line
 };
 
-// What the program takes from where it runs: the browser program's files without --web-dir,
+// What the program takes from where it runs: the web program's files without --web-dir,
 // and what the terminal reading its messages takes.
 struct Surroundings {
   std::filesystem::path default_web;

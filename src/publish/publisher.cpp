@@ -43,14 +43,14 @@ void PrintFindings(std::ostream& messages, const check::Findings& findings,
     messages << check::FormatFinding(finding, request.resume.string(), request.charset) << "\n";
 }
 
-// The browser program's files are the build's own; one missing means it was not built.
+// The web program's files are the build's own; one missing means it was not built.
 std::string ReadWebFile(const fs::path& directory, std::string_view name) {
   const fs::path path = directory / name;
   struct stat info {};
   std::ifstream in(path, std::ios::binary);
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !in)
     throw host::ReadFailure(
-        "the browser program is not in " + directory.string() + " (no " + std::string(name) +
+        "the web program is not in " + directory.string() + " (no " + std::string(name) +
         "): build it with em++ installed, or name its directory with --web-dir");
   std::string bytes{std::istreambuf_iterator<char>(in), {}};
   if (in.bad()) throw host::ReadFailure("cannot read " + path.string());
@@ -110,7 +110,7 @@ std::vector<SiteEntry> SiteEntries(const SiteResume& resume, const PublishReques
   return entries;
 }
 
-// The site's resume files, read back as the browser program will read them.
+// The site's resume files, read back as the web program will read them.
 std::vector<std::string> CheckStagedResume(const fs::path& staged) {
   host::NamedDirectory on_disk(staged.string());
   std::vector<std::string> errors;

@@ -1,6 +1,6 @@
 // One publication: a resume directory in, a site out. The resume is checked as --check checks
 // it and refused with any error; its files are read as the viewer reads them, and the site
-// (the page, the browser program, the font, the manifest and the resume's files) is written
+// (the page, the web program, the font, the manifest and the resume's files) is written
 // whole or not at all.
 #pragma once
 
@@ -16,7 +16,7 @@ namespace publish {
 struct PublishRequest {
   std::filesystem::path resume;
   std::filesystem::path site;
-  std::filesystem::path web_directory;  // the browser program's files
+  std::filesystem::path web_directory;  // the web program's files
   bool force = false;                   // replace an empty directory, or a site this tool wrote
   // Publish a resume file that is a symbolic link, or has more names than one, as what it
   // points to; without, such a file is refused, as it may bring a file from elsewhere.

@@ -67,7 +67,7 @@ std::vector<std::string> Names(const fs::path& directory) {
   return names;
 }
 
-// The scratch area of one case: a resume, the browser program's files, and where the site goes.
+// The scratch area of one case: a resume, the web program's files, and where the site goes.
 struct Scene {
   fs::path root;
   fs::path resume;
@@ -101,7 +101,7 @@ Outcome PublishScene(const Scene& scene, bool force = false) {
   return Publish(scene, arguments);
 }
 
-// A site published before from another resume and an older browser program, whose program
+// A site published before from another resume and an older web program, whose program
 // files the new site does not have.
 void MakeEarlierSite(const Scene& scene) {
   const Scene earlier{scene.root, scene.root / "old-cv", scene.root / "old-web", scene.site};

@@ -1,7 +1,7 @@
 // The resume as a site holds it. Each of the ten files is read with the viewer's own readers
 // (UTF-8 turned into code page 437, either line end) and written back in code page 437 with DOS
 // line ends, field by field through the resume's field writer and the whole resume line by
-// line, so the browser program reads from them exactly what the viewer reads from the
+// line, so the web program reads from them exactly what the viewer reads from the
 // originals and needs no Unicode tables of its own. Only the fields the viewer keeps go in:
 // what it reads and never shows stays with the original.
 #pragma once

@@ -87,7 +87,7 @@ TEST_P(SiteResumeTest, SiteFileReadsBackAsTheViewerReadsTheOriginal) {
   EXPECT_EQ(AsTheViewerReads(published, c.file), AsTheViewerReads(original, c.file));
   EXPECT_TRUE(site.changes.empty()) << site.changes.front().message;
   // Code page 437 with DOS line ends (a line end inside a quoted field stays as the field holds
-  // it): nothing the browser program would need to transcode.
+  // it): nothing the web program would need to transcode.
   EXPECT_FALSE(resume::IsUtf8WithHighBytes(written.contents));
   EXPECT_TRUE(written.contents.ends_with("\r\n"));
 }

@@ -1,4 +1,4 @@
-// The browser program's files that every site carries, as its build leaves them in one
+// The web program's files that every site carries, as its build leaves them in one
 // directory: the page template, the program, the page's start script, its style sheet, the
 // screen font with its licence and the page's icon. The program's files go out under names that
 // carry a hash of their bytes, so a browser that keeps them for good never runs a stale program
@@ -24,7 +24,7 @@ inline constexpr std::string_view kPreviewImage = "preview.png";
 inline constexpr std::string_view kGlyphSheet = "vga-9x16.png";
 
 struct WebFile {
-  std::string_view name;         // in the browser program's directory
+  std::string_view name;         // in the web program's directory
   std::string_view placeholder;  // the template names it by this; empty when it does not
   bool hashed = false;           // its name in the site carries a hash of its bytes
   bool loaded = true;            // a reader's browser loads it with the page
@@ -51,7 +51,7 @@ bool IsHashedName(std::string_view name, std::string_view of);
 // file never changes under its name, so a browser may keep it for good.
 bool IsHashedProgramName(std::string_view site_name);
 
-// Where the browser program's files are: beside the program in its build tree, else under the
+// Where the web program's files are: beside the program in its build tree, else under the
 // data directory of the prefix it is installed in (found from the program's own place, so an
 // unpacked package works where it is unpacked), else where the build's install rules put them.
 std::filesystem::path DefaultWebDirectory();

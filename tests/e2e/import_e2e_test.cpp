@@ -230,7 +230,7 @@ class ReplacementEndToEnd : public ::testing::Test {
     return site;
   }
 
-  // The browser program's stand-in, made once.
+  // The web program's stand-in, made once.
   fs::path Web() {
     const fs::path web = scratch_.Path() / "web";
     if (!fs::exists(web)) testing_support::MakeFakeWebDirectory(web);

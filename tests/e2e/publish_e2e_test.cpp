@@ -1,6 +1,6 @@
 // The built career-publish as a shell runs it: exit status, standard output and standard error
 // for a publication, a refusal, a replacement and every kind of usage error, and where it finds
-// the browser program when no --web-dir is given.
+// the web program when no --web-dir is given.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -111,7 +111,7 @@ TEST_F(PublishEndToEnd, UsageErrorsExitWith2HelpAndVersionWith0) {
   EXPECT_FALSE(fs::exists(Site()));
 }
 
-// In the build tree the browser program is build/web, beside the binary.
+// In the build tree the web program is build/web, beside the binary.
 TEST_F(PublishEndToEnd, WithoutWebDirTheBuildTreesBrowserProgramIsUsed) {
   const fs::path web = fs::path(CAREER_PUBLISH_BINARY).parent_path() / "web";
   const Completed run = Run({"cv", "-o", "site"}, false);
@@ -120,7 +120,7 @@ TEST_F(PublishEndToEnd, WithoutWebDirTheBuildTreesBrowserProgramIsUsed) {
     EXPECT_TRUE(fs::is_regular_file(Site() / "index.html"));
   } else {
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("the browser program is not in " + web.string()), std::string::npos)
+    EXPECT_NE(run.err.find("the web program is not in " + web.string()), std::string::npos)
         << run.err;
   }
 }

@@ -55,7 +55,7 @@ std::string Quoted(const std::filesystem::path& path) {
   return "'" + path.string() + "'";
 }
 
-// The unpacked publisher finds the browser program the package carries from its own place.
+// The unpacked publisher finds the web program the package carries from its own place.
 TEST(UnpackedPackage, PublisherWritesASiteOfItsSample) {
   const std::filesystem::path root = PackageRoot();
   if (root.empty()) GTEST_SKIP() << "CAREER_PACKAGE_ROOT names no unpacked package";
@@ -64,7 +64,7 @@ TEST(UnpackedPackage, PublisherWritesASiteOfItsSample) {
   EXPECT_EQ(version_status, 0);
   EXPECT_TRUE(version.starts_with("career-publish ")) << version;
   if (!std::filesystem::is_directory(root / "usr/share/career-reader/web"))
-    GTEST_SKIP() << "this package carries no browser program (em++ was not installed)";
+    GTEST_SKIP() << "this package carries no web program (em++ was not installed)";
   const std::filesystem::path site = root / "site";
   const auto [out, status] = RunCommand(
       Quoted(publisher) + " " + Quoted(root / "usr/share/doc/career-reader/examples/sample") +

@@ -1,4 +1,4 @@
-// A stand-in for the browser program's build output, for tests of career-publish: every file
+// A stand-in for the web program's build output, for tests of career-publish: every file
 // it copies, each holding its own name, but for a glyph sheet that is a real one (each glyph a
 // pattern of its own, FakeGlyphLit), and a page template that uses every placeholder.
 #pragma once
