@@ -36,7 +36,8 @@ import terminal_capture
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
     os.path.abspath(__file__)))), "tests", "web"))
-from site_harness import POLICY, SiteServer, chromium_flags, start_chromium  # noqa: E402
+from site_harness import (  # noqa: E402
+    POLICY, SiteServer, chromium_flags, start_chromium, whole_text_of)
 
 # The terminal draws its colours through style elements of its own making, which the policy
 # above refuses (the screen stays black): the peer is served with the one relaxation it needs,
@@ -186,14 +187,7 @@ def without_off_site_links(page):
 
 def first_line(resume):
     """The resume's first line as every page shows it: the first line of asc$.dat with text."""
-    name = next(n for n in os.listdir(resume) if n.lower() == "asc$.dat")
-    with open(os.path.join(resume, name), "rb") as data:
-        raw = data.read()
-    try:
-        text = raw.decode("utf-8")
-    except UnicodeDecodeError:
-        text = raw.decode("cp437")
-    return next(line.strip() for line in text.splitlines() if line.strip())
+    return next(line.strip() for line in whole_text_of(resume) if line.strip())
 
 
 def make_pages(root):

@@ -16,6 +16,18 @@ from selenium.webdriver.chrome.service import Service
 POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'"
 
 
+def whole_text_of(directory):
+    """asc$.dat's lines as a reader reads them, in whichever encoding the file is."""
+    name = next(n for n in os.listdir(directory) if n.lower() == "asc$.dat")
+    with open(os.path.join(directory, name), "rb") as whole:
+        data = whole.read()
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError:
+        text = data.decode("cp437")
+    return [line.rstrip() for line in text.replace("\r\n", "\n").rstrip("\n\x1a").split("\n")]
+
+
 def publish_site(publisher, resume, site):
     """The site of a resume directory, as a job seeker publishes it."""
     subprocess.run([publisher, resume, "-o", site], check=True, capture_output=True, timeout=60)

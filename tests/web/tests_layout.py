@@ -1,11 +1,11 @@
 """The page around the screen at every size: the screen fits the layout viewport, nothing
 scrolls sideways, the on-screen keys and the turning hint where they belong, nothing moves when
 the program starts, and print gives the resume's text."""
-import os
 
 from selenium.webdriver.common.by import By
 
 from driver import PageTest, wait_until
+from site_harness import whole_text_of
 
 # (width, height, touch) in CSS pixels: phones upright and turned, a tablet, a laptop.
 VIEWPORTS = [
@@ -15,18 +15,6 @@ VIEWPORTS = [
 ]
 ON_SCREEN_KEYS = ["Up", "Down", "Left", "Right", "Page up", "Page down", "Enter", "Esc",
                   "F10"]
-
-
-def whole_text_of(directory):
-    """asc$.dat's lines as a reader reads them, in whichever encoding the file is."""
-    name = next(n for n in os.listdir(directory) if n.lower() == "asc$.dat")
-    with open(os.path.join(directory, name), "rb") as whole:
-        data = whole.read()
-    try:
-        text = data.decode("utf-8")
-    except UnicodeDecodeError:
-        text = data.decode("cp437")
-    return [line.rstrip() for line in text.replace("\r\n", "\n").rstrip("\n\x1a").split("\n")]
 
 
 class Layout(PageTest):

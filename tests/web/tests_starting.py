@@ -10,7 +10,7 @@ from selenium.webdriver.common.by import By
 import driver
 from driver import PageTest, wait_until
 from site_harness import PolicyHandler, start_chromium
-from tests_layout import whole_text_of
+from site_harness import whole_text_of
 
 SENTENCE_START = "The interactive version could not start because "
 # Words of the loader and the browser that must never reach the page.

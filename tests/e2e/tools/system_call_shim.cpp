@@ -102,6 +102,14 @@ bool Writes(int flags) {
   return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
 }
 
+// An open that may change a file is a point to stop at; the mode stands among the arguments only
+// where the file may be made.
+mode_t Opening(int flags, va_list arguments) {
+  if (Writes(flags)) Changing();
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): the C library's own argument list
+  return (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(arguments, mode_t) : 0;
+}
+
 }  // namespace
 
 // NOLINTBEGIN(readability-identifier-naming,cppcoreguidelines-pro-type-vararg): the C library's
@@ -109,40 +117,28 @@ bool Writes(int flags) {
 extern "C" {
 
 int open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = va_arg(arguments, mode_t);
-    va_end(arguments);
-  }
-  if (Writes(flags)) Changing();
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = Opening(flags, arguments);
+  va_end(arguments);
   static const auto real = Real<int (*)(const char*, int, ...)>("open");
   return real(path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = va_arg(arguments, mode_t);
-    va_end(arguments);
-  }
-  if (Writes(flags)) Changing();
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = Opening(flags, arguments);
+  va_end(arguments);
   static const auto real = Real<int (*)(const char*, int, ...)>("open64");
   return real(path, flags, mode);
 }
 
 int openat(int directory, const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = va_arg(arguments, mode_t);
-    va_end(arguments);
-  }
-  if (Writes(flags)) Changing();
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = Opening(flags, arguments);
+  va_end(arguments);
   static const auto real = Real<int (*)(int, const char*, int, ...)>("openat");
   return real(directory, path, flags, mode);
 }
